@@ -1,0 +1,39 @@
+#include "Errors.h"
+
+std::string InOutErrorMessage(int Code)
+{
+    switch (Code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(Code);
+    }
+}
+
+EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), FCode(Code) {}
+
+std::string ErrorBoxText(const std::string& Message)
+{
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        return Message + ".";
+    return Message;
+}
+
+std::string FormatMessage(const std::string& Format, const std::string& Arg)
+{
+    std::string Result;
+    Result.reserve(Format.size() + Arg.size());
+    for (size_t i = 0; i < Format.size(); ++i) {
+        if (Format[i] == '%' && i + 1 < Format.size() && Format[i + 1] == 's') {
+            Result += Arg;
+            ++i;
+        } else {
+            Result += Format[i];
+        }
+    }
+    return Result;
+}

@@ -1,0 +1,55 @@
+// The program's exceptions. Every failure travels as one of these, carrying a
+// finished message text; the GUI shows it in the error box, the command-line
+// tool prints it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Base of all our exceptions: the message is final, ready to show.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& Message) : std::runtime_error(Message) {}
+};
+
+// A failed file operation, with the run-time error code (2 file not found,
+// 3 invalid filename, 4 too many open files, 5 access denied, 100 read beyond
+// end of file, 101 disk full, 106 invalid numeric input, else the system's
+// error number).
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int Code);
+    int ErrorCode() const { return FCode; }
+
+private:
+    int FCode;
+};
+
+// An input file that cannot be used (wrong size, wrong header, nothing in it).
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A value out of range, or a directory entry that cannot be used.
+class ERangeError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The silent abort: ends an operation the user refused; shown to nobody.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("Operation aborted") {}
+};
+
+// The run-time library's text for an I/O error code.
+std::string InOutErrorMessage(int Code);
+
+// The text the error box shows for a message: a full stop is appended when the
+// message is not empty and its last character's code is above that of '.', so
+// a message ending in '.' or '!' (or a space, a comma, ...) is left as it is.
+std::string ErrorBoxText(const std::string& Message);
+
+// printf-style "%s" substitution of one argument, as the messages use it.
+std::string FormatMessage(const std::string& Format, const std::string& Arg);

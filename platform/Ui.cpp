@@ -1,0 +1,195 @@
+#include "Ui.h"
+
+#include "Errors.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+const char* const ApplicationTitle = "VORN! Tactics Editor";
+
+namespace {
+
+TMessageAnswerer& Answerer()
+{
+    static TMessageAnswerer Instance;
+    return Instance;
+}
+
+TModalRunner& ModalRunner()
+{
+    static TModalRunner Instance;
+    return Instance;
+}
+
+QString CaptionOf(TMsgDlgType Type)
+{
+    switch (Type) {
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtError: return QString::fromLatin1(ApplicationTitle);
+    }
+    return QString();
+}
+
+int ShowMessage(const TMessageRequest& Request)
+{
+    if (Answerer())
+        return Answerer()(Request);
+
+    QMessageBox Box;
+    Box.setWindowTitle(Request.Caption);
+    Box.setText(Request.Text);
+    switch (Request.Type) {
+    case mtInformation: Box.setIcon(QMessageBox::Information); break;
+    case mtConfirmation: Box.setIcon(QMessageBox::Question); break;
+    case mtError: Box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (Request.Buttons) {
+    case mbOK:
+        Box.setStandardButtons(QMessageBox::Ok);
+        Box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case mbYesNo:
+        Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        Box.setDefaultButton(QMessageBox::Yes);
+        Box.setEscapeButton(QMessageBox::No);
+        break;
+    case mbYesNoCancel:
+        Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        Box.setDefaultButton(QMessageBox::Yes);
+        Box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    // A box without a parent is centred on the screen.
+    switch (Box.exec()) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
+}
+
+} // namespace
+
+TMessageAnswerer SetMessageAnswerer(TMessageAnswerer NewAnswerer)
+{
+    TMessageAnswerer Old = std::move(Answerer());
+    Answerer() = std::move(NewAnswerer);
+    return Old;
+}
+
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    return ShowMessage({CaptionOf(DlgType), Msg, DlgType, Buttons});
+}
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    return MessageDlg(ToQ(Msg), DlgType, Buttons);
+}
+
+void ShowErrorBox(const std::string& Message)
+{
+    ShowMessage({CaptionOf(mtError), ToQ(ErrorBoxText(Message)), mtError, mbOK});
+}
+
+TModalRunner SetModalRunner(TModalRunner Runner)
+{
+    TModalRunner Old = std::move(ModalRunner());
+    ModalRunner() = std::move(Runner);
+    return Old;
+}
+
+int RunModal(QDialog& Dialog)
+{
+    if (ModalRunner())
+        return ModalRunner()(Dialog);
+    return Dialog.exec();
+}
+
+THourglass::THourglass()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+THourglass::~THourglass()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QString ToQ(const std::string& S)
+{
+    return QFile::decodeName(QByteArray::fromStdString(S));
+}
+
+std::string FromQ(const QString& S)
+{
+    return QFile::encodeName(S).toStdString();
+}
+
+void HandleException(std::exception_ptr Error)
+{
+    if (QWidget* Grabber = QWidget::mouseGrabber())
+        Grabber->releaseMouse();
+    std::string Message;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::bad_alloc&) {
+        Message = "Out of memory";
+    } catch (const std::exception& E) {
+        Message = E.what();
+    } catch (...) {
+        Message = "Unknown error";
+    }
+    if (!qApp) {
+        std::fprintf(stderr, "%s\n", ErrorBoxText(Message).c_str());
+        return;
+    }
+    // Shown after the failing handler has returned: never inside a paint
+    // event or halfway through Qt's own event delivery.
+    QTimer::singleShot(0, qApp, [Message] { ShowErrorBox(Message); });
+}
+
+QFont ProgramFont()
+{
+    static const QFont Font = [] {
+        QFont F(QStringLiteral("MS Sans Serif"));
+        F.setStyleHint(QFont::SansSerif);
+        F.setPixelSize(11);
+        if (QFontInfo(F).family() != QLatin1String("MS Sans Serif")) {
+            QFont Fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+            Fallback.setStyleHint(QFont::SansSerif);
+            Fallback.setPixelSize(11);
+            return Fallback;
+        }
+        return F;
+    }();
+    return Font;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(ApplicationTitle));
+    setFont(ProgramFont());
+}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event)
+{
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}

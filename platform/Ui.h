@@ -1,0 +1,94 @@
+// What the windows expect of the platform, on top of Qt Widgets: message
+// dialogs with a type and a button set, the hourglass cursor, running modal
+// windows, the program font, and the top-level error handler.
+//
+// Tests answer message dialogs and drive modal windows through the two seams
+// SetMessageAnswerer and SetModalRunner; the code that asks runs unchanged.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class QDialog;
+
+// The application's title: the main window's caption and the error box's.
+extern const char* const ApplicationTitle;
+
+enum TMsgDlgType { mtInformation, mtConfirmation, mtError };
+enum TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+struct TMessageRequest {
+    QString Caption;
+    QString Text;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+};
+
+// Answers a message dialog instead of a user; returns a TModalResult.
+using TMessageAnswerer = std::function<int(const TMessageRequest&)>;
+// Installs an answerer (an empty one restores the real dialogs); returns the
+// one it replaces.
+TMessageAnswerer SetMessageAnswerer(TMessageAnswerer Answerer);
+
+// Shows a modal message dialog captioned after its type ("Information",
+// "Confirm"), centred on the screen; returns the answer.
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+
+// Shows the error box now: captioned with the application title, stop icon,
+// one OK button, the message with the full-stop rule applied.
+void ShowErrorBox(const std::string& Message);
+
+// Runs a modal window (a file dialog, the editor, the maintenance dialog) and
+// returns its result. A test may take the place of the user here.
+using TModalRunner = std::function<int(QDialog&)>;
+TModalRunner SetModalRunner(TModalRunner Runner);
+int RunModal(QDialog& Dialog);
+
+// The hourglass cursor for the life of the object.
+class THourglass {
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+// Text and path conversion between the core's byte strings and Qt.
+QString ToQ(const std::string& S);
+std::string FromQ(const QString& S);
+
+// The top-level handler: releases any pointer grab, ignores EAbort, and
+// otherwise shows the exception's message in the error box once the current
+// event has been handled.
+void HandleException(std::exception_ptr Error);
+
+// Runs an event handler's body; an exception that leaves it goes to the
+// top-level handler and the program goes on. Every handler of ours runs
+// through this, so no exception unwinds through Qt's own frames.
+template <typename F>
+void Guarded(F&& Body) noexcept
+{
+    try {
+        Body();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+// The program's font: "MS Sans Serif" at 8 points (11 pixels), or a small
+// sans-serif face of that size where it does not exist. Chosen once.
+QFont ProgramFont();
+
+// The application object: the program font, the title, and the last net for
+// an exception that still leaves an event handler.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* Receiver, QEvent* Event) override;
+};

@@ -1,0 +1,128 @@
+#include "platform/Errors.h"
+#include "support/TestSupport.h"
+#include "tactics/Common.h"
+#include "tactics/GameStates.h"
+
+#include <set>
+
+namespace {
+
+const TRect View{8, 8, 246, 358}; // the editor's pitch rectangle at 254 x 366
+
+tPitchPoint P(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
+
+} // namespace
+
+TEST(Geometry, PitchSize)
+{
+    EXPECT_EQ(GetPitchSize().X, 912);
+    EXPECT_EQ(GetPitchSize().Y, 1392);
+    EXPECT_EQ(HalfwayLineY, 696);
+}
+
+TEST(Geometry, MappingBothWays)
+{
+    struct Row { tPitchPoint In; bool ToScreen; tPitchPoint Out; };
+    const Row Rows[] = {
+        {P(0, 0), true, P(8, 8)},
+        {P(912, 1392), true, P(246, 358)},
+        {P(456, 696), true, P(127, 183)},
+        {P(101, 1376), true, P(34, 353)},
+        {P(100, 100), true, P(34, 33)},
+        {P(34, 33), false, P(99, 99)},
+        {P(127, 183), false, P(456, 696)},
+        {P(8, 8), false, P(0, 0)},
+        {P(7, 8), false, P(-3, 0)},
+        {P(0, 0), false, P(-30, -31)},
+        {P(254, 366), false, P(942, 1423)},
+        {P(7, 183), false, P(-3, 696)},
+    };
+    for (const Row& R : Rows) {
+        const tPitchPoint Got = R.ToScreen ? MapPoint(R.In, PitchBounds, View) : MapPoint(R.In, View, PitchBounds);
+        EXPECT_EQ(Got, R.Out) << R.In.X << "," << R.In.Y << " -> " << Got.X << "," << Got.Y;
+    }
+}
+
+TEST(Geometry, RangeErrorOutsideSixteenBits)
+{
+    EXPECT_NO_THROW(MapPoint(P(8559, 0), View, PitchBounds));
+    try {
+        MapPoint(P(8560, 0), View, PitchBounds);
+        FAIL();
+    } catch (const ERangeError& E) {
+        EXPECT_EQ(std::string(E.what()), "Range check error");
+    }
+    EXPECT_THROW(MapPoint(P(0, -8232), View, PitchBounds), ERangeError);
+    // Any 16-bit pitch point maps into the view's range.
+    EXPECT_NO_THROW(MapPoint(P(-32768, 32767), PitchBounds, View));
+}
+
+TEST(GameStateTable, EveryFrameBelongsToExactlyOneStateAndZone)
+{
+    std::set<int> Frames;
+    for (int S = 0; S < GameStateCount; ++S)
+        for (int Z = 1; Z <= ZoneCountOf(GameStates[S].Layout); ++Z) {
+            const int F = FrameOf(S, Z);
+            EXPECT_TRUE(Frames.insert(F).second) << F;
+            int S2, Z2;
+            ASSERT_TRUE(StateAndZoneOfFrame(F, S2, Z2));
+            EXPECT_EQ(S2, S);
+            EXPECT_EQ(Z2, Z);
+        }
+    EXPECT_EQ(Frames.size(), size_t(FrameCount));
+    EXPECT_EQ(*Frames.begin(), 1);
+    EXPECT_EQ(*Frames.rbegin(), 152);
+    int S, Z;
+    EXPECT_FALSE(StateAndZoneOfFrame(0, S, Z));
+    EXPECT_FALSE(StateAndZoneOfFrame(153, S, Z));
+    EXPECT_EQ(FrameOf(3, 9), 45);
+    EXPECT_EQ(FrameOf(13, 2), 148);
+    EXPECT_EQ(FrameOf(14, 1), 150);
+    EXPECT_EQ(FrameOf(15, 1), 149);
+    EXPECT_EQ(FrameOf(16, 1), 152);
+    EXPECT_EQ(FrameOf(17, 1), 151);
+    EXPECT_STREQ(GameStates[16].Name, "Defending Kick-off");
+    EXPECT_EQ(FindGameState("taking corners"), 13);
+    EXPECT_EQ(FindGameState("nothing"), -1);
+}
+
+TEST(Zones, TwelveHalvesAndWholeAtTheDesignedSize)
+{
+    TRect Z[MaxZones + 1] = {};
+    ASSERT_EQ(BuildZoneRects(zlTwelve, 254, 366, Z), 12);
+    const TRect Expected[13] = {{},
+        {168, 273, 254, 366}, {168, 182, 254, 273}, {168, 91, 254, 182}, {168, 0, 254, 91},
+        {84, 273, 168, 366},  {84, 182, 168, 273},  {84, 91, 168, 182},  {84, 0, 168, 91},
+        {0, 273, 84, 366},    {0, 182, 84, 273},    {0, 91, 84, 182},    {0, 0, 84, 91}};
+    for (int I = 1; I <= 12; ++I)
+        EXPECT_EQ(Z[I], Expected[I]) << "zone " << I;
+    EXPECT_EQ(ZoneAt(Z, 12, 84, 0), 8);
+    EXPECT_EQ(ZoneAt(Z, 12, 83, 0), 12);
+    EXPECT_EQ(ZoneAt(Z, 12, 253, 365), 1);
+    EXPECT_EQ(ZoneAt(Z, 12, 254, 365), 0);
+    EXPECT_EQ(ZoneAt(Z, 12, -1, 0), 0);
+
+    ASSERT_EQ(BuildZoneRects(zlHalves, 254, 366, Z), 2);
+    EXPECT_EQ(Z[1], (TRect{0, 0, 127, 366}));
+    EXPECT_EQ(Z[2], (TRect{127, 0, 254, 366}));
+    EXPECT_EQ(ZoneAt(Z, 2, 126, 0), 1);
+    EXPECT_EQ(ZoneAt(Z, 2, 127, 0), 2);
+
+    ASSERT_EQ(BuildZoneRects(zlWhole, 254, 366, Z), 1);
+    EXPECT_EQ(Z[1], (TRect{0, 0, 254, 366}));
+}
+
+TEST(Zones, TilesCoverEveryPixelOnce)
+{
+    for (tZoneLayout L : {zlTwelve, zlHalves, zlWhole}) {
+        TRect Z[MaxZones + 1] = {};
+        const int N = BuildZoneRects(L, 254, 366, Z);
+        for (int Y = 0; Y < 366; ++Y)
+            for (int X = 0; X < 254; ++X) {
+                int Hits = 0;
+                for (int I = 1; I <= N; ++I)
+                    Hits += Z[I].Contains(X, Y);
+                ASSERT_EQ(Hits, 1) << X << "," << Y;
+            }
+    }
+}

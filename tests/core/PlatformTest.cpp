@@ -1,0 +1,144 @@
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
+#include "platform/Paths.h"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+int CodeOf(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const EInOutError& E) {
+        return E.ErrorCode();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Errors, MessagesAndFullStopRule)
+{
+    EXPECT_EQ(EInOutError(2).what(), std::string("File not found"));
+    EXPECT_EQ(EInOutError(101).what(), std::string("Disk full"));
+    EXPECT_EQ(EInOutError(17).what(), std::string("I/O error 17"));
+    EXPECT_EQ(ErrorBoxText("a.tac is not a valid Tactics File"), "a.tac is not a valid Tactics File.");
+    EXPECT_EQ(ErrorBoxText("ADF File contains no files!"), "ADF File contains no files!");
+    EXPECT_EQ(ErrorBoxText("done."), "done.");
+    EXPECT_EQ(ErrorBoxText("ends in a comma,"), "ends in a comma,");
+    EXPECT_EQ(ErrorBoxText("I/O error 17"), "I/O error 17.");
+    EXPECT_EQ(ErrorBoxText(""), "");
+    EXPECT_EQ(FormatMessage("%s is not a valid ADF file of VORN! Disk 1", "/x/d.adf"),
+              "/x/d.adf is not a valid ADF file of VORN! Disk 1");
+}
+
+TEST(Paths, SplitTrimAndCase)
+{
+    EXPECT_EQ(ExtractFileName("/home/u/Attack.TAC"), "Attack.TAC");
+    EXPECT_EQ(ExtractFileName("Attack.TAC"), "Attack.TAC");
+    EXPECT_EQ(ExtractFilePath("/home/u/a.tac"), "/home/u/");
+    EXPECT_EQ(ExtractFilePath("a.tac"), "");
+    EXPECT_EQ(ExtractFileDir("/home/u/a.tac"), "/home/u");
+    EXPECT_EQ(ExtractFileDir("/a.tac"), "/");
+    EXPECT_EQ(ExtractFileDir("a.tac"), "");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/home"), "/home/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/"), "/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");
+    EXPECT_EQ(Trim(" \t\r\n ab c \x01"), "ab c");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(AsciiUpperCase("ab.tac\xe9"), "AB.TAC\xe9");
+    EXPECT_EQ(AsciiLowerCase("DISK1.ADF"), "disk1.adf");
+    EXPECT_TRUE(AsciiSameText("Disk1.DSK", "disk1.dsk"));
+    EXPECT_EQ(AnsiLowerCase("DISK1.ADF"), "disk1.adf");
+    EXPECT_EQ(AnsiUpperCase("a.adf"), "A.ADF");
+    // Undecodable bytes survive locale-aware case mapping.
+    EXPECT_EQ(AnsiUpperCase(std::string("x\xff" "y")), std::string("X\xff" "Y"));
+}
+
+TEST(FileAccess, ErrorCodesOfOpen)
+{
+    TempDir Dir;
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "missing.tac", TBinaryFile::TMode::ReadOnly); }), 2);
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "nofolder/a.tac", TBinaryFile::TMode::ReadOnly); }), 3);
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir.Path(), TBinaryFile::TMode::ReadOnly); }), 5);
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "nofolder/a.tac", TBinaryFile::TMode::CreateOrEmpty); }), 3);
+    if (PermissionsApply()) {
+        WriteBytes(Dir / "ro", {1});
+        chmod((Dir / "ro").c_str(), 0444);
+        EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "ro", TBinaryFile::TMode::ReadWrite); }), 5);
+    }
+}
+
+TEST(FileAccess, ShortReadIsReadBeyondEnd)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "f", {1, 2, 3});
+    TBinaryFile F(Dir / "f", TBinaryFile::TMode::ReadOnly);
+    EXPECT_EQ(F.Size(), 3);
+    F.Seek(1);
+    unsigned char Buf[4];
+    EXPECT_EQ(CodeOf([&] { F.BlockRead(Buf, 4); }), 100);
+}
+
+TEST(AtomicWrite, ReplacesKeepsModeAndLeavesNoTemporary)
+{
+    TempDir Dir;
+    const std::string Path = Dir / "t.tac";
+    WriteBytes(Path, {9, 9, 9, 9, 9});
+    chmod(Path.c_str(), 0640);
+    const unsigned char Data[3] = {1, 2, 3};
+    AtomicWriteFile(Path, Data, 3);
+    EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
+    struct stat St;
+    ASSERT_EQ(stat(Path.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0640u);
+    EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"t.tac"});
+}
+
+TEST(AtomicWrite, FollowsSymbolicLinks)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "real", {0});
+    ASSERT_EQ(symlink("real", (Dir / "link").c_str()), 0);
+    const unsigned char Data[2] = {7, 8};
+    AtomicWriteFile(Dir / "link", Data, 2);
+    struct stat St;
+    ASSERT_EQ(lstat((Dir / "link").c_str(), &St), 0);
+    EXPECT_TRUE(S_ISLNK(St.st_mode));
+    EXPECT_EQ(ReadBytes(Dir / "real"), (Bytes{7, 8}));
+}
+
+TEST(AtomicWrite, RefusalsChangeNothing)
+{
+    TempDir Dir;
+    const unsigned char Data[2] = {7, 8};
+    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "no/such.tac", Data, 2); }), 3);
+    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir.Path(), Data, 2); }), 5);
+    if (!PermissionsApply())
+        GTEST_SKIP() << "permissions do not apply to this user";
+    const std::string Path = Dir / "ro.tac";
+    WriteBytes(Path, {1, 2, 3});
+    chmod(Path.c_str(), 0444);
+    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Path, Data, 2); }), 5);
+    EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"ro.tac"});
+}
+
+TEST(AtomicWrite, ReadOnlyFolderFallsBackToInPlaceWhenAllowed)
+{
+    if (!PermissionsApply())
+        GTEST_SKIP() << "permissions do not apply to this user";
+    TempDir Dir;
+    const std::string Sub = Dir / "ro";
+    ASSERT_EQ(mkdir(Sub.c_str(), 0700), 0);
+    WriteBytes(Sub + "/f", {1, 2, 3, 4});
+    chmod(Sub.c_str(), 0500);
+    const unsigned char Data[2] = {7, 8};
+    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Sub + "/f", Data, 2); }), 5);
+    EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{1, 2, 3, 4}));
+    AtomicWriteFile(Sub + "/f", Data, 2, /*InPlaceIfNoTemp=*/true);
+    EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{7, 8}));
+    chmod(Sub.c_str(), 0700);
+}

@@ -1,0 +1,69 @@
+// Helpers shared by the tests: real files in a temporary folder, and the
+// answering of message dialogs and modal windows through the program's seams.
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    // Path of a name inside the folder.
+    std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
+
+private:
+    std::string FPath;
+};
+
+void WriteBytes(const std::string& Path, const Bytes& Data);
+Bytes ReadBytes(const std::string& Path);
+bool Exists(const std::string& Path);
+// Names in a folder (without "." and ".."), sorted.
+std::vector<std::string> ListDir(const std::string& Path);
+// Whether the tests run as a user to whom file permissions apply.
+bool PermissionsApply();
+
+// Answers message dialogs for the life of the object: each question takes the
+// next answer from the queue (OK when it is empty) and is recorded.
+class MessageAnswers {
+public:
+    explicit MessageAnswers(std::deque<int> Answers = {});
+    ~MessageAnswers();
+
+    std::vector<TMessageRequest> Asked;
+    std::deque<int> Answers;
+
+    // The texts asked so far, in order.
+    std::vector<std::string> Texts() const;
+
+private:
+    TMessageAnswerer FPrevious;
+};
+
+// Takes the place of the user for modal windows (file dialogs, the editor,
+// the maintenance dialog) for the life of the object.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(TModalRunner Runner);
+    ~ModalAnswers();
+
+private:
+    TModalRunner FPrevious;
+};
+
+// Lets queued work run (the error box is shown once the failing handler has
+// returned).
+void ProcessEvents();
