@@ -1,0 +1,181 @@
+#include "Main.h"
+
+#include "DataMod.h"
+#include "editor/Editor.h"
+#include "platform/Paths.h"
+#include "platform/Ui.h"
+#include "tactics/Common.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+tfrmMain* frmMain = nullptr;
+
+namespace {
+
+QPushButton* MakeButton(QWidget* Parent, const char* Caption, int Top, void (tfrmMain::*Handler)(),
+                        tfrmMain* Form)
+{
+    auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
+    Button->setGeometry(80, Top, 160, 25);
+    // Enter clicks the focused button.
+    Button->setAutoDefault(true);
+    QObject::connect(Button, &QPushButton::clicked, Form, [Form, Handler] { Guarded([&] { (Form->*Handler)(); }); });
+    return Button;
+}
+
+} // namespace
+
+tfrmMain::tfrmMain()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    setFixedSize(336, 328);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    pnlMenu = new QFrame(this);
+    pnlMenu->setGeometry(8, 8, 320, 312);
+    pnlMenu->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    pnlLogo = new QFrame(pnlMenu);
+    pnlLogo->setGeometry(16, 16, 290, 60);
+    pnlLogo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    imgLogo = new QLabel(pnlLogo);
+    imgLogo->setGeometry(1, 1, 288, 58);
+    imgLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgLogo->setPixmap(MakeLogo());
+
+    lblMessage = new QLabel(pnlMenu);
+    lblMessage->setGeometry(72, 80, 161, 26);
+    lblMessage->setAlignment(Qt::AlignCenter);
+    lblMessage->setWordWrap(true);
+    lblMessage->setText(QStringLiteral("Tactics editor for VORN!\nVersion %1").arg(QStringLiteral(VORN_VERSION)));
+
+    // Created in tab order: Create, Edit, Extract, Insert, Exit.
+    btnCreate = MakeButton(pnlMenu, "&Create Tactics File", 112, &tfrmMain::btnCreateClick, this);
+    btnEdit = MakeButton(pnlMenu, "&Edit Tactics File", 152, &tfrmMain::btnEditClick, this);
+    btnExtract = MakeButton(pnlMenu, "Extract &Tactics File", 192, &tfrmMain::btnExtractClick, this);
+    btnInsert = MakeButton(pnlMenu, "&Insert Tactics File", 232, &tfrmMain::btnInsertClick, this);
+    btnClose = MakeButton(pnlMenu, "E&xit", 272, &tfrmMain::btnCloseClick, this);
+    btnEdit->setDefault(true);
+    setTabOrder(btnCreate, btnEdit);
+    setTabOrder(btnEdit, btnExtract);
+    setTabOrder(btnExtract, btnInsert);
+    setTabOrder(btnInsert, btnClose);
+
+    // Esc is the cancel key wherever the focus is.
+    auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(Escape, &QShortcut::activated, btnClose, &QPushButton::click);
+
+    btnCreate->setFocus();
+    if (QScreen* Screen = QGuiApplication::primaryScreen())
+        move(Screen->availableGeometry().center() - rect().center());
+}
+
+void tfrmMain::FormCreate(const std::vector<std::string>& Arguments)
+{
+    if (Arguments.empty())
+        return;
+    show();
+    raise();
+    activateWindow();
+    const std::string& Argument = Arguments.front();
+    if (AnsiUpperCase(Argument).find(".ADF") != std::string::npos)
+        MaintainAdf(amExtract, Argument);
+    else
+        EditTactics(Argument);
+}
+
+void tfrmMain::EditTactics(const std::string& FileName)
+{
+    tfrmEditor Editor(this, FileName);
+    RunModal(Editor);
+}
+
+void tfrmMain::MaintainAdf(tAdfMode Mode, const std::string& ImageName)
+{
+    std::string Name = ImageName;
+    if (Name.empty())
+        modDialogs->ExecuteDialog(modDialogs->dlgADF, Name);
+    if (Name.empty())
+        return;
+    tfrmADF Dialog(this, Name, Mode);
+    RunModal(Dialog);
+}
+
+void tfrmMain::CreateTacticsFile(const std::string& FileName)
+{
+    ::CreateTacticsFile(FileName);
+}
+
+void tfrmMain::btnCreateClick()
+{
+    std::string FileName;
+    if (modDialogs->ExecuteDialog(modDialogs->dlgCreate, FileName)) {
+        CreateTacticsFile(FileName);
+        EditTactics(FileName);
+    }
+}
+
+void tfrmMain::btnEditClick()
+{
+    std::string FileName;
+    if (modDialogs->ExecuteDialog(modDialogs->dlgTactics, FileName))
+        EditTactics(FileName);
+}
+
+void tfrmMain::btnExtractClick()
+{
+    MaintainAdf(amExtract, std::string());
+}
+
+void tfrmMain::btnInsertClick()
+{
+    MaintainAdf(amInsert, std::string());
+}
+
+void tfrmMain::btnCloseClick()
+{
+    close();
+}
+
+QPixmap MakeLogo()
+{
+    QPixmap Logo(287, 57);
+    QPainter P(&Logo);
+    P.setRenderHint(QPainter::Antialiasing);
+    // Mown stripes of a pitch, a touchline and the name.
+    for (int X = 0; X < 287; X += 24)
+        P.fillRect(X, 0, 12, 57, QColor(0, 128, 0));
+    for (int X = 12; X < 287; X += 24)
+        P.fillRect(X, 0, 12, 57, QColor(0, 150, 0));
+    P.setPen(QPen(Qt::white, 2));
+    P.drawLine(0, 50, 286, 50);
+    P.drawEllipse(QPoint(250, 50), 22, 22);
+    QFont Title(QStringLiteral("DejaVu Sans"));
+    Title.setStyleHint(QFont::SansSerif);
+    Title.setBold(true);
+    Title.setPixelSize(30);
+    P.setFont(Title);
+    P.setPen(QColor(255, 255, 0));
+    P.drawText(QRect(10, 2, 200, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN!"));
+    QFont Sub = Title;
+    Sub.setPixelSize(12);
+    P.setFont(Sub);
+    P.setPen(Qt::white);
+    P.drawText(QRect(12, 34, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tactics Editor"));
+    P.setBrush(Qt::red);
+    P.setPen(Qt::NoPen);
+    P.drawEllipse(QPoint(180, 22), 10, 10);
+    P.drawEllipse(QPoint(212, 30), 10, 10);
+    return Logo;
+}
