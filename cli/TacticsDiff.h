@@ -1,0 +1,11 @@
+// The differences between two tactics sets, one line per frame and player.
+#pragma once
+
+#include "tactics/Common.h"
+
+#include <string>
+#include <vector>
+
+// "frame 12, No Possession, zone 12, shirt 7: 100,200 -> 120,200", in frame
+// order and, within a frame, in shirt order. Empty when the sets are equal.
+std::vector<std::string> DiffTactics(const tTactics& Old, const tTactics& New);
