@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -125,4 +126,13 @@ void ProcessEvents()
 {
     for (int I = 0; I < 3; ++I)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int TypeIntoFileDialog(QDialog& Dialog, const std::string& Name)
+{
+    auto& F = dynamic_cast<QFileDialog&>(Dialog);
+    F.setResult(QDialog::Rejected);
+    F.selectFile(ToQ(Name));
+    QMetaObject::invokeMethod(&F, "accept", Qt::DirectConnection);
+    return F.result();
 }

@@ -64,6 +64,11 @@ private:
     TModalRunner FPrevious;
 };
 
+// Plays a user who types Name into a file dialog's name box and presses its
+// accept button; returns the dialog's result (Accepted, or Rejected when the
+// dialog refused the name and stayed open).
+int TypeIntoFileDialog(QDialog& Dialog, const std::string& Name);
+
 // Lets queued work run (the error box is shown once the failing handler has
 // returned).
 void ProcessEvents();
