@@ -1,8 +1,503 @@
 #include "Editor.h"
 
 #include "platform/Errors.h"
+#include "platform/Paths.h"
+#include "platform/Ui.h"
 
-tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string&) : QDialog(AOwner)
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+const char* const EditorCaption = "VORN! Tactics Editor";
+
+// The designed sizes, in pixels.
+constexpr int ClientWidth = 473;
+constexpr int ClientHeight = 415;
+constexpr int StateRowHeight = 13;
+
+// Reach of the hit test: the rounded distance from a disc's centre is at most
+// the disc's radius, that is dx² + dy² <= 110 (√110 ≈ 10.49, √111 ≈ 10.54).
+constexpr int64_t GrabReachSquared = 110;
+
+QFrame* MakePanel(QWidget* Parent, const QRect& Geometry, QFrame::Shadow Shadow)
 {
-    throw Exception("The tactics editor is not available in this build");
+    auto* Panel = new QFrame(Parent);
+    Panel->setFrameStyle(QFrame::Panel | Shadow);
+    Panel->setLineWidth(1);
+    Panel->setGeometry(Geometry);
+    return Panel;
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Caption, const QRect& Geometry)
+{
+    auto* Label = new QLabel(QString::fromLatin1(Caption), Parent);
+    Label->setGeometry(Geometry);
+    // Its own buddy: the accelerator shows underlined, as designed, and moves
+    // the focus nowhere.
+    Label->setBuddy(Label);
+    return Label;
+}
+
+template <typename Handler>
+QPushButton* MakeButton(tfrmEditor* Form, QWidget* Parent, const char* Caption, const QRect& Geometry, Handler Click)
+{
+    auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
+    Button->setGeometry(Geometry);
+    QObject::connect(Button, &QPushButton::clicked, Form, [Form, Click] { Guarded([&] { (Form->*Click)(); }); });
+    return Button;
+}
+
+// A view point as the mapping takes it: both coordinates signed 16-bit.
+tPitchPoint ViewPoint(int X, int Y)
+{
+    if (X < INT16_MIN || X > INT16_MAX || Y < INT16_MIN || Y > INT16_MAX)
+        throw ERangeError("Range check error");
+    return {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
+}
+
+} // namespace
+
+TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick)
+{
+    TShiftState Shift = 0;
+    const Qt::KeyboardModifiers Keys = Event.modifiers();
+    const Qt::MouseButtons Buttons = Event.buttons();
+    if (Keys & Qt::ShiftModifier)
+        Shift |= ssShift;
+    if (Keys & Qt::AltModifier)
+        Shift |= ssAlt;
+    if (Keys & Qt::ControlModifier)
+        Shift |= ssCtrl;
+    if (Buttons & Qt::LeftButton)
+        Shift |= ssLeft;
+    if (Buttons & Qt::RightButton)
+        Shift |= ssRight;
+    if (Buttons & Qt::MiddleButton)
+        Shift |= ssMiddle;
+    if (DoubleClick)
+        Shift |= ssDouble;
+    return Shift;
+}
+
+// ---------------------------------------------------------------------------
+// TPaintBox
+
+TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent)
+{
+    // Every paint covers the whole box.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Moves arrive also with no button down, as a paint box gets them.
+    setMouseTracking(true);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (!OnPaint)
+        return;
+    QPainter Canvas(this);
+    Guarded([&] { OnPaint(Canvas); });
+}
+
+namespace {
+
+int PixelX(const QMouseEvent& Event)
+{
+    return static_cast<int>(std::floor(Event.position().x()));
+}
+
+int PixelY(const QMouseEvent& Event)
+{
+    return static_cast<int>(std::floor(Event.position().y()));
+}
+
+} // namespace
+
+void TPaintBox::mousePressEvent(QMouseEvent* Event)
+{
+    if (OnMouseDown)
+        Guarded([&] { OnMouseDown(Event->button(), ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
+}
+
+// The second press of a double click is a press with the double-click flag.
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    if (OnMouseDown)
+        Guarded([&] { OnMouseDown(Event->button(), ShiftStateOf(*Event, true), PixelX(*Event), PixelY(*Event)); });
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (OnMouseMove)
+        Guarded([&] { OnMouseMove(ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (OnMouseUp)
+        Guarded([&] { OnMouseUp(Event->button(), ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName) : QDialog(AOwner)
+{
+    CreateControls();
+    FFileName = FileName;
+    FStateIndex = -1;
+    FHasCopy = false;
+
+    // The drawing objects come before the file: the view is made whatever
+    // the file holds.
+    FBuffer = QImage(pbxRender->width() + 1, pbxRender->height() + 1, QImage::Format_RGB32);
+    FBuffer.fill(QColor::fromRgb(PitchBackgroundRgb));
+    FPitchPicture = QPicture();
+    DrawPitchPicture();
+    FLabelFont = PitchLabelFont(font());
+
+    LoadTactics(FFileName, FTactics, /*Swap=*/true);
+
+    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + AnsiLowerCase(ExtractFileName(FFileName)) + "]"));
+    FPitchRect = PitchRectOf(pbxRender->width(), pbxRender->height());
+    for (const tGameStateData& State : GameStates) {
+        auto* Item = new QListWidgetItem(QString::fromLatin1(State.Name), lstState);
+        Item->setSizeHint(QSize(lstState->width() - 2 * lstState->frameWidth(), StateRowHeight));
+    }
+    {
+        const QSignalBlocker Quiet(lstState);
+        lstState->setCurrentRow(0);
+    }
+    lstStateClick();
+}
+
+void tfrmEditor::CreateControls()
+{
+    setWindowTitle(QString::fromLatin1(EditorCaption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(ProgramFont());
+    // Qt caps the sizes it works out itself; this one is designed.
+    setFixedSize(ClientWidth, ClientHeight);
+
+    pnlControlBar = MakePanel(this, QRect(0, 0, 185, ClientHeight), QFrame::Raised);
+    lblState = MakeLabel(pnlControlBar, "&Game States:", QRect(16, 16, 152, 13));
+    lstState = new QListWidget(pnlControlBar);
+    lstState->setGeometry(16, 32, 152, 238);
+    lstState->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstState->setUniformItemSizes(true);
+    lstState->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The user's changes of the row only: setting it from code is silenced.
+    connect(lstState, &QListWidget::currentRowChanged, this, [this](int) { Guarded([this] { lstStateClick(); }); });
+    // The row on show stays selected (Ctrl+click would clear it).
+    connect(lstState, &QListWidget::itemSelectionChanged, this, [this] {
+        Guarded([this] {
+            if (QListWidgetItem* Current = lstState->currentItem(); Current && !Current->isSelected())
+                Current->setSelected(true);
+        });
+    });
+
+    btnCopy = MakeButton(this, pnlControlBar, "&Copy Frame", QRect(24, 280, 68, 25), &tfrmEditor::btnCopyClick);
+    btnPaste = MakeButton(this, pnlControlBar, "&Paste Frame", QRect(92, 280, 68, 25), &tfrmEditor::btnPasteClick);
+    btnSave = MakeButton(this, pnlControlBar, "&Save Changes", QRect(24, 312, 137, 25), &tfrmEditor::btnSaveClick);
+    btnRestore =
+        MakeButton(this, pnlControlBar, "&Restore Frame", QRect(24, 344, 137, 25), &tfrmEditor::btnRestoreClick);
+    btnExit = MakeButton(this, pnlControlBar, "E&xit", QRect(24, 376, 137, 25), &tfrmEditor::btnExitClick);
+    // Enter presses Save Changes unless another button has the focus, which
+    // then takes Enter itself; Esc reaches reject().
+    btnSave->setDefault(true);
+
+    pnlDrawArea = MakePanel(this, QRect(185, 0, ClientWidth - 185, ClientHeight), QFrame::Raised);
+    lblRender = MakeLabel(pnlDrawArea, "&Tactics Layout:", QRect(16, 16, 256, 13));
+    pnlRender = MakePanel(pnlDrawArea, QRect(16, 32, 256, 368), QFrame::Sunken);
+    pnlRender->setAutoFillBackground(true);
+    QPalette Green = pnlRender->palette();
+    Green.setColor(QPalette::Window, QColor::fromRgb(PitchBackgroundRgb));
+    pnlRender->setPalette(Green);
+    pbxRender = new TPaintBox(pnlRender);
+    pbxRender->setGeometry(1, 1, 254, 366);
+    pbxRender->OnPaint = [this](QPainter& Canvas) { pbxRenderPaint(Canvas); };
+    pbxRender->OnMouseDown = [this](Qt::MouseButton B, TShiftState S, int X, int Y) { pbxRenderMouseDown(B, S, X, Y); };
+    pbxRender->OnMouseMove = [this](TShiftState S, int X, int Y) { pbxRenderMouseMove(S, X, Y); };
+    pbxRender->OnMouseUp = [this](Qt::MouseButton B, TShiftState S, int X, int Y) { pbxRenderMouseUp(B, S, X, Y); };
+
+    setTabOrder(lstState, btnSave);
+    setTabOrder(btnSave, btnRestore);
+    setTabOrder(btnRestore, btnExit);
+    setTabOrder(btnExit, btnCopy);
+    setTabOrder(btnCopy, btnPaste);
+    lstState->setFocus();
+
+    if (QScreen* Screen = QGuiApplication::primaryScreen())
+        move(Screen->availableGeometry().center() - rect().center());
+}
+
+// ---------------------------------------------------------------------------
+// Frames and buttons
+
+void tfrmEditor::lstStateClick()
+{
+    const int Index = lstState->currentRow();
+    if (Index < 0 || Index == FStateIndex)
+        return;
+    if (FStateIndex >= 0)
+        CommitFrame();
+    FStateIndex = Index;
+    BuildZones();
+    LoadFrame();
+    UpdateButtons();
+}
+
+void tfrmEditor::LoadFrame()
+{
+    FFrame = FrameOf(FStateIndex, FZone);
+    FWorking = FTactics;
+    RenderView();
+    FFrameModified = false;
+}
+
+void tfrmEditor::CommitFrame()
+{
+    FTactics = FWorking;
+    FFrameModified = false;
+}
+
+void tfrmEditor::UpdateButtons()
+{
+    btnPaste->setEnabled(FHasCopy);
+    btnSave->setEnabled(FModified);
+    btnRestore->setEnabled(FFrameModified);
+}
+
+void tfrmEditor::btnCopyClick()
+{
+    for (int P = 1; P <= PlayerCount; ++P)
+        FCopy[P] = FWorking.At(P, FFrame);
+    if (!FHasCopy) {
+        FHasCopy = true;
+        UpdateButtons();
+    }
+}
+
+void tfrmEditor::btnPasteClick()
+{
+    if (!FHasCopy)
+        return;
+    for (int P = 1; P <= PlayerCount; ++P)
+        FWorking.At(P, FFrame) = FCopy[P];
+    FFrameModified = true;
+    FModified = true;
+    RenderView();
+    UpdateButtons();
+}
+
+void tfrmEditor::btnRestoreClick()
+{
+    if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes) {
+        LoadFrame();
+        UpdateButtons();
+    }
+}
+
+void tfrmEditor::btnSaveClick()
+{
+    CommitFrame();
+    SaveTactics(FFileName, FTactics);
+    FFrameModified = false;
+    FModified = false;
+    UpdateButtons();
+}
+
+void tfrmEditor::btnExitClick()
+{
+    close();
+}
+
+void tfrmEditor::FormCloseQuery(bool& CanClose)
+{
+    if (FModified) {
+        switch (MessageDlg(std::string("Do you want to save changes before closing?"), mtConfirmation,
+                           mbYesNoCancel)) {
+        case mrYes: btnSaveClick(); break;
+        case mrNo: FModified = false; break;
+        default: break;
+        }
+    }
+    CanClose = !FModified;
+}
+
+void tfrmEditor::reject()
+{
+    Guarded([this] { btnExitClick(); });
+}
+
+void tfrmEditor::closeEvent(QCloseEvent* Event)
+{
+    // A failed save keeps the window open, like Cancel.
+    bool CanClose = false;
+    Guarded([&] {
+        bool May = true;
+        FormCloseQuery(May);
+        CanClose = May;
+    });
+    if (CanClose)
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+void tfrmEditor::BuildZones()
+{
+    FZoneCount = BuildZoneRects(GameStates[FStateIndex].Layout, pbxRender->width(), pbxRender->height(), FZones);
+    if (FZone < 1 || FZone > FZoneCount)
+        FZone = 1;
+}
+
+tPitchPoint tfrmEditor::ScreenToPitch(tPitchPoint ViewPoint) const
+{
+    return MapPoint(ViewPoint, FPitchRect, PitchBounds);
+}
+
+tPitchPoint tfrmEditor::PitchToScreen(tPitchPoint PitchPoint) const
+{
+    return MapPoint(PitchPoint, PitchBounds, FPitchRect);
+}
+
+// ---------------------------------------------------------------------------
+// The view
+
+void tfrmEditor::DrawPitchPicture()
+{
+    RecordPitchMarkings(FPitchPicture);
+}
+
+TPitchView tfrmEditor::CurrentView() const
+{
+    TPitchView View;
+    View.Tactics = &FWorking;
+    View.Frame = FFrame;
+    View.ZoneCount = FZoneCount;
+    View.Zone = FZone;
+    for (int I = 1; I <= FZoneCount; ++I)
+        View.Zones[I] = FZones[I];
+    View.PitchRect = FPitchRect;
+    View.Width = pbxRender->width();
+    View.Height = pbxRender->height();
+    View.Markings = &FPitchPicture;
+    View.LabelFont = FLabelFont;
+    return View;
+}
+
+void tfrmEditor::ComposeView()
+{
+    QPainter Canvas(&FBuffer);
+    PaintPitchView(Canvas, CurrentView());
+}
+
+// The buffer is composed here, so it always holds the frame on show; the
+// paint event only copies it, also when the window is uncovered.
+void tfrmEditor::RenderView()
+{
+    ComposeView();
+    pbxRender->repaint();
+}
+
+void tfrmEditor::pbxRenderPaint(QPainter& Canvas)
+{
+    Canvas.drawImage(0, 0, FBuffer);
+}
+
+// ---------------------------------------------------------------------------
+// The pointer
+
+void tfrmEditor::pbxRenderMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y)
+{
+    FDragPlayer = -1;
+    // Only the left button alone grabs; the lowest number wins where discs
+    // overlap.
+    if (Shift == ssLeft)
+        for (int P = 1; P <= PlayerCount; ++P) {
+            const tPitchPoint S = PitchToScreen(FWorking.At(P, FFrame));
+            const int64_t DX = int64_t(S.X) - X;
+            const int64_t DY = int64_t(S.Y) - Y;
+            if (DX * DX + DY * DY <= GrabReachSquared) {
+                FDragPlayer = P;
+                FDragDX = static_cast<int>(DX);
+                FDragDY = static_cast<int>(DY);
+                break;
+            }
+        }
+    if (FDragPlayer == -1)
+        SelectZoneAt(X, Y);
+}
+
+void tfrmEditor::pbxRenderMouseMove(TShiftState, int X, int Y)
+{
+    if (FDragPlayer > 0) {
+        try {
+            DragTo(X, Y);
+        } catch (...) {
+            // A point that cannot be mapped ends the drag; the player stays
+            // where the last good move put it.
+            FDragPlayer = 0;
+            throw;
+        }
+    } else if (FDragPlayer == -1) {
+        SelectZoneAt(X, Y);
+    }
+}
+
+void tfrmEditor::DragTo(int X, int Y)
+{
+    // At the kick-offs (frames 151 and 152) no player may stand in the upper
+    // half.
+    const int32_t Top = FFrame > 150 ? HalfwayLineY : PitchBounds.Top;
+    tPitchPoint P = ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY));
+    if (P.X < PitchBounds.Left)
+        P.X = static_cast<int16_t>(PitchBounds.Left);
+    else if (P.X > PitchBounds.Right)
+        P.X = static_cast<int16_t>(PitchBounds.Right);
+    if (P.Y < Top)
+        P.Y = static_cast<int16_t>(Top);
+    else if (P.Y > PitchBounds.Bottom)
+        P.Y = static_cast<int16_t>(PitchBounds.Bottom);
+    FWorking.At(FDragPlayer, FFrame) = P;
+    RenderView();
+    if (!FFrameModified) {
+        FFrameModified = true;
+        FModified = true;
+        UpdateButtons();
+    }
+}
+
+void tfrmEditor::pbxRenderMouseUp(Qt::MouseButton, TShiftState, int, int)
+{
+    FDragPlayer = 0;
+}
+
+void tfrmEditor::SelectZoneAt(int X, int Y)
+{
+    if (FZoneCount < 1)
+        return;
+    const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
+    if (Zone > 0 && Zone != FZone) {
+        FZone = Zone;
+        CommitFrame();
+        LoadFrame();
+        UpdateButtons();
+    }
 }

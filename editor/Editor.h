@@ -1,10 +1,144 @@
-// Placeholder until the editor window lands: the main window already opens it.
+// The tactics editor: one tactics file, its 18 game states and their zones,
+// the pitch view of the frame on show, and the pointer that drags players and
+// chooses zones.
+//
+// The members are public, as on the designed form, so that tests and
+// benchmarks drive the same handlers the widgets call.
 #pragma once
 
+#include "editor/PitchPainter.h"
+#include "tactics/Common.h"
+#include "tactics/GameStates.h"
+
 #include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QPicture>
+#include <QWidget>
+
+#include <functional>
 #include <string>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMouseEvent;
+class QPushButton;
+
+// The keys and buttons held during a pointer event, and the second press of a
+// double click.
+enum TShiftFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
+};
+using TShiftState = unsigned;
+
+TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick);
+
+// A plain drawing surface that hands its paint and pointer events to its
+// owner, with positions in whole pixels of its own.
+class TPaintBox : public QWidget {
+public:
+    explicit TPaintBox(QWidget* Parent);
+
+    std::function<void(QPainter& Canvas)> OnPaint;
+    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+    std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
+    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+};
 
 class tfrmEditor : public QDialog {
 public:
+    // Reads the file; a file that cannot be used raises its error and no
+    // window is left behind.
     tfrmEditor(QWidget* AOwner, const std::string& FileName);
+
+    // Controls.
+    QFrame* pnlControlBar = nullptr;
+    QLabel* lblState = nullptr;
+    QListWidget* lstState = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QPushButton* btnPaste = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnRestore = nullptr;
+    QPushButton* btnExit = nullptr;
+    QFrame* pnlDrawArea = nullptr;
+    QLabel* lblRender = nullptr;
+    QFrame* pnlRender = nullptr;
+    TPaintBox* pbxRender = nullptr;
+
+    // Fields.
+    std::string FFileName;
+    bool FModified = false;      // unsaved edits exist: enables Save Changes
+    bool FFrameModified = false; // the frame on show differs from FTactics: enables Restore Frame
+    bool FHasCopy = false;       // FCopy is filled: enables Paste Frame
+    int FStateIndex = -1;
+    int FZone = 0;
+    int FFrame = 0;
+    int FZoneCount = 0;
+    int FDragPlayer = 0; // 1..10 dragged, 0 idle, -1 a press that grabbed nothing: choosing zones
+    int FDragDX = 0;     // dragged player's centre minus the pointer at the press
+    int FDragDY = 0;
+    TRect FZones[MaxZones + 1] = {}; // 1..FZoneCount valid
+    TRect FPitchRect{};
+    tTactics FTactics{};      // committed: what Save writes
+    tTactics FWorking{};      // shown and edited; differs only in FFrame
+    tPitchPoint FCopy[PlayerCount + 1] = {}; // 1..10: one frame, by player
+    QPicture FPitchPicture;
+    QImage FBuffer; // (W + 1) x (H + 1): the view is composed here, then copied at once
+    QFont FLabelFont;
+
+    // Frames and buttons.
+    void lstStateClick();
+    void LoadFrame();
+    void CommitFrame();
+    void UpdateButtons();
+    void btnCopyClick();
+    void btnPasteClick();
+    void btnRestoreClick();
+    void btnSaveClick();
+    void btnExitClick();
+    void FormCloseQuery(bool& CanClose);
+
+    // Geometry, on the core's tiling and mapping.
+    void BuildZones();
+    tPitchPoint ScreenToPitch(tPitchPoint ViewPoint) const;
+    tPitchPoint PitchToScreen(tPitchPoint PitchPoint) const;
+
+    // The view.
+    void DrawPitchPicture();
+    // Composes the frame on show into FBuffer and copies it to the view now.
+    void RenderView();
+    void pbxRenderPaint(QPainter& Canvas);
+    // What the view shows, described for PaintPitchView.
+    TPitchView CurrentView() const;
+
+    // The pointer.
+    void pbxRenderMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void pbxRenderMouseMove(TShiftState Shift, int X, int Y);
+    void pbxRenderMouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void SelectZoneAt(int X, int Y);
+
+    // Esc and the close box ask the same question as Exit.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void CreateControls();
+    void ComposeView();
+    void DragTo(int X, int Y);
 };
