@@ -1,8 +1,355 @@
 #include "ADF.h"
 
+#include "app/DataMod.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
+#include "platform/Paths.h"
+#include "platform/Ui.h"
 
-tfrmADF::tfrmADF(QWidget* AOwner, const std::string&, tAdfMode) : QDialog(AOwner)
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QValidator>
+
+namespace {
+
+const char* const DesignedCaption = "ADF Maintenance";
+
+class TLowerCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& Input, int& Pos) const override
+    {
+        const QString Lower = Input.toLower();
+        if (Lower != Input) {
+            Pos = Input.left(Pos).toLower().size();
+            Input = Lower;
+        }
+        return Acceptable;
+    }
+};
+
+// Rows of 13 pixels, as the list box was designed with.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), 13);
+    }
+};
+
+// A bevel that draws its top line only.
+class TTopBevel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        Painter.setPen(palette().color(QPalette::Dark));
+        Painter.drawLine(0, 0, width() - 1, 0);
+        Painter.setPen(palette().color(QPalette::Light));
+        Painter.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+// Names inside the image are single-byte text (ISO 8859-1 on the game's
+// machine); decoding them so keeps every byte recoverable.
+QString FromImageText(const std::string& S)
 {
-    throw Exception("The disk image maintenance is not available in this build");
+    return QString::fromLatin1(S.data(), static_cast<int>(S.size()));
+}
+
+// A name typed for the image, in its single-byte text where it can be; the
+// core refuses what then does not fit.
+std::string ToImageText(const QString& S)
+{
+    for (QChar C : S)
+        if (C.unicode() > 0xFF)
+            return FromQ(S);
+    return S.toLatin1().toStdString();
+}
+
+QLabel* MakeLabel(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height)
+{
+    QLabel* Label = new QLabel(QString::fromLatin1(Caption), Parent);
+    Label->setGeometry(Left, Top, Width, Height);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return Label;
+}
+
+QPushButton* MakeButton(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height)
+{
+    QPushButton* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
+    Button->setGeometry(Left, Top, Width, Height);
+    return Button;
+}
+
+} // namespace
+
+TLowerCaseEdit::TLowerCaseEdit(QWidget* Parent) : QLineEdit(Parent)
+{
+    setValidator(new TLowerCaseValidator(this));
+    // Assigned text is not validated; it is lowered here, and the change is
+    // reported once, for the lower-case text.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& Text) {
+        Guarded([&] {
+            const QString Lower = Text.toLower();
+            if (Lower != Text) {
+                setText(Lower);
+                return;
+            }
+            if (OnChange)
+                OnChange();
+        });
+    });
+}
+
+TListBox::TListBox(QWidget* Parent) : QListWidget(Parent)
+{
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (FByUser && OnUserSelect)
+            OnUserSelect();
+    });
+}
+
+template <typename F>
+void TListBox::ByUser(F&& Body)
+{
+    const bool Was = FByUser;
+    FByUser = true;
+    Body();
+    FByUser = Was;
+}
+
+void TListBox::keyPressEvent(QKeyEvent* Event)
+{
+    ByUser([&] { QListWidget::keyPressEvent(Event); });
+}
+
+void TListBox::mousePressEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mousePressEvent(Event); });
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mouseMoveEvent(Event); });
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mouseReleaseEvent(Event); });
+}
+
+std::string AddBackslash(const std::string& Path)
+{
+    return IncludeTrailingPathDelimiter(Path);
+}
+
+std::string SafeFileNamePart(const std::string& Name)
+{
+    if (Name == "." || Name == "..")
+        return std::string(Name.size(), '_');
+    std::string Result = Name;
+    for (char& C : Result) {
+        const unsigned char B = static_cast<unsigned char>(C);
+        if (C == PathDelim || B < 32 || B == 127)
+            C = '_';
+    }
+    return Result;
+}
+
+tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode) : QDialog(AOwner)
+{
+    BuildForm();
+    FMode = Mode;
+    FImagePath = ImagePath;
+    ApplyMode();
+    FillTacticsList();
+    if (QScreen* Screen = screen())
+        move(Screen->availableGeometry().center() - rect().center());
+}
+
+tfrmADF::~tfrmADF() = default;
+
+void tfrmADF::BuildForm()
+{
+    setWindowTitle(QString::fromLatin1(DesignedCaption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(ProgramFont());
+    setFixedSize(328, 240);
+
+    pnlADF = new QFrame(this);
+    pnlADF->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlADF->setGeometry(8, 8, 312, 224);
+
+    lblADF = MakeLabel(pnlADF, "Tactics files found in ADF file:", 16, 16, 160, 13);
+
+    lstADF = new TListBox(pnlADF);
+    lstADF->setGeometry(16, 32, 96, 56);
+    lstADF->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstADF->setUniformItemSizes(true);
+    lstADF->setItemDelegate(new TRowDelegate(lstADF));
+    lstADF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    bvlSeparator = new TTopBevel(pnlADF);
+    bvlSeparator->setGeometry(16, 96, 280, 9);
+
+    lblFilename = MakeLabel(pnlADF, "Filename:", 16, 112, 288, 13);
+    lblFilename->setWordWrap(true);
+
+    btnAction = MakeButton(pnlADF, "Action", 224, 31, 72, 25);
+    btnAction->setDefault(true);
+    btnCancel = MakeButton(pnlADF, "Cancel", 224, 63, 72, 25);
+
+    edtFilename = new QLineEdit(pnlADF);
+    edtFilename->setGeometry(16, 128, 248, 21);
+
+    btnPick = MakeButton(pnlADF, "...", 272, 128, 21, 21);
+
+    lblShortName = MakeLabel(pnlADF, "Name of Tactics in VORN! (Must be five characters or less):", 16, 168, 288, 13);
+
+    edtShortName = new TLowerCaseEdit(pnlADF);
+    edtShortName->setGeometry(16, 184, 64, 21);
+    edtShortName->setMaxLength(static_cast<int>(ShortNameLength));
+
+    setTabOrder(lstADF, btnAction);
+    setTabOrder(btnAction, btnCancel);
+    setTabOrder(btnCancel, edtFilename);
+    setTabOrder(edtFilename, btnPick);
+    setTabOrder(btnPick, edtShortName);
+    lstADF->setFocus();
+
+    lstADF->OnUserSelect = [this] { Guarded([this] { lstADFClick(lstADF); }); };
+    connect(edtFilename, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { edtFilenameChange(edtFilename); }); });
+    connect(btnPick, &QPushButton::clicked, this, [this] { Guarded([this] { btnPickClick(btnPick); }); });
+    connect(btnAction, &QPushButton::clicked, this, [this] { Guarded([this] { btnActionClick(btnAction); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { reject(); }); });
+}
+
+void tfrmADF::OpenImage(TBinaryFile& File, bool ForWriting)
+{
+    OpenAdfImage(File, FImagePath, ForWriting);
+}
+
+void tfrmADF::ReadDirectory(TBinaryFile& File, std::vector<tFatEntry>& Entries, int& Count)
+{
+    Entries = ReadAdfDirectory(File);
+    Count = static_cast<int>(Entries.size());
+}
+
+void tfrmADF::FillTacticsList()
+{
+    FNames = ListTacticsEntries(FImagePath);
+    for (const std::string& Name : FNames)
+        lstADF->addItem(FromImageText(Name));
+    lstADF->setCurrentRow(0);
+    // Selecting from code does not report it; the proposal is made here.
+    lstADFClick(lstADF);
+}
+
+void tfrmADF::ApplyMode()
+{
+    setWindowTitle(ToQ(std::string(DesignedCaption) + " - [" + AnsiLowerCase(ExtractFileName(FImagePath)) + "]"));
+    if (FMode == amExtract) {
+        lblFilename->setText(QStringLiteral("Filename of extracted Tactics file"));
+        btnAction->setText(QStringLiteral("&Extract"));
+        const int Delta = pnlADF->height() - (edtFilename->y() + edtFilename->height() + 16);
+        pnlADF->resize(pnlADF->width(), pnlADF->height() - Delta);
+        setFixedSize(width(), height() - Delta);
+        // Out of sight below the panel; hidden as well, so Tab cannot reach it.
+        lblShortName->hide();
+        edtShortName->hide();
+    } else {
+        lblFilename->setText(QStringLiteral("Filename of Tactics file to insert"));
+        btnAction->setText(QStringLiteral("&Replace"));
+    }
+}
+
+std::string tfrmADF::SelectedName() const
+{
+    const int Row = lstADF->currentRow();
+    if (Row < 0 || static_cast<size_t>(Row) >= FNames.size())
+        return std::string();
+    return FNames[static_cast<size_t>(Row)];
+}
+
+void tfrmADF::lstADFClick(QObject*)
+{
+    if (FMode != amExtract)
+        return;
+    const std::string Text = Trim(FromQ(edtFilename->text()));
+    std::string Dir = ExtractFilePath(Text);
+    if (Dir.empty())
+        Dir = GetCurrentDir();
+    // The folder keeps its case (it names a real folder); the proposed name
+    // is the entry's, in lower case and made safe to use as a file name.
+    edtFilename->setText(ToQ(AddBackslash(Dir)) + FromImageText(SafeFileNamePart(SelectedName())).toLower());
+}
+
+void tfrmADF::edtFilenameChange(QObject*)
+{
+    UpdateShortName();
+}
+
+void tfrmADF::UpdateShortName()
+{
+    if (FMode != amInsert)
+        return;
+    std::string Name = ExtractFileName(Trim(FromQ(edtFilename->text())));
+    const size_t Dot = Name.find('.');
+    if (Dot != std::string::npos)
+        Name.erase(Dot);
+    const QString FirstFive = ToQ(Name).left(static_cast<int>(ShortNameLength));
+    edtShortName->setText(ToQ(Trim(FromQ(FirstFive))));
+}
+
+void tfrmADF::btnPickClick(QObject*)
+{
+    std::string Name = Trim(FromQ(edtFilename->text()));
+    QFileDialog* Dialog = FMode == amExtract ? static_cast<QFileDialog*>(modDialogs->dlgCreate)
+                                             : static_cast<QFileDialog*>(modDialogs->dlgTactics);
+    if (modDialogs->ExecuteDialog(Dialog, Name)) {
+        edtFilename->setText(ToQ(Name));
+        UpdateShortName();
+    }
+}
+
+void tfrmADF::btnActionClick(QObject*)
+{
+    const std::string FileName = Trim(FromQ(edtFilename->text()));
+    if (FileName.empty()) {
+        MessageDlg(std::string("Please specify the name of the Tactics file"), mtInformation, mbOK);
+        return;
+    }
+    const std::string ShortName = Trim(ToImageText(edtShortName->text()));
+    if (FMode == amInsert) {
+        tTactics FileOrder;
+        LoadTactics(FileName, FileOrder, false);
+        if (ShortName.empty()) {
+            MessageDlg(std::string("Please give the Tactics a name that will be used in VORN!"), mtInformation,
+                       mbOK);
+            throw EAbort();
+        }
+        if (MessageDlg(std::string("Are you sure that you want to replace the existing VORN! Tactics with this file?"),
+                       mtConfirmation, mbYesNo) != mrYes)
+            throw EAbort();
+        const THourglass Busy;
+        InsertTactics(FImagePath, SelectedName(), FileOrder, ShortName);
+    } else {
+        ExtractTactics(FImagePath, SelectedName(), FileName);
+    }
+    MessageDlg(std::string(AdfDoneMessages[FMode]), mtInformation, mbOK);
+    done(QDialog::Rejected);
 }

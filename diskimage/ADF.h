@@ -1,14 +1,97 @@
-// Placeholder until the maintenance dialog lands: the main window already
-// opens it.
+// The maintenance dialog: lists the tactics entries of the game's disk image
+// and extracts one into a tactics file or replaces one by a tactics file. The
+// work itself is done by the core in AdfImage.h.
 #pragma once
 
-#include <QDialog>
-#include <cstdint>
-#include <string>
+#include "AdfImage.h"
 
-enum tAdfMode : uint8_t { amInsert = 0, amExtract = 1 };
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QFrame;
+class TBinaryFile;
+
+// A single-line edit that holds lower case only: typed text is converted as it
+// is typed (the cursor stays where it was), assigned text when assigned.
+// OnChange runs once for every change of the (lower-case) text. Used for the
+// short name; file names keep their case, which matters on this system.
+class TLowerCaseEdit : public QLineEdit {
+public:
+    explicit TLowerCaseEdit(QWidget* Parent);
+    std::function<void()> OnChange;
+};
+
+// A list box whose selection event reports the user's changes (pointer and
+// keys) only, not a selection made from code.
+class TListBox : public QListWidget {
+public:
+    explicit TListBox(QWidget* Parent);
+    std::function<void()> OnUserSelect;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    template <typename F>
+    void ByUser(F&& Body);
+    bool FByUser = false;
+};
+
+// "AddBackslash": Path with one separator appended unless it is empty or
+// already ends in one.
+std::string AddBackslash(const std::string& Path);
+
+// An entry name made safe to append to a folder: path separators and control
+// characters become '_', and so does a whole name "." or "..".
+std::string SafeFileNamePart(const std::string& Name);
 
 class tfrmADF : public QDialog {
 public:
+    // Throws (and nothing is shown) when the image cannot be used.
     tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode);
+    ~tfrmADF() override;
+
+    QFrame* pnlADF;
+    QLabel* lblADF;
+    TListBox* lstADF;
+    QFrame* bvlSeparator;
+    QLabel* lblFilename;
+    QPushButton* btnAction;
+    QPushButton* btnCancel;
+    QLineEdit* edtFilename;
+    QPushButton* btnPick;
+    QLabel* lblShortName;
+    TLowerCaseEdit* edtShortName;
+
+    void OpenImage(TBinaryFile& File, bool ForWriting);
+    void ReadDirectory(TBinaryFile& File, std::vector<tFatEntry>& Entries, int& Count);
+    void FillTacticsList();
+    void ApplyMode();
+    void UpdateShortName();
+
+    void lstADFClick(QObject* Sender);
+    void edtFilenameChange(QObject* Sender);
+    void btnPickClick(QObject* Sender);
+    void btnActionClick(QObject* Sender);
+
+    tAdfMode FMode;
+    std::string FImagePath;
+
+private:
+    void BuildForm();
+    // The entry name of the selected item, bytes as stored in the image.
+    std::string SelectedName() const;
+
+    // The listed names as the image holds them; the items show them decoded.
+    std::vector<std::string> FNames;
 };
