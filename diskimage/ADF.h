@@ -56,6 +56,7 @@ std::string AddBackslash(const std::string& Path);
 std::string SafeFileNamePart(const std::string& Name);
 
 class tfrmADF : public QDialog {
+    Q_OBJECT
 public:
     // Throws (and nothing is shown) when the image cannot be used.
     tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode);
