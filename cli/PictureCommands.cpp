@@ -1,0 +1,212 @@
+// Pictures of a tactics set, painted by the editor's own painting function so
+// that they show exactly what the editor's view shows.
+#include "CommandLine.h"
+#include "Commands.h"
+#include "GuiFont.h"
+
+#include "editor/PitchPainter.h"
+#include "platform/Errors.h"
+#include "tactics/Common.h"
+#include "tactics/GameStates.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Qt's own notices (a missing runtime folder, font fallbacks) mean nothing to
+// the user of a command-line tool; only its serious errors are passed on.
+void QtMessage(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+{
+    if (Type == QtCriticalMsg || Type == QtFatalMsg)
+        std::fprintf(stderr, "vorn-tac: %s\n", Message.toLocal8Bit().constData());
+}
+
+constexpr int ViewWidth = 254;  // the editor's view
+constexpr int ViewHeight = 366;
+constexpr int MaxScale = 16;
+
+// Qt Gui for the picture commands only: the offscreen platform, so no
+// display is needed, and the windows' font for the shirt numbers. The tool
+// never shows a window, so the platform is always the offscreen one, whatever
+// the environment asks for.
+class TPictureApp {
+public:
+    TPictureApp()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QtMessage);
+        FApp = std::make_unique<QGuiApplication>(FArgc, FArgv);
+        QGuiApplication::setFont(ToolProgramFont());
+    }
+
+private:
+    // Qt must not read our own arguments as its options.
+    int FArgc = 1;
+    char FName[9] = "vorn-tac";
+    char* FArgv[2] = {FName, nullptr};
+    std::unique_ptr<QGuiApplication> FApp;
+};
+
+tTactics Load(const std::string& FileName)
+{
+    tTactics T;
+    LoadTactics(FileName, T, /*Swap=*/true);
+    return T;
+}
+
+std::string PngBytes(const QImage& Image)
+{
+    QByteArray Data;
+    QBuffer Buffer(&Data);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!Image.save(&Buffer, "PNG"))
+        throw Exception("Unable to encode the picture as PNG");
+    return Data.toStdString();
+}
+
+void PaintFrame(QPainter& Painter, const tTactics& T, int State, int Zone)
+{
+    const TPitchView View = MakePitchView(T, State, Zone, ViewWidth, ViewHeight);
+    PaintPitchView(Painter, View);
+}
+
+// A state given by its position in the editor's list or by its name.
+int ParseState(const std::string& S)
+{
+    long long Index;
+    if (ParseInt(S, 0, GameStateCount - 1, Index))
+        return static_cast<int>(Index);
+    const int Found = FindGameState(S);
+    if (Found < 0)
+        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
+    return Found;
+}
+
+std::string OutputOf(const TCommandLine& Cmd)
+{
+    if (!Cmd.Has("-o"))
+        throw EUsage("-o OUT.png is required");
+    return Cmd.Value("-o");
+}
+
+} // namespace
+
+int CmdRender(const TArgs& Args)
+{
+    const TCommandLine Cmd(
+        Args, {{"-o", true}, {"--state", true}, {"--zone", true}, {"--frame", true}, {"--scale", true}}, 1, 1);
+    const std::string Out = OutputOf(Cmd);
+    int State = 0, Zone = 1;
+    if (Cmd.Has("--frame")) {
+        if (Cmd.Has("--state") || Cmd.Has("--zone"))
+            throw EUsage("--frame cannot be given with --state or --zone");
+        StateAndZoneOfFrame(Cmd.IntValue("--frame", 1, FrameCount, 1), State, Zone);
+    } else {
+        if (Cmd.Has("--state"))
+            State = ParseState(Cmd.Value("--state"));
+        Zone = Cmd.IntValue("--zone", 1, ZoneCountOf(GameStates[State].Layout), 1);
+    }
+    const int Scale = Cmd.IntValue("--scale", 1, MaxScale, 1);
+    const tTactics T = Load(Cmd.Arg(0));
+
+    TPictureApp App;
+    QImage Image(ViewWidth * Scale, ViewHeight * Scale, QImage::Format_RGB32);
+    if (Image.isNull())
+        throw std::bad_alloc();
+    {
+        QPainter Painter(&Image);
+        Painter.scale(Scale, Scale);
+        PaintFrame(Painter, T, State, Zone);
+    }
+    WriteWholeFile(Out, PngBytes(Image));
+    return 0;
+}
+
+namespace {
+
+// The sheet: one row per twelve-zone state, then the set pieces together on
+// the last row, each frame under a label with its state, zone and frame.
+constexpr int SheetColumns = 12;
+constexpr int SheetGap = 8;
+constexpr int LabelHeight = 30;
+constexpr int CellWidth = ViewWidth;
+constexpr int CellHeight = LabelHeight + ViewHeight;
+
+struct TSheetCell {
+    int State;
+    int Zone;
+    int Row;
+    int Column;
+};
+
+std::vector<TSheetCell> SheetLayout()
+{
+    std::vector<TSheetCell> Cells;
+    int Row = 0, Column = 0;
+    for (int S = 0; S < GameStateCount; ++S) {
+        const int Zones = ZoneCountOf(GameStates[S].Layout);
+        if (Column > 0 && Column + Zones > SheetColumns) {
+            ++Row;
+            Column = 0;
+        }
+        for (int Z = 1; Z <= Zones; ++Z)
+            Cells.push_back({S, Z, Row, Column++});
+        if (Zones == SheetColumns) {
+            ++Row;
+            Column = 0;
+        }
+    }
+    return Cells;
+}
+
+} // namespace
+
+int CmdSheet(const TArgs& Args)
+{
+    const TCommandLine Cmd(Args, {{"-o", true}}, 1, 1);
+    const std::string Out = OutputOf(Cmd);
+    const tTactics T = Load(Cmd.Arg(0));
+
+    TPictureApp App;
+    const std::vector<TSheetCell> Cells = SheetLayout();
+    const int Rows = Cells.back().Row + 1;
+    QImage Image(SheetGap + SheetColumns * (CellWidth + SheetGap), SheetGap + Rows * (CellHeight + SheetGap),
+                 QImage::Format_RGB32);
+    if (Image.isNull())
+        throw std::bad_alloc();
+    Image.fill(Qt::white);
+    // Each frame is painted on its own picture of the view's size, exactly as
+    // render paints it, then copied in: a disc that crosses the view's edge is
+    // cut there as in the editor.
+    QImage Frame(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    {
+        QPainter Painter(&Image);
+        QFont Bold = QGuiApplication::font();
+        Bold.setBold(true);
+        for (const TSheetCell& C : Cells) {
+            const int X = SheetGap + C.Column * (CellWidth + SheetGap);
+            const int Y = SheetGap + C.Row * (CellHeight + SheetGap);
+            Painter.setPen(Qt::black);
+            Painter.setFont(Bold);
+            Painter.drawText(QRect(X, Y, CellWidth, LabelHeight / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                             QString::fromLatin1(GameStates[C.State].Name));
+            Painter.setFont(QGuiApplication::font());
+            Painter.drawText(QRect(X, Y + LabelHeight / 2, CellWidth, LabelHeight / 2),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("zone %1, frame %2").arg(C.Zone).arg(FrameOf(C.State, C.Zone)));
+            {
+                QPainter FramePainter(&Frame);
+                PaintFrame(FramePainter, T, C.State, C.Zone);
+            }
+            Painter.drawImage(X, Y + LabelHeight, Frame);
+        }
+    }
+    WriteWholeFile(Out, PngBytes(Image));
+    return 0;
+}
