@@ -43,6 +43,7 @@ TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick);
 // A plain drawing surface that hands its paint and pointer events to its
 // owner, with positions in whole pixels of its own.
 class TPaintBox : public QWidget {
+    Q_OBJECT
 public:
     explicit TPaintBox(QWidget* Parent);
 
@@ -60,6 +61,7 @@ protected:
 };
 
 class tfrmEditor : public QDialog {
+    Q_OBJECT
 public:
     // Reads the file; a file that cannot be used raises its error and no
     // window is left behind.

@@ -86,20 +86,20 @@ void PaintZoneBorders(QPainter& Painter, const TPitchView& View)
 
 void PaintPlayers(QPainter& Painter, const TPitchView& View, const tPitchPoint (&Centres)[PlayerCount])
 {
-    // The discs keep the pen the borders left: none with a single zone.
-    const bool Outlined = View.ZoneCount >= 2;
-    static const QPen NoOutline(Qt::NoPen);
-    const QPen& Outline = Outlined ? BorderPen() : NoOutline;
+    // The discs keep the pen the borders left, dotted with its gaps open;
+    // with a single zone there is none, and the rim takes the disc's own
+    // colour so that the disc keeps its 20 pixels.
+    static const QPen PlainRim(QBrush(ColourOf(DiscRgb)), 1);
+    const QPen& Rim = View.ZoneCount >= 2 ? BorderPen() : PlainRim;
     const QPen Label(ColourOf(ShirtNumberRgb));
-    // An outline is drawn inside the disc's 20 pixels, as the fill alone is.
-    const double Inset = Outlined ? 0.5 : 0.0;
     Painter.setBrush(ColourOf(DiscRgb));
     Painter.setFont(View.LabelFont);
     for (int P = 1; P <= PlayerCount; ++P) {
         const tPitchPoint C = Centres[P - 1];
         const QRectF Disc(C.X - DiscRadius, C.Y - DiscRadius, 2 * DiscRadius, 2 * DiscRadius);
-        Painter.setPen(Outline);
-        Painter.drawEllipse(Disc.adjusted(Inset, Inset, -Inset, -Inset));
+        // The rim runs through the centres of the disc's outermost pixels.
+        Painter.setPen(Rim);
+        Painter.drawEllipse(Disc.adjusted(0.5, 0.5, -0.5, -0.5));
         Painter.setPen(Label);
         Painter.drawText(Disc, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, ShirtNumber(P));
     }
