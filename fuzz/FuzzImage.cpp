@@ -1,0 +1,156 @@
+#include "FuzzImage.h"
+
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+uint8_t TakeByte(const uint8_t*& P, size_t& N)
+{
+    if (N == 0)
+        return 0;
+    --N;
+    return *P++;
+}
+
+std::string TakeBytes(const uint8_t*& P, size_t& N, size_t Count)
+{
+    Count = std::min(Count, N);
+    std::string S(reinterpret_cast<const char*>(P), Count);
+    P += Count;
+    N -= Count;
+    return S;
+}
+
+void DecodeImage(const uint8_t* P, size_t N, Bytes& Image)
+{
+    const uint8_t Shape = TakeByte(P, N);
+    if ((Shape & 3) == 3) {
+        Image.assign(P, P + N);
+        return;
+    }
+    size_t Size = ImageSize;
+    if ((Shape & 3) == 2)
+        Size = (Shape & 4) ? ImageSize + 1 : ImageSize - 1;
+    Image.assign(Size, 0);
+    const size_t Tail = std::min<size_t>(N, (Shape >> 4) * 4u);
+    std::copy(P + N - Tail, P + N, Image.end() - static_cast<ptrdiff_t>(Tail));
+    N -= Tail;
+    const size_t Base = (Shape & 8) ? 0 : DirectoryOffset;
+    const size_t Body = std::min(N, Size - Base - Tail);
+    std::copy(P, P + Body, Image.begin() + static_cast<ptrdiff_t>(Base));
+}
+
+std::string UpperAscii(std::string S)
+{
+    for (char& C : S)
+        if (C >= 'a' && C <= 'z')
+            C = static_cast<char>(C - 'a' + 'A');
+    return S;
+}
+
+bool MatchesUpper(const uint8_t* P, const std::string& Upper)
+{
+    for (size_t I = 0; I < Upper.size(); ++I) {
+        const uint8_t C = (P[I] >= 'a' && P[I] <= 'z') ? P[I] - 'a' + 'A' : P[I];
+        if (C != static_cast<uint8_t>(Upper[I]))
+            return false;
+    }
+    return true;
+}
+
+TOracle ReadOracle(const Bytes& Image)
+{
+    TOracle O;
+    if (Image.size() != ImageSize)
+        return O;
+    const std::string Header(reinterpret_cast<const char*>(&Image[DirectoryOffset]), 10);
+    O.Valid = UpperAscii(Header) == std::string("DISK1.DSK\0", 10);
+    if (!O.Valid)
+        return O;
+    O.Count = (Image[DirectoryOffset + 12] << 8) | Image[DirectoryOffset + 13];
+    O.DirInside = DirectoryOffset + 16 + 16 * static_cast<size_t>(O.Count) <= ImageSize;
+    if (!O.DirInside)
+        return O;
+    for (size_t I = 1; I <= O.Count; ++I) {
+        const size_t At = DirectoryOffset + 16 * I;
+        TOracleEntry E;
+        const char* Name = reinterpret_cast<const char*>(&Image[At]);
+        E.Name.assign(Name, std::find(Name, Name + 12, '\0'));
+        E.Upper = UpperAscii(E.Name);
+        E.Start = (Image[At + 12] << 8) | Image[At + 13];
+        E.Size = (Image[At + 14] << 8) | Image[At + 15];
+        E.Offset = At;
+        O.Entries.push_back(E);
+    }
+    return O;
+}
+
+std::vector<std::string> TOracle::TacticsNames() const
+{
+    std::vector<std::string> Names;
+    for (const TOracleEntry& E : Entries)
+        if (E.Upper.find(".TAC") != std::string::npos)
+            Names.push_back(E.Upper);
+    return Names;
+}
+
+int TOracle::Find(const std::string& Selected) const
+{
+    const std::string Wanted = UpperAscii(Selected);
+    for (size_t I = 0; I < Entries.size(); ++I)
+        if (Entries[I].Upper == Wanted)
+            return static_cast<int>(I);
+    return -1;
+}
+
+bool IsProgramError(const std::exception& E)
+{
+    return dynamic_cast<const Exception*>(&E) != nullptr;
+}
+
+std::vector<size_t> FindReferencesTo(const Bytes& Image, const std::string& UpperName)
+{
+    const std::string Ref = "[DISK1]" + UpperName;
+    std::vector<size_t> Found;
+    if (Image.size() < Ref.size() + 1)
+        return Found;
+    const size_t Last = Image.size() - Ref.size() - 1;
+    for (size_t K = 0; K <= Last; ++K) {
+        const void* Next = std::memchr(&Image[K], '[', Last - K + 1);
+        if (!Next)
+            break;
+        K = static_cast<size_t>(static_cast<const uint8_t*>(Next) - Image.data());
+        if (Image[K + Ref.size()] == 0 && MatchesUpper(&Image[K], Ref))
+            Found.push_back(K);
+    }
+    return Found;
+}
+
+std::string TrimBlanks(const std::string& S)
+{
+    size_t First = 0;
+    size_t Last = S.size();
+    while (First < Last && static_cast<unsigned char>(S[First]) <= ' ')
+        ++First;
+    while (Last > First && static_cast<unsigned char>(S[Last - 1]) <= ' ')
+        --Last;
+    return S.substr(First, Last - First);
+}
+
+void ExpectInsertion(Bytes& Image, const TOracleEntry& Entry, const Bytes& Tactics, const std::string& Short)
+{
+    std::copy(Tactics.begin(), Tactics.end(), Image.begin() + Entry.Start * 32u);
+    std::string NewName = TrimBlanks(Short);
+    NewName.resize(5, ' ');
+    NewName += ".tac";
+    std::memcpy(&Image[Entry.Offset], NewName.data(), 9);
+    Image[Entry.Offset + 9] = 0;
+
+    const std::string New = "[disk1]" + NewName;
+    const size_t OldLength = 7 + Entry.Upper.size();
+    for (size_t K : FindReferencesTo(Image, Entry.Upper)) {
+        std::fill(Image.begin() + K, Image.begin() + K + OldLength, 0);
+        std::memcpy(&Image[K], New.data(), New.size());
+    }
+}
