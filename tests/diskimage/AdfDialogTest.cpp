@@ -379,6 +379,21 @@ TEST_F(AdfDialogTest, EnterExtractsTheSelectedEntryAndCloses)
     EXPECT_EQ(ReadBytes(Image), Original);
 }
 
+TEST_F(AdfDialogTest, AcceleratorsPressTheActionButton)
+{
+    const std::pair<tAdfMode, Qt::Key> Keys[] = {{amExtract, Qt::Key_E}, {amInsert, Qt::Key_R}};
+    for (const auto& K : Keys) {
+        tfrmADF Form(nullptr, Image, K.first);
+        ShowActive(Form);
+        Form.edtFilename->clear();
+        MessageAnswers Messages;
+        QTest::keyClick(QApplication::focusWidget(), K.second, Qt::AltModifier);
+        QTest::qWait(300); // the button's click animation
+        EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"Please specify the name of the Tactics file"});
+        EXPECT_TRUE(Form.isVisible());
+    }
+}
+
 TEST_F(AdfDialogTest, InsertAsksThenReplacesAndCloses)
 {
     WriteBytes(Dir / "Fresh.tac", TacticsBytes(8));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <functional>
 #include <random>
@@ -46,6 +47,16 @@ TImageBuilder StandardImage()
     B.AddTactics("attac.tac", 200, TacticsBytes(1));
     B.AddTactics("other.tac", 400, TacticsBytes(2));
     return B;
+}
+
+// ReadBytes, in one block: the damage test reads many whole images.
+Bytes ReadWhole(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary | std::ios::ate);
+    Bytes Data(static_cast<size_t>(In.tellg()));
+    In.seekg(0);
+    In.read(reinterpret_cast<char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+    return Data;
 }
 
 void ExpectNoOtherFiles(const TempDir& Dir, std::vector<std::string> Names)
@@ -658,4 +669,57 @@ TEST(AdfImage, DirectoryStepsWorkOnAnOpenImage)
     TBinaryFile BadFile;
     EXPECT_THROW(OpenAdfImage(BadFile, Bad / "x.adf", false), EFOpenError);
     EXPECT_FALSE(BadFile.IsOpen());
+}
+
+// Damaged images: whatever the directory holds, every operation either works
+// or fails with one of the program's errors, and a failure changes nothing.
+TEST(AdfDamaged, RandomDirectoriesNeverCrashNorCorrupt)
+{
+    std::mt19937 Random(4711);
+    TempDir Dir;
+    const std::string Path = Dir / "d.adf";
+    for (int Round = 0; Round < 40; ++Round) {
+        SCOPED_TRACE(Round);
+        TImageBuilder B;
+        const int Entries = static_cast<int>(Random() % 6) + 1;
+        for (int I = 0; I < Entries; ++I) {
+            std::string Name(Random() % 13, 'a');
+            for (char& C : Name)
+                C = "abTAC.[]/\x01\xE4z9"[Random() % 13];
+            if (Random() % 2)
+                Name += ".tac";
+            Name.resize(std::min<size_t>(Name.size(), 12));
+            const uint16_t Start = static_cast<uint16_t>(Random() % 3 ? Random() % 28000 : Random());
+            const uint16_t Size = static_cast<uint16_t>(Random() % 2 ? 6080 : Random());
+            B.AddEntry(Name, Start, Size);
+            if (Random() % 2)
+                B.PutReference(Random() % (AdfImageSize - 40), "[disk1]" + AsciiUpperCase(Name));
+        }
+        if (Random() % 4 == 0)
+            B.SetCount(static_cast<uint16_t>(Random()));
+        B.Save(Path);
+        std::vector<std::string> Names;
+        try {
+            Names = ListTacticsEntries(Path);
+            CheckTacticsEntries(Path);
+        } catch (const Exception&) {
+        }
+        Names.push_back("NONE.TAC");
+        for (const std::string& Name : Names) {
+            try {
+                ExtractTactics(Path, Name, Dir / "out.tac");
+                EXPECT_EQ(ReadBytes(Dir / "out.tac").size(), static_cast<size_t>(TacticsFileSize));
+            } catch (const Exception&) {
+            }
+            const Bytes Before = ReadWhole(Path);
+            try {
+                InsertTactics(Path, Name, tTactics{}, "z");
+                EXPECT_EQ(ReadWhole(Path).size(), static_cast<size_t>(AdfImageSize));
+            } catch (const Exception&) {
+                EXPECT_EQ(ReadWhole(Path), Before);
+            }
+        }
+        std::remove((Dir / "out.tac").c_str());
+        ExpectNoOtherFiles(Dir, {"d.adf"});
+    }
 }
