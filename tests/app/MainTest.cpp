@@ -82,8 +82,9 @@ TEST_F(MainWindowTest, LayoutCaptionsAndTabOrder)
     for (size_t I = 0; I < std::size(Rows); ++I) {
         EXPECT_EQ(Rows[I].Button->text(), Rows[I].Caption);
         EXPECT_EQ(Rows[I].Button->geometry(), QRect(80, Rows[I].Top, 160, 25));
-        if (I + 1 < std::size(Rows))
+        if (I + 1 < std::size(Rows)) {
             EXPECT_EQ(Rows[I].Button->nextInFocusChain(), Rows[I + 1].Button) << Rows[I].Caption;
+        }
     }
     EXPECT_TRUE(Form.btnEdit->isDefault());
 
@@ -111,7 +112,8 @@ TEST_F(MainWindowTest, EnterRunsTheFocusedCommandAndEscExits)
 
 TEST_F(MainWindowTest, CreateWritesTheDefaultFileThenOpensTheEditor)
 {
-    User Player{Dir / "fresh"};
+    User Player;
+    Player.Name = Dir / "fresh";
     ModalAnswers Modal(Player.Runner());
     MessageAnswers Messages;
     QTest::mouseClick(Form.btnCreate, Qt::LeftButton);
@@ -141,7 +143,8 @@ TEST_F(MainWindowTest, FailedCreateShowsTheErrorAndOpensNothing)
 {
     if (!PermissionsApply())
         GTEST_SKIP() << "permissions do not apply to this user";
-    User Player{Dir / "ro/new.tac"};
+    User Player;
+    Player.Name = Dir / "ro/new.tac";
     ASSERT_EQ(mkdir((Dir / "ro").c_str(), 0500), 0);
     ModalAnswers Modal(Player.Runner());
     MessageAnswers Messages;
