@@ -9,6 +9,7 @@
 #include "tactics/Common.h"
 
 #include <cwchar>
+#include <map>
 
 namespace {
 
@@ -59,7 +60,10 @@ size_t CharacterCount(const std::string& S)
     return Count;
 }
 
-std::string CheckLine(size_t Position, const TTacticsEntryCheck& C)
+// Position is the entry's place in the directory; Shadow that of an earlier
+// entry of the same name (0 if none), which every operation by name reaches
+// instead of this one.
+std::string CheckLine(size_t Position, const TTacticsEntryCheck& C, size_t Shadow)
 {
     std::string S = "entry " + std::to_string(Position) + " " + Printable(C.Name) + ": size " +
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
@@ -73,6 +77,9 @@ std::string CheckLine(size_t Position, const TTacticsEntryCheck& C)
     if (!C.NineCharacters)
         Problems += C.Name.size() < ReplaceableNameLength ? ", name shorter than nine characters"
                                                           : ", name longer than nine characters";
+    if (Shadow != 0)
+        return S + ": cannot be extracted or replaced (entry " + std::to_string(Shadow) +
+               " has the same name)";
     const bool Extractable = C.SizeIsTactics && C.DataInside;
     if (Extractable && C.Replaceable)
         S += C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)";
@@ -133,13 +140,16 @@ int CmdCheck(const TArgs& Args)
                       " directory entries inside the image, " + std::to_string(Checks.size()) +
                       " tactics entries\n";
     size_t Next = 0, Bad = 0;
+    std::map<std::string, size_t> FirstOfName;
     for (size_t I = 0; I < Entries.size() && Next < Checks.size(); ++I) {
         if (!IsTacticsEntryName(AsciiUpperCase(Entries[I].Name)))
             continue;
         const TTacticsEntryCheck& C = Checks[Next++];
-        if (!(C.SizeIsTactics && C.DataInside && C.Replaceable))
+        const size_t Shadow = FirstOfName.emplace(C.Name, I + 1).first->second;
+        const bool Shadowed = Shadow != I + 1;
+        if (Shadowed || !(C.SizeIsTactics && C.DataInside && C.Replaceable))
             ++Bad;
-        Out += CheckLine(I + 1, C) + "\n";
+        Out += CheckLine(I + 1, C, Shadowed ? Shadow : 0) + "\n";
     }
     Out += Bad == 0 ? "every tactics entry can be extracted and replaced\n"
                     : std::to_string(Bad) + " of " + std::to_string(Checks.size()) +

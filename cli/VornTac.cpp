@@ -81,9 +81,10 @@ const TCommand Commands[] = {
     {"check", "check IMAGE", "check a disk image without changing it",
      "Checks the disk image IMAGE: its size and header, the directory, and for each\n"
      "tactics entry its size, whether its data lie inside the image, whether its\n"
-     "name has nine characters (so it can be replaced), and how many references in\n"
-     "the image name it. Exit status: 0 when every tactics entry can be extracted\n"
-     "and replaced, 1 otherwise.\n",
+     "name has nine characters (as every name the insertion writes), and how many\n"
+     "references in the image name it. An entry named like an earlier one cannot be\n"
+     "reached: every operation by name takes the first. Exit status: 0 when every\n"
+     "tactics entry can be extracted and replaced, 1 otherwise.\n",
      CmdCheck, 1},
 };
 

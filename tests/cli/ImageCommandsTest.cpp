@@ -266,10 +266,12 @@ TEST(CliImage, CheckReportsEveryTacticsEntry)
          "entry 4 TEAM2.TAC: size 6080, data inside the image, name of 9 characters, 0 references: ok\n"
          "entry 5 X\\x09Q.TAC: size 6079, data inside the image, name of 7 characters, 0 references: cannot be "
          "extracted or replaced (size is not 6080, name shorter than nine characters)\n"
-         "entry 6 TEAM1.TAC: size 6080, data inside the image, name of 9 characters, 2 references: ok\n"
+         // Every operation by name reaches entry 2 instead.
+         "entry 6 TEAM1.TAC: size 6080, data inside the image, name of 9 characters, 2 references: cannot be "
+         "extracted or replaced (entry 2 has the same name)\n"
          "entry 7 LONGNAME.TAC: size 6080, data inside the image, name of 12 characters, 0 references: ok "
          "(references are padded with zero bytes when replaced)\n"
-         "2 of 6 tactics entries cannot be extracted or replaced\n"},
+         "3 of 6 tactics entries cannot be extracted or replaced\n"},
     };
     for (const TCase& C : Cases) {
         const std::string Path = Dir / C.Name;
