@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the screenshots in docs/screenshots/ with the program in real windows
+# under Xvfb: the main window, the editor and the maintenance dialog.
+#   screenshots.sh PATH/TO/vorn-ed [OUTDIR]
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+VORN_ED=$(realpath "${1:?usage: screenshots.sh PATH/TO/vorn-ed [OUTDIR]}")
+outdir=$(realpath -m "${2:-$here/../../docs/screenshots}")
+source "$here/lib.sh"
+mkdir -p "$outdir"
+fbdir=$(mktemp -d "${TMPDIR:-/tmp}/vorn-fb-XXXXXX")
+trap 'rw_cleanup; rm -rf "$fbdir"' EXIT
+# Xvfb keeps its screen as a window dump in the folder.
+rw_start -fbdir "$fbdir"
+trap 'rw_cleanup; rm -rf "$fbdir"' EXIT
+
+# Saves the window (by id) as OUTDIR/NAME.png.
+shoot() {
+  local id=$1 name=$2
+  # The pointer out of the picture.
+  xdotool mousemove 1020 760
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  python3 "$here/xwd2png.py" "$fbdir/Xvfb_screen0" "$outdir/$name.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  echo "$outdir/$name.png: ${WIDTH}x${HEIGHT}"
+}
+
+python3 "$here/fixtures.py" tactics "$RW_WORK/attack.tac"
+python3 "$here/fixtures.py" image "$RW_WORK/disk1.adf"
+
+rw_launch "$RW_WORK"
+main=$(rw_window '^VORN! Tactics Editor$')
+shoot "$main" main-window
+rw_keys "$main" Escape
+rw_wait_exit
+
+rw_launch "$RW_WORK" "$RW_WORK/attack.tac"
+editor=$(rw_window 'Tactics Editor - \[attack\.tac\]$')
+shoot "$editor" editor
+rw_keys "$editor" Escape
+rw_window_gone 'Tactics Editor - \['
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
+
+# The file name field shows the current folder: keep it short.
+rw_launch /tmp "$RW_WORK/disk1.adf"
+dialog=$(rw_window '^ADF Maintenance - ')
+shoot "$dialog" maintenance-extract
+rw_keys "$dialog" Escape
+rw_window_gone '^ADF Maintenance'
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
