@@ -2,7 +2,7 @@
 // that they show exactly what the editor's view shows.
 #include "CommandLine.h"
 #include "Commands.h"
-#include "GuiFont.h"
+#include "platform/Font.h"
 
 #include "editor/PitchPainter.h"
 #include "platform/Errors.h"
@@ -42,7 +42,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QtMessage);
         FApp = std::make_unique<QGuiApplication>(FArgc, FArgv);
-        QGuiApplication::setFont(ToolProgramFont());
+        QGuiApplication::setFont(ProgramFont());
     }
 
 private:

@@ -4,8 +4,6 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -159,23 +157,6 @@ void HandleException(std::exception_ptr Error)
     // Shown after the failing handler has returned: never inside a paint
     // event or halfway through Qt's own event delivery.
     QTimer::singleShot(0, qApp, [Message] { ShowErrorBox(Message); });
-}
-
-QFont ProgramFont()
-{
-    static const QFont Font = [] {
-        QFont F(QStringLiteral("MS Sans Serif"));
-        F.setStyleHint(QFont::SansSerif);
-        F.setPixelSize(11);
-        if (QFontInfo(F).family() != QLatin1String("MS Sans Serif")) {
-            QFont Fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-            Fallback.setStyleHint(QFont::SansSerif);
-            Fallback.setPixelSize(11);
-            return Fallback;
-        }
-        return F;
-    }();
-    return Font;
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)

@@ -6,6 +6,8 @@
 // SetMessageAnswerer and SetModalRunner; the code that asks runs unchanged.
 #pragma once
 
+#include "Font.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -80,10 +82,6 @@ void Guarded(F&& Body) noexcept
         HandleException(std::current_exception());
     }
 }
-
-// The program's font: "MS Sans Serif" at 8 points (11 pixels), or a small
-// sans-serif face of that size where it does not exist. Chosen once.
-QFont ProgramFont();
 
 // The application object: the program font, the title, and the last net for
 // an exception that still leaves an event handler.

@@ -1,8 +1,0 @@
-#include "GuiFont.h"
-
-#include "platform/Font.h"
-
-QFont ToolProgramFont()
-{
-    return ProgramFont();
-}
