@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The quality checks, after the plain tests (run-tests.sh runs this):
+#   1. the whole test suite built and run under AddressSanitizer,
+#      LeakSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#   2. each fuzz target for a short fixed time on a fresh seed corpus, then
+#      every saved regression input (build-fuzz/, clang);
+#   3. the real-window tests: the program under Xvfb, driven by xdotool, on
+#      the plain build (build/ or VORN_BUILD_DIR).
+# Run from anywhere; as root, set VORN_BUILD_USER to run the tests as that
+# user (file permissions then apply). Every check runs even when an earlier
+# one failed; the exit status is non-zero when any failed.
+#   VORN_FUZZ_SECONDS  time per fuzz target (default 45)
+#   VORN_QUALITY_ONLY  a space-separated subset of: sanitizers fuzz windows
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$(pwd)
+jobs=2
+fuzz_seconds=${VORN_FUZZ_SECONDS:-45}
+build=${VORN_BUILD_DIR:-build}
+user=${VORN_BUILD_USER:-}
+only=${VORN_QUALITY_ONLY:-sanitizers fuzz windows}
+failed=()
+
+say() { printf '\n==== %s\n' "$*"; }
+
+# Runs a command as the test user when there is one, with a clean HOME and
+# TMPDIR; extra VAR=value words before the command go into its environment.
+as_user() {
+  local tmp=${RUN_TMPDIR:-/tmp}
+  if [[ -n $user ]]; then
+    runuser -u "$user" -- env HOME=/tmp TMPDIR="$tmp" "$@"
+  else
+    env TMPDIR="$tmp" "$@"
+  fi
+}
+
+# Hands a folder to the test user (it writes test records and scratch files).
+give() {
+  [[ -n $user ]] && chown -R "$user" "$@"
+  return 0
+}
+
+# Lets the test user reach a folder: the folders above it get the search
+# permission they lack (nothing is made readable).
+let_user_reach() {
+  [[ -n $user ]] || return 0
+  local dir
+  dir=$(realpath "$1")
+  while [[ $dir != / ]]; do
+    runuser -u "$user" -- test -x "$dir" || chmod o+x "$dir"
+    dir=$(dirname "$dir")
+  done
+}
+
+wanted() { [[ " $only " == *" $1 "* ]]; }
+
+# ---- 1. Sanitizers ----------------------------------------------------------
+sanitizers() {
+  local dir=build-asan
+  say "Sanitizers: configuring and building $dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
+    -DVORN_TESTS=ON -DVORN_BENCH=OFF -DVORN_FUZZ=OFF >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log"; return 1; }
+  rm -f "$dir.configure.log"
+  cmake --build "$dir" -j "$jobs" || return 1
+  give "$dir"
+  say "Sanitizers: running the tests"
+  # Leaks are reported too: the suite is clean with Qt on the offscreen
+  # platform. A UB report stops the test that made it.
+  as_user QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+# ---- 2. Fuzzing -------------------------------------------------------------
+fuzz() {
+  local dir=build-fuzz corpus=fuzz/corpus-run target status=0
+  say "Fuzzing: configuring and building $dir (clang)"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log"; return 1; }
+  rm -f "$dir.configure.log"
+  cmake --build "$dir" --target vorn_fuzz -j "$jobs" || return 1
+
+  # The corpus folder is kept out of git; a local run grows it, CI starts from
+  # the seeds. Crashing inputs are saved beside it.
+  python3 fuzz/make-corpus.py "$corpus" || return 1
+  mkdir -p "$corpus/crashes"
+  give "$corpus"
+  # The image targets write a 901,120-byte file per input: keep that in memory.
+  local scratch=/tmp
+  [[ -d /dev/shm && -w /dev/shm ]] && scratch=/dev/shm
+
+  declare -A max_len=([fuzz_tactics]=8192 [fuzz_image]=65536 [fuzz_insert]=65536)
+  declare -A corpus_of=([fuzz_tactics]=tactics [fuzz_image]=image [fuzz_insert]=insert)
+  for target in fuzz_tactics fuzz_image fuzz_insert; do
+    say "Fuzzing: $target for $fuzz_seconds s"
+    if ! RUN_TMPDIR=$scratch as_user ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 \
+      "$dir/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len="${max_len[$target]}" \
+      -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$corpus/crashes/$target-" "$corpus/${corpus_of[$target]}" 2>"$corpus/$target.log"; then
+      tail -n 60 "$corpus/$target.log"
+      echo "FAILED: $target; the input is in $corpus/crashes/ (replay: $dir/fuzz/$target FILE)"
+      status=1
+    else
+      grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs)' "$corpus/$target.log" || true
+    fi
+    # Inputs that once broke a promise stay checked.
+    local saved=(fuzz/regressions/"$target"/*)
+    if [[ -e ${saved[0]} ]]; then
+      say "Fuzzing: replaying ${#saved[@]} regression input(s) of $target"
+      RUN_TMPDIR=$scratch as_user "$dir/fuzz/$target" "${saved[@]}" || status=1
+    fi
+  done
+  return "$status"
+}
+
+# ---- 3. Real windows --------------------------------------------------------
+windows() {
+  local program script status=0
+  program=$(realpath -m "$build/app/vorn-ed")
+  say "Real windows: $program under Xvfb"
+  [[ -x $program ]] || { echo "no $program: build the project first"; return 1; }
+  # An X server run by a plain user needs the socket folder to exist.
+  mkdir -p /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix 2>/dev/null
+  for script in tests/realwindow/editor-drag.sh tests/realwindow/adf-extract.sh; do
+    local code=0
+    as_user bash "$script" "$program" || code=$?
+    if [[ $code -ne 0 ]]; then
+      # 77 means a tool is missing: here that is a failure too.
+      echo "FAILED: $script (status $code)"
+      status=1
+    fi
+  done
+  return "$status"
+}
+
+let_user_reach .
+start=$SECONDS
+for check in sanitizers fuzz windows; do
+  wanted "$check" || continue
+  began=$SECONDS
+  if "$check"; then
+    say "$check: passed ($((SECONDS - began)) s)"
+  else
+    say "$check: FAILED ($((SECONDS - began)) s)"
+    failed+=("$check")
+  fi
+done
+
+say "Quality checks took $((SECONDS - start)) s"
+if ((${#failed[@]})); then
+  echo "Failed: ${failed[*]}"
+  exit 1
+fi
+echo "All quality checks passed."
