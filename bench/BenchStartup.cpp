@@ -1,0 +1,76 @@
+// Start-up to the first paint of the main window, each time in a new process
+// on the offscreen platform, beside an empty Qt window started the same way.
+#include "BenchSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+// Runs the probe in the given mode; returns the seconds from the spawn to
+// its report of the first paint.
+double TimeToFirstPaint(const char* Mode)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        std::abort();
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+    // Qt's start-up notes (no runtime folder and the like) would drown the
+    // benchmark's table.
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string Probe = VORN_STARTUP_PROBE;
+    char* Argv[] = {const_cast<char*>(Probe.c_str()), const_cast<char*>(Mode), nullptr};
+
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Pid;
+    if (posix_spawn(&Pid, Probe.c_str(), &Actions, nullptr, Argv, environ) != 0)
+        std::abort();
+    close(Pipe[1]);
+    char Line[16];
+    const ssize_t N = read(Pipe[0], Line, sizeof Line);
+    const auto End = std::chrono::steady_clock::now();
+    close(Pipe[0]);
+    posix_spawn_file_actions_destroy(&Actions);
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    if (N <= 0 || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        return -1;
+    return std::chrono::duration<double>(End - Start).count();
+}
+
+void RunStartup(benchmark::State& State, const char* Mode)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (auto _ : State) {
+        const double Seconds = TimeToFirstPaint(Mode);
+        if (Seconds < 0) {
+            State.SkipWithError("the probe did not paint");
+            break;
+        }
+        State.SetIterationTime(Seconds);
+    }
+}
+
+void BM_StartupEmptyWindow(benchmark::State& State) { RunStartup(State, "empty"); }
+void BM_StartupMainWindow(benchmark::State& State) { RunStartup(State, "main"); }
+BENCHMARK(BM_StartupEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool Registered = [] {
+    AddRatio({"start-up to first paint / empty Qt window", "BM_StartupMainWindow/manual_time",
+              "BM_StartupEmptyWindow/manual_time", 1.5});
+    return true;
+}();
+
+} // namespace
