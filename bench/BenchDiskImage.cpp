@@ -57,6 +57,15 @@ void BM_DurableCopyImage(benchmark::State& State)
 }
 BENCHMARK(BM_DurableCopyImage)->Unit(benchmark::kMillisecond);
 
+void BM_DurableCopyImageSyncFolder(benchmark::State& State)
+{
+    const std::string Image = BenchPath("copy-folder.adf");
+    PutFile(Image, GameLikeImage());
+    for (auto _ : State)
+        DurableCopy(Image, Image, true);
+}
+BENCHMARK(BM_DurableCopyImageSyncFolder)->Unit(benchmark::kMillisecond);
+
 void BM_InsertTactics(benchmark::State& State)
 {
     const std::string Image = BenchPath("insert.adf");
@@ -93,7 +102,9 @@ BENCHMARK(BM_ListTactics)->Unit(benchmark::kMicrosecond);
 
 const bool Registered = [] {
     AddRatio({"insertion / durable copy of the image", "BM_InsertTactics", "BM_DurableCopyImage", 1.5});
+    AddRatio({"  the same / with the folder synced too", "BM_InsertTactics", "BM_DurableCopyImageSyncFolder", 0});
     AddRatio({"extraction / durable write of 6,080 bytes", "BM_ExtractTactics", "BM_DurableWrite6080", 0});
+    AddRatio({"  the same / with the folder synced too", "BM_ExtractTactics", "BM_DurableWrite6080SyncFolder", 0});
     return true;
 }();
 

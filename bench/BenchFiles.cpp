@@ -15,6 +15,15 @@ void BM_DurableWrite6080(benchmark::State& State)
 }
 BENCHMARK(BM_DurableWrite6080)->Unit(benchmark::kMicrosecond);
 
+void BM_DurableWrite6080SyncFolder(benchmark::State& State)
+{
+    const Bytes Data(TacticsFileSize, 0x5A);
+    const std::string Target = BenchPath("durable-folder.tac");
+    for (auto _ : State)
+        DurableWrite(Target, Data.data(), Data.size(), true);
+}
+BENCHMARK(BM_DurableWrite6080SyncFolder)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveTactics(benchmark::State& State)
 {
     tTactics T;
@@ -48,6 +57,7 @@ BENCHMARK(BM_LoadTactics)->Unit(benchmark::kMicrosecond);
 
 const bool Registered = [] {
     AddRatio({"save tactics / durable write of 6,080 bytes", "BM_SaveTactics", "BM_DurableWrite6080", 0});
+    AddRatio({"  the same / with the folder synced too", "BM_SaveTactics", "BM_DurableWrite6080SyncFolder", 0});
     AddRatio({"load tactics / plain read of 6,080 bytes", "BM_LoadTactics", "BM_PlainRead6080", 0});
     return true;
 }();

@@ -28,11 +28,16 @@ class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> Single;
     std::map<std::string, double> Median;
+    int Errors = 0;
 
     void ReportRuns(const std::vector<Run>& Reports) override
     {
         for (const Run& R : Reports) {
-            if (R.error_occurred || R.iterations == 0)
+            if (R.error_occurred) {
+                ++Errors;
+                continue;
+            }
+            if (R.iterations == 0)
                 continue;
             const double Ns = R.real_accumulated_time / static_cast<double>(R.iterations) * 1e9;
             if (R.run_type == Run::RT_Aggregate) {
@@ -131,5 +136,6 @@ int main(int argc, char** argv)
         std::printf("%-44s %12s %12s %7.1f%%  %s\n", B.Label.c_str(), Pretty(N).c_str(),
                     Pretty(B.BudgetNs).c_str(), 100.0 * N / B.BudgetNs, N <= B.BudgetNs ? "met" : "MISSED");
     }
-    return 0;
+    // A benchmark that could not run (SkipWithError) fails the run.
+    return Reporter.Errors == 0 ? 0 : 1;
 }

@@ -93,7 +93,7 @@ Bytes GetFile(const std::string& Path)
     return Data;
 }
 
-void DurableWrite(const std::string& Target, const void* Data, size_t Size)
+void DurableWrite(const std::string& Target, const void* Data, size_t Size, bool SyncFolder)
 {
     const std::string Temp = Target + ".tmp";
     const int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -105,10 +105,16 @@ void DurableWrite(const std::string& Target, const void* Data, size_t Size)
     close(Fd);
     if (rename(Temp.c_str(), Target.c_str()) != 0)
         Fail("rename");
+    if (SyncFolder) {
+        const int Dir = open(BenchDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Dir < 0 || fsync(Dir) != 0)
+            Fail("fsync folder");
+        close(Dir);
+    }
 }
 
-void DurableCopy(const std::string& Source, const std::string& Target)
+void DurableCopy(const std::string& Source, const std::string& Target, bool SyncFolder)
 {
     const Bytes Data = GetFile(Source);
-    DurableWrite(Target, Data.data(), Data.size());
+    DurableWrite(Target, Data.data(), Data.size(), SyncFolder);
 }

@@ -19,10 +19,11 @@ Bytes GetFile(const std::string& Path);
 
 // The baselines: what any careful program does to replace a file durably.
 // Reads Source, writes a temporary file beside Target, syncs it, renames it
-// over Target.
-void DurableCopy(const std::string& Source, const std::string& Target);
+// over Target; with SyncFolder also syncs the folder, so that the rename
+// itself survives a crash (the program's own writes do that too).
+void DurableCopy(const std::string& Source, const std::string& Target, bool SyncFolder = false);
 // Writes the bytes to a temporary file beside Target, syncs, renames.
-void DurableWrite(const std::string& Target, const void* Data, size_t Size);
+void DurableWrite(const std::string& Target, const void* Data, size_t Size, bool SyncFolder = false);
 
 // A ratio to print after the run: Numerator's time over Denominator's (names
 // as Google Benchmark reports them), with the target it must meet (0: none).

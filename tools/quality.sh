@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The quality checks, after the plain tests (run-tests.sh runs this):
 #   1. the whole test suite built and run under AddressSanitizer,
-#      LeakSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#      LeakSanitizer and UndefinedBehaviorSanitizer (build-asan/), and the
+#      benchmarks run once, briefly, under the same sanitizers;
 #   2. each fuzz target for a short fixed time on a fresh seed corpus, then
 #      every saved regression input (build-fuzz/, clang);
 #   3. the real-window tests: the program under Xvfb, driven by xdotool, on
@@ -59,7 +60,7 @@ sanitizers() {
   local dir=build-asan
   say "Sanitizers: configuring and building $dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-    -DVORN_TESTS=ON -DVORN_BENCH=OFF -DVORN_FUZZ=OFF >"$dir.configure.log" 2>&1 ||
+    -DVORN_TESTS=ON -DVORN_BENCH=ON -DVORN_FUZZ=OFF >"$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log"; return 1; }
   rm -f "$dir.configure.log"
   cmake --build "$dir" -j "$jobs" || return 1
@@ -67,10 +68,15 @@ sanitizers() {
   say "Sanitizers: running the tests"
   # Leaks are reported too: the suite is clean with Qt on the offscreen
   # platform. A UB report stops the test that made it.
-  as_user QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  local env=(QT_QPA_PLATFORM=offscreen
+    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+  as_user "${env[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" || return 1
+  # The benchmarks are not timed here, only run through once: they drive the
+  # same code paths hard (and keep building).
+  say "Sanitizers: the benchmarks, once each"
+  as_user "${env[@]}" "$dir/bench/vorn_bench" --benchmark_min_time=0.01 >"$dir/bench-smoke.log" 2>&1 ||
+    { tail -n 60 "$dir/bench-smoke.log"; return 1; }
 }
 
 # ---- 2. Fuzzing -------------------------------------------------------------
