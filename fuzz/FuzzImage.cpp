@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 uint8_t TakeByte(const uint8_t*& P, size_t& N)
 {
@@ -72,6 +73,7 @@ TOracle ReadOracle(const Bytes& Image)
     O.DirInside = DirectoryOffset + 16 + 16 * static_cast<size_t>(O.Count) <= ImageSize;
     if (!O.DirInside)
         return O;
+    O.Entries.reserve(O.Count);
     for (size_t I = 1; I <= O.Count; ++I) {
         const size_t At = DirectoryOffset + 16 * I;
         TOracleEntry E;
@@ -81,7 +83,7 @@ TOracle ReadOracle(const Bytes& Image)
         E.Start = (Image[At + 12] << 8) | Image[At + 13];
         E.Size = (Image[At + 14] << 8) | Image[At + 15];
         E.Offset = At;
-        O.Entries.push_back(E);
+        O.Entries.push_back(std::move(E));
     }
     return O;
 }
