@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ std::vector<TBudget>& Budgets()
 // Keeps the time per iteration (in ns) of every run, preferring medians.
 class TCollectingReporter : public benchmark::ConsoleReporter {
 public:
+    TCollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     std::map<std::string, double> Single;
     std::map<std::string, double> Median;
     int Errors = 0;

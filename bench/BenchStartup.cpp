@@ -63,13 +63,23 @@ void RunStartup(benchmark::State& State, const char* Mode)
 }
 
 void BM_StartupEmptyWindow(benchmark::State& State) { RunStartup(State, "empty"); }
+void BM_StartupButtonWindow(benchmark::State& State) { RunStartup(State, "button"); }
 void BM_StartupMainWindow(benchmark::State& State) { RunStartup(State, "main"); }
+void BM_StartupMainWindowWithoutDialogs(benchmark::State& State) { RunStartup(State, "main-without-dialogs"); }
 BENCHMARK(BM_StartupEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupButtonWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupMainWindowWithoutDialogs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool Registered = [] {
     AddRatio({"start-up to first paint / empty Qt window", "BM_StartupMainWindow/manual_time",
               "BM_StartupEmptyWindow/manual_time", 1.5});
+    AddRatio({"  the same without the file dialogs module", "BM_StartupMainWindowWithoutDialogs/manual_time",
+              "BM_StartupEmptyWindow/manual_time", 0});
+    AddRatio({"  a window with one button / empty Qt window", "BM_StartupButtonWindow/manual_time",
+              "BM_StartupEmptyWindow/manual_time", 0});
+    AddRatio({"start-up to first paint / one-button window", "BM_StartupMainWindow/manual_time",
+              "BM_StartupButtonWindow/manual_time", 0});
     return true;
 }();
 

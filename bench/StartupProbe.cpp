@@ -1,13 +1,19 @@
 // Starts a window the way a program does and reports its first paint: writes
 // one line to standard output as soon as the window has painted, then quits.
 //   vorn_bench_startup empty   an empty Qt window (the baseline)
+//   vorn_bench_startup button  a Qt window holding one push button (what
+//                              drawing any text costs: the font database)
 //   vorn_bench_startup main    the program's own start-up up to the main window
+//   vorn_bench_startup main-without-dialogs
+//                              the same without creating the file dialogs
+//                              module (to see what it costs)
 #include "app/DataMod.h"
 #include "app/Main.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,25 +48,29 @@ private:
     bool FDone = false;
 };
 
-int RunEmpty(int argc, char** argv)
+int RunEmpty(int argc, char** argv, bool WithButton)
 {
     QApplication App(argc, argv);
     TFirstPaint Probe;
     App.installEventFilter(&Probe);
     QWidget Window;
     Window.resize(336, 328);
+    if (WithButton)
+        (new QPushButton(QStringLiteral("E&xit"), &Window))->setGeometry(88, 280, 160, 25);
     Probe.Window = &Window;
     Window.show();
     return App.exec();
 }
 
-int RunMain(int argc, char** argv)
+int RunMain(int argc, char** argv, bool WithDialogs)
 {
     // The same steps as the program's start.
     TApplication App(argc, argv);
     TFirstPaint Probe;
     App.installEventFilter(&Probe);
-    auto Dialogs = std::make_unique<tmodDialogs>();
+    std::unique_ptr<tmodDialogs> Dialogs;
+    if (WithDialogs)
+        Dialogs = std::make_unique<tmodDialogs>();
     modDialogs = Dialogs.get();
     auto MainForm = std::make_unique<tfrmMain>();
     frmMain = MainForm.get();
@@ -79,9 +89,13 @@ int RunMain(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "empty") == 0)
-        return RunEmpty(argc, argv);
+        return RunEmpty(argc, argv, false);
+    if (argc >= 2 && std::strcmp(argv[1], "button") == 0)
+        return RunEmpty(argc, argv, true);
     if (argc >= 2 && std::strcmp(argv[1], "main") == 0)
-        return RunMain(argc, argv);
-    std::fprintf(stderr, "usage: %s empty|main\n", argv[0]);
+        return RunMain(argc, argv, true);
+    if (argc >= 2 && std::strcmp(argv[1], "main-without-dialogs") == 0)
+        return RunMain(argc, argv, false);
+    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs\n", argv[0]);
     return 2;
 }
