@@ -5,6 +5,7 @@ OUTDIR/tactics  tactics files (fuzz_tactics)
 OUTDIR/image    disk images with an entry choice (fuzz_image)
 OUTDIR/insert   disk images with an entry choice, a short name and the bytes to
                 insert (fuzz_insert)
+OUTDIR/json     the command-line tool's text form of a tactics set (fuzz_json)
 
 The image inputs use the layout described in FuzzImage.h: a shape byte, then
 the image body from byte 1024 (the directory header) on; the rest of the
@@ -24,6 +25,27 @@ def tactics(seed=0):
         for f in range(152):
             out += struct.pack(">hh", (p * 101 + seed * f) % 913, (1376 - seed * f * 3) % 1393)
     return bytes(out)
+
+
+STATES = [  # name, first frame, zones
+    ("No Possession", 1, 12), ("Opposition has Possession", 13, 12)]
+
+
+def tactics_json(seed=0, names=True):
+    """The tool's text form; state names only for the first two states."""
+    data = tactics(seed)
+    frames = []
+    for f in range(152):
+        players = []
+        for p in range(10):
+            x, y = struct.unpack(">hh", data[(p * 152 + f) * 4:(p * 152 + f) * 4 + 4])
+            players.append('{"shirt": %d, "x": %d, "y": %d}' % (p + 2, x, y))
+        label = ""
+        for name, first, zones in STATES:
+            if names and first <= f + 1 < first + zones:
+                label = ', "state": "%s", "zone": %d' % (name, f + 2 - first)
+        frames.append('{"frame": %d%s, "players": [\n  %s]}' % (f + 1, label, ",\n  ".join(players)))
+    return '{"format": "vorn-tactics", "version": 1, "frames": [\n' + ",\n".join(frames) + "]}\n"
 
 
 def entry(name, start, size):
@@ -110,7 +132,7 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     out = argv[1]
-    for sub in ("tactics", "image", "insert"):
+    for sub in ("tactics", "image", "insert", "json"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)
 
     def put(sub, name, data):
@@ -150,6 +172,14 @@ def main(argv):
     }
     for name, data in cases.items():
         put("insert", name, data)
+
+    put("json", "default", tactics_json(0).encode())
+    put("json", "varied", tactics_json(7).encode())
+    put("json", "no-names", tactics_json(3, names=False).encode())
+    put("json", "truncated", tactics_json(0).encode()[:3000])
+    put("json", "out-of-range", tactics_json(0).replace('"x": 0,', '"x": 40000,', 1).encode())
+    put("json", "fraction", tactics_json(0).replace('"x": 0,', '"x": 0.5,', 1).encode())
+    put("json", "empty", b"{}")
     return 0
 
 

@@ -98,9 +98,9 @@ fuzz() {
   local scratch=/tmp
   [[ -d /dev/shm && -w /dev/shm ]] && scratch=/dev/shm
 
-  declare -A max_len=([fuzz_tactics]=8192 [fuzz_image]=65536 [fuzz_insert]=65536)
-  declare -A corpus_of=([fuzz_tactics]=tactics [fuzz_image]=image [fuzz_insert]=insert)
-  for target in fuzz_tactics fuzz_image fuzz_insert; do
+  declare -A max_len=([fuzz_tactics]=8192 [fuzz_image]=65536 [fuzz_insert]=65536 [fuzz_json]=131072)
+  declare -A corpus_of=([fuzz_tactics]=tactics [fuzz_image]=image [fuzz_insert]=insert [fuzz_json]=json)
+  for target in fuzz_tactics fuzz_image fuzz_insert fuzz_json; do
     say "Fuzzing: $target for $fuzz_seconds s"
     if ! RUN_TMPDIR=$scratch as_user ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 \
       "$dir/fuzz/$target" -max_total_time="$fuzz_seconds" -max_len="${max_len[$target]}" \
