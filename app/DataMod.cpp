@@ -56,26 +56,40 @@ void TFileDialog::accept()
     QFileDialog::accept();
 }
 
-tmodDialogs::tmodDialogs()
+TLazyFileDialog::TLazyFileDialog(const char* Title, QStringList Filters, const char* DefaultExt, bool Save,
+                                 int Options)
+    : FTitle(QString::fromLatin1(Title)), FFilters(std::move(Filters)), FDefaultExt(QString::fromLatin1(DefaultExt)),
+      FSave(Save), FOptions(Options)
 {
-    const QString AllFiles = QStringLiteral("All Files (*)");
-    const QString TacticsFiles = QStringLiteral("Vorn! Tactics Files (*.tac)");
-    using D = TFileDialog;
-    dlgCreate = new D(QStringLiteral("Save Tactics File As"), {TacticsFiles, AllFiles}, QStringLiteral("tac"),
-                      true, D::ofOverwritePrompt | D::ofPathMustExist);
-    dlgADF = new D(QStringLiteral("Select Vorn! Disk1 ADF File"),
-                   {QStringLiteral("ADF Disk Image Files (*.adf)"), AllFiles}, QString(), false,
-                   D::ofPathMustExist | D::ofFileMustExist);
-    dlgTactics = new D(QStringLiteral("Select Tactics File"), {TacticsFiles, AllFiles}, QString(), false,
-                       D::ofPathMustExist | D::ofFileMustExist);
 }
 
-tmodDialogs::~tmodDialogs()
+TLazyFileDialog::~TLazyFileDialog() = default;
+
+TFileDialog* TLazyFileDialog::get()
 {
-    delete dlgTactics;
-    delete dlgADF;
-    delete dlgCreate;
+    if (!FDialog)
+        FDialog = std::make_unique<TFileDialog>(FTitle, FFilters, FDefaultExt, FSave, FOptions);
+    return FDialog.get();
 }
+
+namespace {
+
+const QString AllFiles = QStringLiteral("All Files (*)");
+const QString TacticsFiles = QStringLiteral("Vorn! Tactics Files (*.tac)");
+
+} // namespace
+
+tmodDialogs::tmodDialogs()
+    : dlgCreate("Save Tactics File As", {TacticsFiles, AllFiles}, "tac", true,
+                TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist),
+      dlgADF("Select Vorn! Disk1 ADF File", {QStringLiteral("ADF Disk Image Files (*.adf)"), AllFiles}, "", false,
+             TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist),
+      dlgTactics("Select Tactics File", {TacticsFiles, AllFiles}, "", false,
+                 TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist)
+{
+}
+
+tmodDialogs::~tmodDialogs() = default;
 
 std::string DialogDirectoryPart(const std::string& FileName)
 {

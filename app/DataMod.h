@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 // A file dialog with the rules the program asks of it: a folder that must
@@ -25,15 +26,36 @@ private:
     int FOptions;
 };
 
+// One of the module's dialogs, built when it is first used (Qt's file dialog
+// takes tens of milliseconds to build, which start-up need not wait for) and
+// then kept, with its last name and filter, for the rest of the run.
+class TLazyFileDialog {
+public:
+    TLazyFileDialog(const char* Title, QStringList Filters, const char* DefaultExt, bool Save, int Options);
+    ~TLazyFileDialog();
+
+    TFileDialog* get();
+    TFileDialog* operator->() { return get(); }
+    operator QFileDialog*() { return get(); }
+
+private:
+    QString FTitle;
+    QStringList FFilters;
+    QString FDefaultExt;
+    bool FSave;
+    int FOptions;
+    std::unique_ptr<TFileDialog> FDialog;
+};
+
 class tmodDialogs : public QObject {
     Q_OBJECT
 public:
     tmodDialogs();
     ~tmodDialogs() override;
 
-    TFileDialog* dlgCreate;  // save: "Save Tactics File As"
-    TFileDialog* dlgADF;     // open: "Select Vorn! Disk1 ADF File"
-    TFileDialog* dlgTactics; // open: "Select Tactics File"
+    TLazyFileDialog dlgCreate;  // save: "Save Tactics File As"
+    TLazyFileDialog dlgADF;     // open: "Select Vorn! Disk1 ADF File"
+    TLazyFileDialog dlgTactics; // open: "Select Tactics File"
 
     // Runs Dialog proposing FileName, after moving the current directory to
     // FileName's folder (silently kept when that fails). Returns whether the
