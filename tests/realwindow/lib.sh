@@ -39,6 +39,9 @@ rw_start() {
   [[ -x $VORN_ED ]] || rw_fail "no program at $VORN_ED"
   RW_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorn-rw-XXXXXX")
   trap rw_cleanup EXIT
+  # A stopped test still takes its X server and program down with it.
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
   Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp "$@" 9>"$RW_WORK/display" \
     >"$RW_WORK/xvfb.log" 2>&1 &
   RW_PIDS+=($!)
