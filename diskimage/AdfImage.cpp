@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -276,6 +277,36 @@ std::vector<size_t> FindReferences(const uint8_t* Buffer, size_t Size, const std
     return Found;
 }
 
+std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_t Size, size_t MaxName)
+{
+    std::map<std::string, size_t> Counts;
+    const size_t PrefixLength = std::strlen(ReferencePrefix);
+    std::string Name;
+    for (size_t K = 0; K + PrefixLength < Size; ++K) {
+        const void* Next = std::memchr(Buffer + K, ReferencePrefix[0], Size - PrefixLength - K);
+        if (Next == nullptr)
+            break;
+        K = static_cast<size_t>(static_cast<const uint8_t*>(Next) - Buffer);
+        size_t J = 1;
+        while (J < PrefixLength && FoldAscii(Buffer[K + J]) == FoldAscii(static_cast<uint8_t>(ReferencePrefix[J])))
+            ++J;
+        if (J < PrefixLength)
+            continue;
+        // The name runs to the next zero byte, which must lie inside.
+        const size_t Begin = K + PrefixLength;
+        const size_t Limit = std::min(Size, Begin + MaxName + 1);
+        const void* Zero = std::memchr(Buffer + Begin, 0, Limit - Begin);
+        if (Zero == nullptr)
+            continue;
+        const size_t End = static_cast<size_t>(static_cast<const uint8_t*>(Zero) - Buffer);
+        if (End == Begin)
+            continue;
+        Name.assign(reinterpret_cast<const char*>(Buffer + Begin), End - Begin);
+        ++Counts[AsciiUpperCase(Name)];
+    }
+    return Counts;
+}
+
 void CheckReplaceable(const tFatEntry& Entry, const std::string& SelectedName)
 {
     if (FatSize(Entry) != TacticsFileSize || !TacticsDataInside(Entry))
@@ -343,15 +374,18 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
 
 std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath)
 {
-    std::vector<uint8_t> Image(AdfImageSize);
+    std::vector<uint8_t> Image;
     std::vector<tFatEntry> Entries;
     {
         TBinaryFile File;
         Entries = OpenAndReadDirectory(File, ImagePath, false);
+        Image.resize(AdfImageSize);
         File.Seek(0);
         File.BlockRead(Image.data(), Image.size());
         File.Close();
     }
+    const std::map<std::string, size_t> References =
+        CountReferencesByName(Image.data(), Image.size(), FatNameLength);
     std::vector<TTacticsEntryCheck> Result;
     for (const tFatEntry& Entry : Entries) {
         std::string Name = FatEntryUpperName(Entry);
@@ -365,7 +399,8 @@ std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath
         Check.NineCharacters = Name.size() == ReplaceableNameLength;
         Check.Replaceable =
             Check.SizeIsTactics && TacticsDataInside(Entry) && Name.size() >= ReplaceableNameLength;
-        Check.References = FindReferences(Image.data(), Image.size(), TacticsReference(Name)).size();
+        const auto Found = References.find(Name);
+        Check.References = Found == References.end() ? 0 : Found->second;
         Check.Name = std::move(Name);
         Result.push_back(std::move(Check));
     }

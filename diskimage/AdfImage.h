@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,13 @@ std::string TacticsReference(const std::string& Name);
 // compared case-insensitively, every other byte exactly) followed by a zero
 // byte, k + Reference.size() < Size. An empty Reference finds nothing.
 std::vector<size_t> FindReferences(const uint8_t* Buffer, size_t Size, const std::string& Reference);
+
+// For every name N, how many offsets FindReferences(Buffer, Size,
+// TacticsReference(N)) would find, keyed by N with its ASCII letters
+// upper-cased: one pass over the buffer whatever the number of names (each
+// "[disk1]" names at most one file, the bytes up to the next zero). Names
+// longer than MaxName bytes are not counted.
+std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_t Size, size_t MaxName);
 
 // Refuses an entry that cannot be replaced, before anything is written:
 // Size not 6,080 or data past the end of the image ("ADF File %s is an invalid

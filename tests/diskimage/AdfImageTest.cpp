@@ -605,6 +605,35 @@ TEST(AdfReferences, FindReferencesAgreesWithAPlainScan)
     EXPECT_TRUE(FindReferences(Small.data(), 1, "[").empty());
 }
 
+TEST(AdfReferences, CountingByNameAgreesWithFindingEachName)
+{
+    // Names that nest ("[disk1]" inside a name), share prefixes, differ in
+    // case, run to the buffer's end, or are too long to be an entry's name.
+    const std::vector<std::string> Names = {"AB.TAC", "A", "[DISK1]AB.TAC", "X.TACBAK", "ABCDEFGHIJKLM", "B"};
+    const std::string Alphabet = std::string("[disk1]ab.TAC\0\0xB", 17);
+    std::mt19937 Random(99);
+    for (int Round = 0; Round < 300; ++Round) {
+        Bytes Buffer(Random() % 200);
+        for (unsigned char& C : Buffer)
+            C = static_cast<unsigned char>(Alphabet[Random() % Alphabet.size()]);
+        for (int P = 0; P < 4 && !Buffer.empty(); ++P) {
+            const std::string Ref = AsciiLowerCase(TacticsReference(Names[Random() % Names.size()]));
+            const size_t At = Random() % Buffer.size();
+            for (size_t J = 0; J < Ref.size() && At + J < Buffer.size(); ++J)
+                Buffer[At + J] = static_cast<unsigned char>(Ref[J]);
+            if (At + Ref.size() < Buffer.size() && Random() % 4 != 0)
+                Buffer[At + Ref.size()] = 0;
+        }
+        const std::map<std::string, size_t> Counts = CountReferencesByName(Buffer.data(), Buffer.size(), 12);
+        for (const std::string& Name : Names) {
+            const size_t Expected =
+                Name.size() > 12 ? 0 : FindReferences(Buffer.data(), Buffer.size(), TacticsReference(Name)).size();
+            const auto Found = Counts.find(Name);
+            EXPECT_EQ(Found == Counts.end() ? 0 : Found->second, Expected) << Name << " round " << Round;
+        }
+    }
+}
+
 TEST(AdfCheck, ReportsEveryTacticsEntry)
 {
     TempDir Dir;
