@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -404,8 +405,19 @@ TPitchView tfrmEditor::CurrentView() const
 
 void tfrmEditor::ComposeView()
 {
+    const TPitchView View = CurrentView();
+    // A drag repaints on every move; only the players change then.
+    if (FField.size() != FBuffer.size() || FFieldZoneCount != FZoneCount || FFieldZone != FZone) {
+        FField = QImage(FBuffer.size(), FBuffer.format());
+        FField.fill(QColor::fromRgb(PitchBackgroundRgb));
+        QPainter Field(&FField);
+        PaintPitchField(Field, View);
+        FFieldZoneCount = FZoneCount;
+        FFieldZone = FZone;
+    }
+    std::memcpy(FBuffer.bits(), FField.constBits(), static_cast<size_t>(FField.sizeInBytes()));
     QPainter Canvas(&FBuffer);
-    PaintPitchView(Canvas, CurrentView());
+    PaintPitchPlayers(Canvas, View);
 }
 
 // The buffer is composed here, so it always holds the frame on show; the

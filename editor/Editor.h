@@ -100,6 +100,11 @@ public:
     tPitchPoint FCopy[PlayerCount + 1] = {}; // 1..10: one frame, by player
     QPicture FPitchPicture;
     QImage FBuffer; // (W + 1) x (H + 1): the view is composed here, then copied at once
+    // The field under the players (background, highlight, markings, borders)
+    // for the zones it was painted for; repainted only when they change.
+    QImage FField;
+    int FFieldZoneCount = 0;
+    int FFieldZone = 0;
     QFont FLabelFont;
 
     // Frames and buttons.

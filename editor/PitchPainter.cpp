@@ -170,7 +170,39 @@ const QPicture& SharedPitchMarkings()
     return Picture;
 }
 
-void PaintPitchView(QPainter& Painter, const TPitchView& View)
+namespace {
+
+// Sets what every layer relies on; the painter is restored afterwards.
+class TLayerState {
+public:
+    explicit TLayerState(QPainter& Painter) : FPainter(Painter)
+    {
+        FPainter.save();
+        FPainter.setRenderHint(QPainter::Antialiasing, false);
+        FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+        FPainter.setBackgroundMode(Qt::TransparentMode);
+    }
+    ~TLayerState() { FPainter.restore(); }
+    TLayerState(const TLayerState&) = delete;
+    TLayerState& operator=(const TLayerState&) = delete;
+
+private:
+    QPainter& FPainter;
+};
+
+} // namespace
+
+void PaintPitchField(QPainter& Painter, const TPitchView& View)
+{
+    CheckView(View);
+    TLayerState State(Painter);
+    Painter.fillRect(QRect(0, 0, View.Width, View.Height), ColourOf(PitchBackgroundRgb));
+    PaintZones(Painter, View);
+    PaintMarkings(Painter, View);
+    PaintZoneBorders(Painter, View);
+}
+
+void PaintPitchPlayers(QPainter& Painter, const TPitchView& View)
 {
     CheckView(View);
     // Every position is mapped before anything is drawn: a position that
@@ -178,15 +210,12 @@ void PaintPitchView(QPainter& Painter, const TPitchView& View)
     tPitchPoint Centres[PlayerCount];
     for (int P = 1; P <= PlayerCount; ++P)
         Centres[P - 1] = MapPoint(View.Tactics->At(P, View.Frame), PitchBounds, View.PitchRect);
-
-    Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setRenderHint(QPainter::TextAntialiasing, false);
-    Painter.setBackgroundMode(Qt::TransparentMode);
-    Painter.fillRect(QRect(0, 0, View.Width, View.Height), ColourOf(PitchBackgroundRgb));
-    PaintZones(Painter, View);
-    PaintMarkings(Painter, View);
-    PaintZoneBorders(Painter, View);
+    TLayerState State(Painter);
     PaintPlayers(Painter, View, Centres);
-    Painter.restore();
+}
+
+void PaintPitchView(QPainter& Painter, const TPitchView& View)
+{
+    PaintPitchField(Painter, View);
+    PaintPitchPlayers(Painter, View);
 }

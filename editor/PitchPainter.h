@@ -76,3 +76,11 @@ const QPicture& SharedPitchMarkings();
 // red discs with yellow shirt numbers 2..11, later players on top. The
 // painter's state (pen, brush, font, hints) is restored afterwards.
 void PaintPitchView(QPainter& Painter, const TPitchView& View);
+
+// The two layers PaintPitchView paints, one after the other. The field
+// (background, zone highlight, markings, zone borders) depends only on the
+// zones; the players change with every move. A view repainted on every
+// pointer move keeps the field in an image and paints the players over a copy
+// of it: the pixels are the same as PaintPitchView's.
+void PaintPitchField(QPainter& Painter, const TPitchView& View);
+void PaintPitchPlayers(QPainter& Painter, const TPitchView& View);

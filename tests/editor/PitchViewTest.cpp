@@ -173,3 +173,28 @@ TEST(PitchView, NumbersAreCentredAndLaterPlayersLieOnTop)
     EXPECT_EQ(Paint(Both).copy(Box), Paint(OnlyFour).copy(Box));
     EXPECT_NE(Paint(Both).copy(Box), Paint(OnlyThree).copy(Box));
 }
+
+TEST_F(EditorTest, ViewFollowsEveryDragMoveOverTheKeptField)
+{
+    tTactics T = OffViewTactics();
+    for (int F = 1; F <= FrameCount; ++F)
+        T.At(1, F) = Pt(456, 696);
+    Open(T);
+    const auto Expected = [&] {
+        QImage Image(W, H, QImage::Format_RGB32);
+        QPainter P(&Image);
+        PaintPitchView(P, MakePitchView(Editor->FWorking, Editor->FStateIndex, Editor->FZone, W, H));
+        P.end();
+        return Image;
+    };
+    Press(QPoint(127, 183));
+    for (const QPoint& To : {QPoint(140, 200), QPoint(60, 40), QPoint(200, 330)}) {
+        Move(To);
+        EXPECT_EQ(Editor->FBuffer.copy(0, 0, W, H), Expected()) << To.x() << "," << To.y();
+    }
+    Release(QPoint(200, 330));
+    Press(QPoint(30, 30)); // zone 12 under the pointer: the field changes
+    Release(QPoint(30, 30));
+    EXPECT_EQ(Editor->FZone, 12);
+    EXPECT_EQ(Editor->FBuffer.copy(0, 0, W, H), Expected());
+}
