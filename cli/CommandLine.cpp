@@ -38,12 +38,12 @@ TCommandLine::TCommandLine(const std::vector<std::string>& Args, const std::vect
             Value = A.substr(Eq + 1);
             Inline = true;
         }
-        const TOptionSpec* Spec = FindOption(Options, Name);
-        if (!Spec)
+        const TOptionSpec* Known = FindOption(Options, Name);
+        if (!Known)
             throw EUsage("unknown option " + Name);
         if (FValues.count(Name))
             throw EUsage(Name + " is given twice");
-        if (Spec->TakesValue) {
+        if (Known->TakesValue) {
             if (!Inline) {
                 if (I + 1 >= Args.size())
                     throw EUsage(Name + " needs a value");
