@@ -74,6 +74,8 @@ std::string CheckLine(size_t Position, const TTacticsEntryCheck& C, size_t Shado
         Problems += ", size is not 6080";
     if (!C.DataInside)
         Problems += ", data reach past the end of the image";
+    if (C.DataOverDirectory)
+        Problems += ", data lie over the directory";
     if (!C.NineCharacters)
         Problems += C.Name.size() < ReplaceableNameLength ? ", name shorter than nine characters"
                                                           : ", name longer than nine characters";

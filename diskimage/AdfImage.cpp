@@ -53,6 +53,14 @@ bool TacticsDataInside(const tFatEntry& Entry)
     return DataOffset(Entry) + TacticsFileSize <= AdfImageSize;
 }
 
+// Whether the entry's 6,080 bytes from Start would overlap the directory:
+// its header and Count entries, bytes 1024 to 1040 + 16 x Count.
+bool TacticsDataOverDirectory(const tFatEntry& Entry, uint16_t Count)
+{
+    const uint64_t Begin = DataOffset(Entry);
+    return Begin < EntryOffset(Count) && Begin + TacticsFileSize > FatOffset;
+}
+
 // Both names lead to one and the same file (links included).
 bool SameFile(const std::string& A, const std::string& B)
 {
@@ -307,9 +315,9 @@ std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_
     return Counts;
 }
 
-void CheckReplaceable(const tFatEntry& Entry, const std::string& SelectedName)
+void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName)
 {
-    if (FatSize(Entry) != TacticsFileSize || !TacticsDataInside(Entry))
+    if (FatSize(Entry) != TacticsFileSize || !TacticsDataInside(Entry) || TacticsDataOverDirectory(Entry, Count))
         throw ERangeError(InvalidEntryMessage(SelectedName));
     if (FatEntryName(Entry).size() < ReplaceableNameLength)
         throw ERangeError(FormatMessage(
@@ -324,7 +332,9 @@ void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder,
         throw EInOutError(100);
     tFatEntry Entry;
     std::memcpy(&Entry, Image + NameOffset, sizeof Entry);
-    CheckReplaceable(Entry, SelectedName);
+    tFatHeader Header;
+    std::memcpy(&Header, Image + FatOffset, sizeof Header);
+    CheckReplaceable(Entry, FatCount(Header), SelectedName);
     const std::string NewName = NewTacticsName(ShortName);
     const std::string OldReference = TacticsReference(FatEntryUpperName(Entry));
     const std::string NewReference = TacticsReference(NewName);
@@ -361,7 +371,7 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
         TBinaryFile File;
         const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, true);
         const size_t Index = SelectedEntry(Entries, SelectedName);
-        CheckReplaceable(Entries[Index], SelectedName);
+        CheckReplaceable(Entries[Index], static_cast<uint16_t>(Entries.size()), SelectedName);
         Image.resize(AdfImageSize);
         File.Seek(0);
         File.BlockRead(Image.data(), Image.size());
@@ -397,8 +407,9 @@ std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath
         Check.SizeIsTactics = Check.Size == TacticsFileSize;
         Check.DataInside = DataOffset(Entry) + Check.Size <= AdfImageSize;
         Check.NineCharacters = Name.size() == ReplaceableNameLength;
-        Check.Replaceable =
-            Check.SizeIsTactics && TacticsDataInside(Entry) && Name.size() >= ReplaceableNameLength;
+        Check.DataOverDirectory = TacticsDataOverDirectory(Entry, static_cast<uint16_t>(Entries.size()));
+        Check.Replaceable = Check.SizeIsTactics && TacticsDataInside(Entry) && !Check.DataOverDirectory &&
+                            Name.size() >= ReplaceableNameLength;
         const auto Found = References.find(Name);
         Check.References = Found == References.end() ? 0 : Found->second;
         Check.Name = std::move(Name);

@@ -152,9 +152,11 @@ std::vector<size_t> FindReferences(const uint8_t* Buffer, size_t Size, const std
 std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_t Size, size_t MaxName);
 
 // Refuses an entry that cannot be replaced, before anything is written:
-// Size not 6,080 or data past the end of the image ("ADF File %s is an invalid
-// Tactics file"), a name shorter than nine characters.
-void CheckReplaceable(const tFatEntry& Entry, const std::string& SelectedName);
+// Size not 6,080, data past the end of the image, or data over the directory
+// (its header and its Count entries), which writing them would destroy
+// ("ADF File %s is an invalid Tactics file"); a name shorter than nine
+// characters.
+void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName);
 
 // The whole insertion on an image held in memory (AdfImageSize bytes): the
 // entry's data, the ten bytes of its name field (new name and a zero), then
@@ -177,8 +179,11 @@ struct TTacticsEntryCheck {
     bool DataInside;     // Start * 32 + Size <= AdfImageSize
     bool NineCharacters; // the name has exactly nine characters, as every
                          // name the insertion writes
+    bool DataOverDirectory; // its 6,080 bytes from Start would overlap the
+                            // directory's header or entries
     bool Replaceable;    // an insertion would accept it: Size is 6,080, data
-                         // inside, a name of at least nine characters
+                         // inside and off the directory, a name of at least
+                         // nine characters
     size_t References;   // zero-terminated "[disk1]" references naming it
 };
 

@@ -33,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     const int Index = O.Valid && O.Count > 0 && O.DirInside ? O.Find(Selected) : -1;
     const std::string Trimmed = TrimBlanks(Short);
+    // The entry's data must lie inside the image and off the directory
+    // (bytes 1024 to 1040 + 16 x Count), which writing them would destroy.
+    const bool OffDirectory = Index < 0 || O.Entries[Index].Start * 32u >= 1040u + 16u * O.Count ||
+                              O.Entries[Index].Start * 32u + TacSize <= 1024u;
     const bool CanInsert = Index >= 0 && O.Entries[Index].Size == TacSize &&
-                           O.Entries[Index].Start * 32u + TacSize <= ImageSize &&
+                           O.Entries[Index].Start * 32u + TacSize <= ImageSize && OffDirectory &&
                            O.Entries[Index].Name.size() >= 9 && !Trimmed.empty() && Trimmed.size() <= 5;
 
     tTactics FileOrder;

@@ -99,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
                 continue;
             const TTacticsEntryCheck& Row = Rows[R++];
             const bool Inside = E.Start * 32u + E.Size <= ImageSize;
+            const bool OverDirectory = E.Start * 32u < 1040u + 16u * O.Count && E.Start * 32u + TacSize > 1024u;
             FUZZ_REQUIRE(Row.Name == E.Upper && Row.Start == E.Start && Row.Size == E.Size &&
                              Row.SizeIsTactics == (E.Size == TacSize) && Row.DataInside == Inside &&
-                             Row.NineCharacters == (E.Name.size() == 9) &&
-                             Row.Replaceable == (E.Size == TacSize && Inside && E.Name.size() >= 9),
+                             Row.NineCharacters == (E.Name.size() == 9) && Row.DataOverDirectory == OverDirectory &&
+                             Row.Replaceable == (E.Size == TacSize && E.Start * 32u + TacSize <= ImageSize &&
+                                                 !OverDirectory && E.Name.size() >= 9),
                          "check row of " + E.Upper);
             FUZZ_REQUIRE(Row.References == CountReferences(Image, E.Upper), "references of " + E.Upper);
         }

@@ -505,6 +505,11 @@ TEST(AdfInsert, RefusalsLeaveTheImageUnchanged)
         {"attac.tac", 200, 6081, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
         {"attac.tac", 27971, 6080, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
         {"attac.tac", 65535, 6080, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
+        // Data over the directory (bytes 1024 to 1056 with one entry) would
+        // destroy it: from byte 0, ending inside the header, starting in it.
+        {"attac.tac", 0, 6080, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 1, 6080, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 32, 6080, "ATTAC.TAC", 6080, "ADF File ATTAC.TAC is an invalid Tactics file"},
         {"ab.tac", 200, 6080, "AB.TAC", 6080,
          "Cannot replace AB.TAC in ADF File: its name is shorter than nine characters"},
         {"abcd.tac", 200, 6080, "ABCD.TAC", 6080,
@@ -644,6 +649,9 @@ TEST(AdfCheck, ReportsEveryTacticsEntry)
     B.AddEntry("odd.tac", 400, 6079);
     B.AddEntry("past1.tac", 27971, 6080);
     B.AddEntry("longer12.tac", 500, 6080);
+    // Eight entries: the directory ends at byte 1040 + 16 x 8 = 1168.
+    B.AddEntry("overdir.tac", 36, 6080); // from byte 1152, over the last entry
+    B.AddEntry("afterdir.tac", 37, 6080); // from byte 1184, just after it
     B.PutReference(60000, "[disk1]ATTAC.TAC");
     B.PutReference(60100, "[disk1]attac.tac");
     B.Put(60200, std::string("[disk1]attac.tacX"));
@@ -658,7 +666,8 @@ TEST(AdfCheck, ReportsEveryTacticsEntry)
     } Expected[] = {
         {"ATTAC.TAC", true, true, true, true, 2},      {"AB.TAC", true, true, false, false, 1},
         {"ODD.TAC", false, true, false, false, 0},     {"PAST1.TAC", true, false, true, false, 0},
-        {"LONGER12.TAC", true, true, false, true, 0},
+        {"LONGER12.TAC", true, true, false, true, 0},  {"OVERDIR.TAC", true, true, false, false, 0},
+        {"AFTERDIR.TAC", true, true, false, true, 0},
     };
     ASSERT_EQ(Rows.size(), std::size(Expected));
     for (size_t I = 0; I < Rows.size(); ++I) {
@@ -668,6 +677,7 @@ TEST(AdfCheck, ReportsEveryTacticsEntry)
         EXPECT_EQ(Rows[I].DataInside, Expected[I].DataInside);
         EXPECT_EQ(Rows[I].NineCharacters, Expected[I].NineCharacters);
         EXPECT_EQ(Rows[I].Replaceable, Expected[I].Replaceable);
+        EXPECT_EQ(Rows[I].DataOverDirectory, I == 5);
         EXPECT_EQ(Rows[I].References, Expected[I].References);
     }
     EXPECT_EQ(Rows[0].Start, 200);
@@ -744,6 +754,8 @@ TEST(AdfDamaged, RandomDirectoriesNeverCrashNorCorrupt)
             try {
                 InsertTactics(Path, Name, tTactics{}, "z");
                 EXPECT_EQ(ReadWhole(Path).size(), static_cast<size_t>(AdfImageSize));
+                // The directory survives every insertion.
+                EXPECT_NO_THROW(ListAdfEntries(Path));
             } catch (const Exception&) {
                 EXPECT_EQ(ReadWhole(Path), Before);
             }
