@@ -113,7 +113,7 @@ TLowerCaseEdit::TLowerCaseEdit(QWidget* Parent) : QLineEdit(Parent)
     });
 }
 
-TListBox::TListBox(QWidget* Parent) : QListWidget(Parent)
+TListBox::TListBox(QWidget* Parent) : TSingleListBox(Parent)
 {
     connect(this, &QListWidget::currentRowChanged, this, [this] {
         if (FByUser && OnUserSelect)
@@ -172,7 +172,9 @@ tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode) :
 {
     BuildForm();
     FMode = Mode;
-    FImagePath = ImagePath;
+    // Held absolute: the file pickers move the current directory while the
+    // dialog is open, and every operation must reach the same image.
+    FImagePath = ExpandFileName(ImagePath);
     ApplyMode();
     FillTacticsList();
     if (QScreen* Screen = screen())
@@ -291,8 +293,13 @@ void tfrmADF::lstADFClick(QObject*)
         return;
     const std::string Text = Trim(FromQ(edtFilename->text()));
     std::string Dir = ExtractFilePath(Text);
-    if (Dir.empty())
-        Dir = GetCurrentDir();
+    if (Dir.empty()) {
+        // A current folder that has gone away leaves the name without one.
+        try {
+            Dir = GetCurrentDir();
+        } catch (const Exception&) {
+        }
+    }
     // The folder keeps its case (it names a real folder); the proposed name
     // is the entry's, in lower case and made safe to use as a file name.
     edtFilename->setText(ToQ(AddBackslash(Dir)) + FromImageText(SafeFileNamePart(SelectedName())).toLower());

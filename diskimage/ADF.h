@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AdfImage.h"
+#include "platform/ListBox.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ public:
 
 // A list box whose selection event reports the user's changes (pointer and
 // keys) only, not a selection made from code.
-class TListBox : public QListWidget {
+class TListBox : public TSingleListBox {
 public:
     explicit TListBox(QWidget* Parent);
     std::function<void()> OnUserSelect;

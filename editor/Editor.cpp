@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "platform/Errors.h"
+#include "platform/ListBox.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
 
@@ -194,7 +195,7 @@ void tfrmEditor::CreateControls()
 
     pnlControlBar = MakePanel(this, QRect(0, 0, 185, ClientHeight), QFrame::Raised);
     lblState = MakeLabel(pnlControlBar, "&Game States:", QRect(16, 16, 152, 13));
-    lstState = new QListWidget(pnlControlBar);
+    lstState = new TSingleListBox(pnlControlBar);
     lstState->setGeometry(16, 32, 152, 238);
     lstState->setSelectionMode(QAbstractItemView::SingleSelection);
     lstState->setUniformItemSizes(true);

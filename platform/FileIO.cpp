@@ -304,3 +304,14 @@ void SetCurrentDir(const std::string& Dir)
     if (chdir(Dir.c_str()) != 0)
         Fail(errno, Dir);
 }
+
+std::string ExpandFileName(const std::string& Path)
+{
+    if (Path.empty() || Path[0] == PathDelim)
+        return Path;
+    try {
+        return IncludeTrailingPathDelimiter(GetCurrentDir()) + Path;
+    } catch (const EInOutError&) {
+        return Path;
+    }
+}

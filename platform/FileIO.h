@@ -62,6 +62,10 @@ void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size,
 bool FileExists(const std::string& Path);
 bool DirectoryExists(const std::string& Path);
 
+// Path made absolute against the current directory (kept as it is when it is
+// absolute or empty, or when the current directory cannot be read).
+std::string ExpandFileName(const std::string& Path);
+
 // The process's current directory, and changing it (raises EInOutError).
 std::string GetCurrentDir();
 void SetCurrentDir(const std::string& Dir);

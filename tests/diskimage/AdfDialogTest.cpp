@@ -361,6 +361,26 @@ TEST_F(AdfDialogTest, PickerUsesTheSaveDialogToExtractAndTheOpenDialogToInsert)
     }
 }
 
+TEST_F(AdfDialogTest, RelativeImagePathSurvivesThePickerMovingTheCurrentFolder)
+{
+    ASSERT_EQ(mkdir((Dir / "Pick Dir").c_str(), 0700), 0);
+    SetCurrentDir(Dir.Path());
+    tfrmADF Form(nullptr, "DISK1.ADF", amExtract);
+    EXPECT_EQ(Form.windowTitle(), "ADF Maintenance - [disk1.adf]");
+    // A name typed in another folder: the picker proposes it and moves there.
+    Form.edtFilename->setText(Q(Dir / "Pick Dir/x.tac"));
+    {
+        ModalAnswers User([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "Pick Dir/out.tac"); });
+        QTest::mouseClick(Form.btnPick, Qt::LeftButton);
+    }
+    ASSERT_EQ(GetCurrentDir(), Dir / "Pick Dir");
+    MessageAnswers Messages;
+    QTest::mouseClick(Form.btnAction, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"The Tactics have been sucessfully extracted"});
+    EXPECT_EQ(ReadBytes(Dir / "Pick Dir/out.tac"), TacticsBytes(1));
+}
+
 TEST_F(AdfDialogTest, EnterExtractsTheSelectedEntryAndCloses)
 {
     tfrmADF Form(nullptr, Image, amExtract);
