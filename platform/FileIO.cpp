@@ -127,7 +127,9 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
     Close();
     if (Path.empty())
         throw EInOutError(2);
-    int Flags = O_CLOEXEC;
+    // Non-blocking only for the open itself: a pipe or a device named like a
+    // file must be refused, not wait for a writer.
+    int Flags = O_CLOEXEC | O_NONBLOCK;
     switch (Mode) {
     case TMode::ReadOnly: Flags |= O_RDONLY; break;
     case TMode::ReadWrite: Flags |= O_RDWR; break;
@@ -139,11 +141,13 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
     } while (Fd < 0 && errno == EINTR);
     if (Fd < 0)
         Fail(errno, Path);
+    // Only regular files hold the program's data.
     struct stat St;
-    if (fstat(Fd, &St) == 0 && S_ISDIR(St.st_mode)) {
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
         ::close(Fd);
         throw EInOutError(5);
     }
+    fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
     FFd = Fd;
     FPath = Path;
 }
@@ -225,7 +229,8 @@ void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size, boo
     struct stat St;
     const bool Exists = stat(Target.c_str(), &St) == 0;
     if (Exists) {
-        if (S_ISDIR(St.st_mode))
+        // A folder, a pipe or a device is never replaced by a file.
+        if (!S_ISREG(St.st_mode))
             throw EInOutError(5);
         if (access(Target.c_str(), W_OK) != 0)
             Fail(errno, Target);

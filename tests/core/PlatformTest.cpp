@@ -64,6 +64,13 @@ TEST(FileAccess, ErrorCodesOfOpen)
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "nofolder/a.tac", TBinaryFile::TMode::ReadOnly); }), 3);
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir.Path(), TBinaryFile::TMode::ReadOnly); }), 5);
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "nofolder/a.tac", TBinaryFile::TMode::CreateOrEmpty); }), 3);
+    // A pipe named like a file is refused at once instead of waiting for a
+    // writer, and never replaced by a file.
+    ASSERT_EQ(mkfifo((Dir / "pipe.adf").c_str(), 0600), 0);
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadOnly); }), 5);
+    EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadWrite); }), 5);
+    const unsigned char Byte = 0;
+    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "pipe.adf", &Byte, 1); }), 5);
     if (PermissionsApply()) {
         WriteBytes(Dir / "ro", {1});
         chmod((Dir / "ro").c_str(), 0444);
