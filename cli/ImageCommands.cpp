@@ -128,7 +128,8 @@ int CmdInsert(const TArgs& Args)
     LoadTactics(Cmd.Arg(2), FileOrder, /*Swap=*/false);
     if (ShortName.empty())
         throw ERangeError("Please give the Tactics a name that will be used in VORN!");
-    InsertTactics(Cmd.Arg(0), SelectedEntry(Cmd.Arg(1)), FileOrder, ShortName);
+    // The same single-byte name the dialog writes for the same characters.
+    InsertTactics(Cmd.Arg(0), SelectedEntry(Cmd.Arg(1)), FileOrder, ShortNameToImageText(ShortName));
     return 0;
 }
 

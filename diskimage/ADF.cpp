@@ -68,16 +68,6 @@ QString FromImageText(const std::string& S)
     return QString::fromLatin1(S.data(), static_cast<int>(S.size()));
 }
 
-// A name typed for the image, in its single-byte text where it can be; the
-// core refuses what then does not fit.
-std::string ToImageText(const QString& S)
-{
-    for (QChar C : S)
-        if (C.unicode() > 0xFF)
-            return FromQ(S);
-    return S.toLatin1().toStdString();
-}
-
 QLabel* MakeLabel(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height)
 {
     QLabel* Label = new QLabel(QString::fromLatin1(Caption), Parent);
@@ -340,7 +330,8 @@ void tfrmADF::btnActionClick(QObject*)
         MessageDlg(std::string("Please specify the name of the Tactics file"), mtInformation, mbOK);
         return;
     }
-    const std::string ShortName = Trim(ToImageText(edtShortName->text()));
+    const std::string ShortName =
+        FMode == amInsert ? Trim(ShortNameToImageText(edtShortName->text().toStdString())) : std::string();
     if (FMode == amInsert) {
         tTactics FileOrder;
         LoadTactics(FileName, FileOrder, false);

@@ -245,6 +245,28 @@ std::string NewTacticsName(const std::string& ShortName)
     return Name + ".tac";
 }
 
+std::string ShortNameToImageText(const std::string& Utf8)
+{
+    std::string Text;
+    for (size_t I = 0; I < Utf8.size();) {
+        const uint8_t B = static_cast<uint8_t>(Utf8[I]);
+        if (B < 0x80) {
+            Text += static_cast<char>(B);
+            I += 1;
+        } else if ((B == 0xC2 || B == 0xC3) && I + 1 < Utf8.size() &&
+                   (static_cast<uint8_t>(Utf8[I + 1]) & 0xC0) == 0x80) {
+            // U+0080 to U+00FF: two bytes, 110000xx 10xxxxxx.
+            Text += static_cast<char>(((B & 0x03) << 6) | (static_cast<uint8_t>(Utf8[I + 1]) & 0x3F));
+            I += 2;
+        } else {
+            throw ERangeError(FormatMessage(
+                "The name %s cannot be written in VORN!: use letters, digits and Western European characters only",
+                Utf8));
+        }
+    }
+    return Text;
+}
+
 std::string TacticsReference(const std::string& Name)
 {
     return ReferencePrefix + Name;

@@ -136,6 +136,13 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
 // the name of the Tactics must be five characters or less".
 std::string NewTacticsName(const std::string& ShortName);
 
+// A short name as the user typed it (UTF-8) in the image's single-byte text
+// (ISO 8859-1), the text of the game's names: each character one byte. A
+// character beyond it, or bytes that are not UTF-8, are refused with
+// ERangeError "The name %s cannot be written in VORN!: use letters, digits and
+// Western European characters only".
+std::string ShortNameToImageText(const std::string& Utf8);
+
 // "[disk1]" followed by Name: how the game's files refer to one another.
 std::string TacticsReference(const std::string& Name);
 

@@ -170,6 +170,12 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         {"TEAM1.TAC", "mine.tac", "  MiNe\t", "", 0},
         {"team2.tac", "mine.tac", "a b", "", 0},
         {"longname.tac", "mine.tac", "abcde", "", 0},
+        // One byte a character in the image, as the dialog writes it.
+        {"team2.tac", "mine.tac", "\xC3\xA4" "b", "", 0},
+        {"team1.tac", "mine.tac", "\xE2\x82\xAC",
+         "The name \xE2\x82\xAC cannot be written in VORN!: use letters, digits and Western European characters "
+         "only.",
+         1},
         {"team1.tac", "mine.tac", "   ", "Please give the Tactics a name that will be used in VORN!", 1},
         // The file is read first, as in the dialog: its fault is reported
         // before the missing name.
@@ -195,7 +201,8 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         // The same insertion by the core, with the dialog's trimmed, lower-cased name.
         const std::string Core = GameImage().Save(Dir / "core.adf");
         EXPECT_EQ(CoreMessage([&] {
-                      InsertTactics(Core, AsciiUpperCase(C.Entry), File, AsciiLowerCase(Trim(C.Name)));
+                      InsertTactics(Core, AsciiUpperCase(C.Entry), File,
+                                    ShortNameToImageText(AsciiLowerCase(Trim(C.Name))));
                   }),
                   "");
         EXPECT_EQ(ReadBytes(Image), ReadBytes(Core)) << C.Entry;

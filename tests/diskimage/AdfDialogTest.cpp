@@ -451,6 +451,18 @@ TEST_F(AdfDialogTest, ShortNameInTheGamesSingleByteText)
     MessageAnswers Messages({mrYes, mrOk});
     Form.btnActionClick(Form.btnAction);
     EXPECT_EQ(ListAdfEntries(Image)[1].Name, "\xE4" "b   .tac");
+
+    // A character beyond that text is refused before the question.
+    const Bytes Before = ReadBytes(Image);
+    tfrmADF Again(nullptr, Image, amInsert);
+    Again.edtFilename->setText(Q(Dir / "in.tac"));
+    Again.edtShortName->setText(QString::fromUtf8("\xE2\x82\xAC"));
+    MessageAnswers None;
+    Guarded([&] { Again.btnActionClick(Again.btnAction); });
+    ProcessEvents();
+    ASSERT_EQ(None.Asked.size(), 1u);
+    EXPECT_EQ(None.Asked[0].Type, mtError);
+    EXPECT_EQ(ReadBytes(Image), Before);
 }
 
 TEST_F(AdfDialogTest, RefusalsNoticesAndErrorsLeaveTheImageAndTheDialog)

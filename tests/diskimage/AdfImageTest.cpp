@@ -442,6 +442,21 @@ TEST(AdfInsert, BuildsTheNewNameFromTheShortName)
     }
 }
 
+TEST(AdfInsert, ShortNamesBecomeOneByteACharacter)
+{
+    const std::pair<std::string, std::string> Written[] = {
+        {"abc", "abc"}, {"\xC3\xA4" "b", "\xE4" "b"}, {"\xC2\xA0\xC3\xBF", "\xA0\xFF"}, {"", ""},
+    };
+    for (const auto& W : Written)
+        EXPECT_EQ(ShortNameToImageText(W.first), W.second) << W.first;
+    // Beyond the single-byte text, and bytes that are not UTF-8.
+    for (const std::string Refused : {"\xE2\x82\xAC", "a\xFF", "\xC3", "\xC4\x80", "\xC3" "a"})
+        ExpectFailure<ERangeError>([&] { ShortNameToImageText(Refused); },
+                                   "The name " + Refused +
+                                       " cannot be written in VORN!: use letters, digits and Western European "
+                                       "characters only");
+}
+
 TEST(AdfInsert, LongerNamesKeepEveryReferenceTerminated)
 {
     const struct {
