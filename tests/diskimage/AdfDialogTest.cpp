@@ -480,6 +480,8 @@ TEST_F(AdfDialogTest, RefusalsNoticesAndErrorsLeaveTheImageAndTheDialog)
         {amExtract, 0, "  ", "-", {}, {"Please specify the name of the Tactics file"}},
         {amInsert, 0, "", "-", {}, {"Please specify the name of the Tactics file"}},
         {amInsert, 0, Dir / "small.tac", "-", {}, {Dir / "small.tac is not a valid Tactics File."}},
+        // The file is read before the short name is looked at.
+        {amInsert, 0, Dir / "small.tac", " ", {}, {Dir / "small.tac is not a valid Tactics File."}},
         {amInsert, 0, Dir / "missing.tac", "-", {}, {"File not found."}},
         {amInsert, 0, Dir / "good.tac", " ", {}, {"Please give the Tactics a name that will be used in VORN!"}},
         {amInsert, 0, Dir / "good.tac", "-", {mrNo},
