@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 
 tmodDialogs* modDialogs = nullptr;
 
@@ -98,7 +99,15 @@ std::string DialogDirectoryPart(const std::string& FileName)
 
 bool tmodDialogs::ExecuteDialog(QFileDialog* Dialog, std::string& FileName)
 {
-    Dialog->selectFile(ToQ(FileName));
+    // The proposal replaces what the dialog held from its last use; Qt's
+    // selectFile ignores an empty name, so an empty proposal empties the
+    // name box itself (a new command never inherits an earlier name).
+    if (FileName.empty()) {
+        if (auto* NameBox = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            NameBox->clear();
+    } else {
+        Dialog->selectFile(ToQ(FileName));
+    }
     if (!FileName.empty()) {
         // A folder that cannot be entered is no reason to stop: the dialog
         // opens all the same.

@@ -277,9 +277,15 @@ void tfrmEditor::CommitFrame()
 
 void tfrmEditor::UpdateButtons()
 {
-    btnPaste->setEnabled(FHasCopy);
-    btnSave->setEnabled(FModified);
-    btnRestore->setEnabled(FFrameModified);
+    // A clicked button keeps the focus; disabled, Qt would hand it on to the
+    // next button (up to Exit), which would then take Enter. The list takes
+    // it instead, so Enter stays with the default button, Save Changes.
+    for (QPushButton* Button : {btnPaste, btnSave, btnRestore}) {
+        const bool Enabled = Button == btnPaste ? FHasCopy : Button == btnSave ? FModified : FFrameModified;
+        if (!Enabled && Button->hasFocus())
+            lstState->setFocus();
+        Button->setEnabled(Enabled);
+    }
 }
 
 void tfrmEditor::btnCopyClick()

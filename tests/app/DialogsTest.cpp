@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -134,6 +135,27 @@ TEST_F(DialogsTest, OpenDialogsAcceptOnlyExistingFiles)
     std::string Name;
     EXPECT_TRUE(Dialogs.ExecuteDialog(Dialogs.dlgADF, Name));
     EXPECT_EQ(Name, Dir / "disk1.adf");
+}
+
+TEST_F(DialogsTest, AnEmptyProposalEmptiesTheNameBoxOfTheLastUse)
+{
+    WriteBytes(Dir / "old.tac", {0});
+    {
+        ModalAnswers User(TypeAndAccept(Dir / "old.tac"));
+        std::string Name;
+        ASSERT_TRUE(Dialogs.ExecuteDialog(Dialogs.dlgTactics, Name));
+    }
+    QString Shown = QStringLiteral("?");
+    ModalAnswers User([&](QDialog& D) {
+        Shown = D.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        D.setResult(QDialog::Rejected);
+        QMetaObject::invokeMethod(&D, "accept", Qt::DirectConnection); // Enter at once
+        return D.result();
+    });
+    std::string Name;
+    EXPECT_FALSE(Dialogs.ExecuteDialog(Dialogs.dlgTactics, Name)) << "nothing to accept";
+    EXPECT_EQ(Shown, QString());
+    EXPECT_EQ(Name, "");
 }
 
 TEST_F(DialogsTest, FilterChoiceSurvivesAcceptButNotCancel)

@@ -341,4 +341,20 @@ TEST_F(FrameEditingTest, EnterSavesOnlyWhenEnabledAndNoOtherButtonHasTheFocus)
     EXPECT_EQ(ReadBytes(File), FileImage(Expected));
     EXPECT_FALSE(Editor->btnSave->isEnabled());
     EXPECT_TRUE(Editor->isVisible());
+
+    // Save Changes and Restore Frame clicked with the pointer disable
+    // themselves: Enter afterwards must not reach Exit or any other button.
+    MessageAnswers Answers({mrYes});
+    Drag({34, 33}, {{60, 60}}); // player 1 again, from where it now stands
+    Click(Editor->btnSave);
+    ASSERT_EQ(QApplication::focusWidget(), Editor->lstState);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Drag({60, 60}, {{80, 80}});
+    ASSERT_TRUE(Editor->btnRestore->isEnabled());
+    Click(Editor->btnRestore);
+    ASSERT_EQ(QApplication::focusWidget(), Editor->lstState);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_EQ(Answers.Texts(), std::vector<std::string>{"Do you really want to restore this Frame?"});
+    EXPECT_EQ(QApplication::focusWidget(), Editor->lstState);
 }
