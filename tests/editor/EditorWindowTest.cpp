@@ -85,6 +85,23 @@ TEST_F(EditorTest, OpensOnTheFirstStateWithThreeButtonsDisabled)
     EXPECT_TRUE(Editor->btnCopy->isEnabled());
     EXPECT_TRUE(Editor->btnExit->isEnabled());
     EXPECT_TRUE(Editor->FWorking == Original && Editor->FTactics == Original);
+
+    // Tab runs list, Save, Restore, Exit, Copy, Paste (disabled buttons are
+    // passed over while they are disabled, so the chain is read directly).
+    const std::vector<QWidget*> Order = {Editor->lstState, Editor->btnSave, Editor->btnRestore,
+                                         Editor->btnExit,  Editor->btnCopy, Editor->btnPaste};
+    for (size_t I = 0; I + 1 < Order.size(); ++I) {
+        QWidget* Next = Order[I]->nextInFocusChain();
+        while (Next->focusPolicy() == Qt::NoFocus)
+            Next = Next->nextInFocusChain();
+        EXPECT_EQ(Next, Order[I + 1]) << I;
+    }
+    // The buttons' accelerators.
+    for (const auto& [Button, Key] : std::vector<std::pair<QPushButton*, QKeySequence>>{
+             {Editor->btnCopy, QKeySequence("Alt+C")}, {Editor->btnPaste, QKeySequence("Alt+P")},
+             {Editor->btnSave, QKeySequence("Alt+S")}, {Editor->btnRestore, QKeySequence("Alt+R")},
+             {Editor->btnExit, QKeySequence("Alt+X")}})
+        EXPECT_EQ(Button->shortcut(), Key) << Button->text().toStdString();
 }
 
 TEST_F(EditorTest, StatesAndZonesChooseFramesWithTheZoneCarriedOver)
