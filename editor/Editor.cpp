@@ -280,12 +280,14 @@ void tfrmEditor::UpdateButtons()
     // A clicked button keeps the focus; disabled, Qt would hand it on to the
     // next button (up to Exit), which would then take Enter. The list takes
     // it instead, so Enter stays with the default button, Save Changes.
-    for (QPushButton* Button : {btnPaste, btnSave, btnRestore}) {
-        const bool Enabled = Button == btnPaste ? FHasCopy : Button == btnSave ? FModified : FFrameModified;
+    const auto Enable = [this](QPushButton* Button, bool Enabled) {
         if (!Enabled && Button->hasFocus())
             lstState->setFocus();
         Button->setEnabled(Enabled);
-    }
+    };
+    Enable(btnPaste, FHasCopy);
+    Enable(btnSave, FModified);
+    Enable(btnRestore, FFrameModified);
 }
 
 void tfrmEditor::btnCopyClick()
