@@ -29,9 +29,9 @@ tTactics Load(const std::string& FileName)
 void WriteStdout(const std::string& Text)
 {
     if (!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
-        throw EInOutError(InOutCodeFromErrno(errno, ""));
+        throw InOutErrorFromErrno(errno, "");
     if (std::fflush(stdout) != 0)
-        throw EInOutError(InOutCodeFromErrno(errno, ""));
+        throw InOutErrorFromErrno(errno, "");
 }
 
 void WriteWholeFile(const std::string& Path, const std::string& Data)
