@@ -24,7 +24,13 @@ install_package() {
   [[ ${CI:-} == true ]] || return 0
   deb=$(ls "$build"/vorn-tactics-editor_*.deb 2>/dev/null | head -n1)
   [[ -n $deb ]] || { echo "no package in $build: the package test did not build one" >&2; return 1; }
-  tests/package/check-package.sh installed "$deb"
+  if [[ $(id -u) -eq 0 ]]; then
+    # The installed programs are run by the test user.
+    VORN_TEST_USER=${user:-} RUN_HOME=${work:+$work/home} RUN_TMPDIR=${work:+$work/tmp} \
+      tests/package/check-package.sh installed "$deb"
+  else
+    sudo tests/package/check-package.sh installed "$deb"
+  fi
 }
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -67,7 +73,7 @@ trap finish EXIT
 mkdir "$work/src" "$work/home" "$work/tmp"
 if git -C "$checkout" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$checkout" ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [[ -e $f || -L $f ]] && printf '%s\0' "$f"; done |
+    while IFS= read -r -d '' f; do if [[ -e $f || -L $f ]]; then printf '%s\0' "$f"; fi; done |
     tar -C "$checkout" --null -T - -cf - | tar -C "$work/src" -xf -
 else
   tar -C "$checkout" --exclude='./build*' --exclude=./fuzz/corpus-run -cf - . | tar -C "$work/src" -xf -
