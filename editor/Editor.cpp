@@ -158,6 +158,18 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName) : QDialog(A
 {
     CreateControls();
     FFileName = FileName;
+    Open(AnsiLowerCase(ExtractFileName(FFileName)));
+}
+
+tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store) : QDialog(AOwner)
+{
+    CreateControls();
+    FStore = std::move(Store);
+    Open(FStore->DisplayName());
+}
+
+void tfrmEditor::Open(const std::string& TitleName)
+{
     FStateIndex = -1;
     FHasCopy = false;
 
@@ -169,9 +181,12 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName) : QDialog(A
     DrawPitchPicture();
     FLabelFont = PitchLabelFont(font());
 
-    LoadTactics(FFileName, FTactics, /*Swap=*/true);
+    if (FStore)
+        FStore->Load(FTactics);
+    else
+        LoadTactics(FFileName, FTactics, /*Swap=*/true);
 
-    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + AnsiLowerCase(ExtractFileName(FFileName)) + "]"));
+    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + TitleName + "]"));
     FPitchRect = PitchRectOf(pbxRender->width(), pbxRender->height());
     for (const tGameStateData& State : GameStates) {
         auto* Item = new QListWidgetItem(QString::fromLatin1(State.Name), lstState);
@@ -228,7 +243,7 @@ void tfrmEditor::CreateControls()
     Green.setColor(QPalette::Window, QColor::fromRgb(PitchBackgroundRgb));
     pnlRender->setPalette(Green);
     pbxRender = new TPaintBox(pnlRender);
-    pbxRender->setGeometry(1, 1, 254, 366);
+    pbxRender->setGeometry(1, 1, PitchViewWidth, PitchViewHeight);
     pbxRender->OnPaint = [this](QPainter& Canvas) { pbxRenderPaint(Canvas); };
     pbxRender->OnMouseDown = [this](Qt::MouseButton B, TShiftState S, int X, int Y) { pbxRenderMouseDown(B, S, X, Y); };
     pbxRender->OnMouseMove = [this](TShiftState S, int X, int Y) { pbxRenderMouseMove(S, X, Y); };
@@ -323,7 +338,10 @@ void tfrmEditor::btnRestoreClick()
 void tfrmEditor::btnSaveClick()
 {
     CommitFrame();
-    SaveTactics(FFileName, FTactics);
+    if (FStore)
+        FStore->Save(FTactics);
+    else
+        SaveTactics(FFileName, FTactics);
     FFrameModified = false;
     FModified = false;
     UpdateButtons();

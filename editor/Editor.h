@@ -6,9 +6,10 @@
 // benchmarks drive the same handlers the widgets call.
 #pragma once
 
-#include "editor/PitchPainter.h"
+#include "render/PitchPainter.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
+#include "tactics/TacticsStore.h"
 
 #include <QDialog>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QFrame;
@@ -66,6 +68,9 @@ public:
     // Reads the file; a file that cannot be used raises its error and no
     // window is left behind.
     tfrmEditor(QWidget* AOwner, const std::string& FileName);
+    // The same on a set kept elsewhere (an entry of a disk image): read from
+    // the store now, written back to it by Save Changes.
+    tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store);
 
     // Controls.
     QFrame* pnlControlBar = nullptr;
@@ -83,6 +88,7 @@ public:
 
     // Fields.
     std::string FFileName;
+    std::unique_ptr<TTacticsStore> FStore; // set instead of FFileName for a set kept elsewhere
     bool FModified = false;      // unsaved edits exist: enables Save Changes
     bool FFrameModified = false; // the frame on show differs from FTactics: enables Restore Frame
     bool FHasCopy = false;       // FCopy is filled: enables Paste Frame
@@ -146,6 +152,8 @@ protected:
 
 private:
     void CreateControls();
+    // Everything after the controls: drawing objects, then the set, title and states.
+    void Open(const std::string& TitleName);
     void ComposeView();
     void DragTo(int X, int Y);
 };
