@@ -619,6 +619,23 @@ void WriteStream(int Fd, const struct stat& St, const std::string& Path, const u
 int OpenExisting(const std::string& Path, bool CreateThroughLink)
 {
     const int Base = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (CreateThroughLink ? O_CREAT : 0);
+    if (!CreateThroughLink) {
+        // A pipe must not be opened for reading even for a moment: that
+        // would end a reader that waits for a writer.
+        const int Probe = OpenRetrying(Path.c_str(), O_PATH | O_CLOEXEC);
+        if (Probe < 0 && errno == ENOENT)
+            return -1;
+        struct stat St;
+        const bool Pipe = Probe >= 0 && fstat(Probe, &St) == 0 && S_ISFIFO(St.st_mode);
+        if (Probe >= 0)
+            ::close(Probe);
+        if (Pipe) {
+            const int Fd = OpenRetrying(Path.c_str(), O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_WRONLY);
+            if (Fd < 0)
+                throw errno == ENXIO ? EInOutError(5) : InOutErrorFromErrno(errno, Path);
+            return Fd;
+        }
+    }
     int Fd = OpenRetrying(Path.c_str(), Base | O_RDWR);
     if (Fd < 0 && errno == EACCES)
         Fd = OpenRetrying(Path.c_str(), Base | O_WRONLY);
