@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -161,6 +162,12 @@ void HandleException(std::exception_ptr Error)
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The program keeps no settings between runs: what Qt's own parts (the
+    // file dialog's history and recent places) would store goes to a folder
+    // that cannot exist, so nothing is written and nothing read back.
+    for (QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope Scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(Format, Scope, QStringLiteral("/dev/null/no-settings"));
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setFont(ProgramFont());
 }

@@ -1,6 +1,7 @@
 #include "app/DataMod.h"
 #include "platform/FileIO.h"
 #include "support/TestSupport.h"
+#include "tactics/Common.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -183,3 +184,46 @@ TEST_F(DialogsTest, FilterChoiceSurvivesAcceptButNotCancel)
     EXPECT_TRUE(Dialogs.ExecuteDialog(Dialogs.dlgTactics, Name));
     EXPECT_EQ(Dialogs.dlgTactics->selectedNameFilter(), All);
 }
+
+TEST(ProgramSettings, EveryDialogUsedAndNothingKeptInHome)
+{
+    const char* HomeVar = std::getenv("HOME");
+    const std::string Home = HomeVar ? HomeVar : "";
+    const char* XdgVar = std::getenv("XDG_CONFIG_HOME");
+    const std::string Config = XdgVar && *XdgVar ? XdgVar : Home + "/.config";
+    const bool HadConf = Exists(Config + "/QtProject.conf");
+    const std::vector<std::string> Before = ListDir(Home);
+    TempDir Dir;
+    CreateTacticsFile(Dir / "a.tac");
+    const std::string StartDir = GetCurrentDir();
+    {
+        tmodDialogs Dialogs;
+        modDialogs = &Dialogs;
+        ModalAnswers User([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "a.tac"); });
+        MessageAnswers Messages({mrYes, mrYes, mrYes});
+        for (QFileDialog* D : {Dialogs.dlgCreate.get(), Dialogs.dlgADF.get(), Dialogs.dlgTactics.get()}) {
+            std::string Name = Dir / "a.tac";
+            Dialogs.ExecuteDialog(D, Name);
+        }
+        modDialogs = nullptr;
+        SetCurrentDir(StartDir);
+    } // the dialogs are destroyed here, where Qt would save their state
+    EXPECT_EQ(Exists(Config + "/QtProject.conf"), HadConf);
+    EXPECT_EQ(ListDir(Home), Before);
+}
+
+#ifdef VORN_ED_PATH
+TEST(ProgramArguments, QtOptionsAreTheProgramsFile)
+{
+    // "-style x.tac": Qt would take both as its own option; the program takes
+    // "-style" as its file (none here: an error box waits for the user).
+    TempDir Dir;
+    const std::string Err = Dir / "stderr";
+    const std::string Command = "cd '" + Dir.Path() + "' && QT_QPA_PLATFORM=offscreen timeout -s KILL 3 '" +
+                                VORN_ED_PATH + "' -style x.tac 2>'" + Err + "'";
+    (void)std::system(Command.c_str());
+    const Bytes Output = ReadBytes(Err);
+    const std::string Text(Output.begin(), Output.end());
+    EXPECT_EQ(Text.find("style"), std::string::npos) << Text;
+}
+#endif
