@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Restores the process's current directory, which the dialogs module moves.
@@ -187,12 +189,19 @@ TEST_F(DialogsTest, FilterChoiceSurvivesAcceptButNotCancel)
 
 TEST(ProgramSettings, EveryDialogUsedAndNothingKeptInHome)
 {
+    // HOME and the configuration folder the tests run with, and a private
+    // HOME from here on (the shared one may change under other programs).
     const char* HomeVar = std::getenv("HOME");
     const std::string Home = HomeVar ? HomeVar : "";
     const char* XdgVar = std::getenv("XDG_CONFIG_HOME");
-    const std::string Config = XdgVar && *XdgVar ? XdgVar : Home + "/.config";
-    const bool HadConf = Exists(Config + "/QtProject.conf");
-    const std::vector<std::string> Before = ListDir(Home);
+    const bool HadXdg = XdgVar != nullptr;
+    const std::string Xdg = XdgVar ? XdgVar : "";
+    const std::string Config = !Xdg.empty() ? Xdg : Home + "/.config";
+    struct stat Conf {};
+    const bool HadConf = stat((Config + "/QtProject.conf").c_str(), &Conf) == 0;
+    TempDir PrivateHome;
+    setenv("HOME", PrivateHome.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (PrivateHome / ".config").c_str(), 1);
     TempDir Dir;
     CreateTacticsFile(Dir / "a.tac");
     const std::string StartDir = GetCurrentDir();
@@ -208,8 +217,17 @@ TEST(ProgramSettings, EveryDialogUsedAndNothingKeptInHome)
         modDialogs = nullptr;
         SetCurrentDir(StartDir);
     } // the dialogs are destroyed here, where Qt would save their state
-    EXPECT_EQ(Exists(Config + "/QtProject.conf"), HadConf);
-    EXPECT_EQ(ListDir(Home), Before);
+    EXPECT_EQ(ListDir(PrivateHome.Path()), std::vector<std::string>{});
+    struct stat After {};
+    EXPECT_EQ(stat((Config + "/QtProject.conf").c_str(), &After) == 0, HadConf);
+    if (HadConf) {
+        EXPECT_EQ(After.st_mtime, Conf.st_mtime);
+    }
+    setenv("HOME", Home.c_str(), 1);
+    if (HadXdg)
+        setenv("XDG_CONFIG_HOME", Xdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 #ifdef VORN_ED_PATH
