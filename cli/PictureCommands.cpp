@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "platform/Font.h"
 
-#include "editor/PitchPainter.h"
+#include "render/PitchPainter.h"
 #include "platform/Errors.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
@@ -27,8 +27,8 @@ void QtMessage(QtMsgType Type, const QMessageLogContext&, const QString& Message
         std::fprintf(stderr, "vorn-tac: %s\n", Message.toLocal8Bit().constData());
 }
 
-constexpr int ViewWidth = 254;  // the editor's view
-constexpr int ViewHeight = 366;
+constexpr int ViewWidth = PitchViewWidth;
+constexpr int ViewHeight = PitchViewHeight;
 constexpr int MaxScale = 16;
 
 // Qt Gui for the picture commands only: the offscreen platform, so no

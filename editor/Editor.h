@@ -6,9 +6,11 @@
 // benchmarks drive the same handlers the widgets call.
 #pragma once
 
-#include "editor/PitchPainter.h"
+#include "platform/Widgets.h"
+#include "render/PitchPainter.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
+#include "tactics/TacticsStore.h"
 
 #include <QDialog>
 #include <QFont>
@@ -16,49 +18,13 @@
 #include <QPicture>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <string>
 
 class QFrame;
 class QLabel;
 class QListWidget;
-class QMouseEvent;
 class QPushButton;
-
-// The keys and buttons held during a pointer event, and the second press of a
-// double click.
-enum TShiftFlag : unsigned {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-using TShiftState = unsigned;
-
-TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick);
-
-// A plain drawing surface that hands its paint and pointer events to its
-// owner, with positions in whole pixels of its own.
-class TPaintBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaintBox(QWidget* Parent);
-
-    std::function<void(QPainter& Canvas)> OnPaint;
-    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
-    std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
-    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 class tfrmEditor : public QDialog {
     Q_OBJECT
@@ -66,6 +32,9 @@ public:
     // Reads the file; a file that cannot be used raises its error and no
     // window is left behind.
     tfrmEditor(QWidget* AOwner, const std::string& FileName);
+    // The same on a set kept elsewhere (an entry of a disk image): read from
+    // the store now, written back to it by Save Changes.
+    tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store);
 
     // Controls.
     QFrame* pnlControlBar = nullptr;
@@ -83,6 +52,7 @@ public:
 
     // Fields.
     std::string FFileName;
+    std::unique_ptr<TTacticsStore> FStore; // set instead of FFileName for a set kept elsewhere
     bool FModified = false;      // unsaved edits exist: enables Save Changes
     bool FFrameModified = false; // the frame on show differs from FTactics: enables Restore Frame
     bool FHasCopy = false;       // FCopy is filled: enables Paste Frame
@@ -146,6 +116,8 @@ protected:
 
 private:
     void CreateControls();
+    // Everything after the controls: drawing objects, then the set, title and states.
+    void Open(const std::string& TitleName);
     void ComposeView();
     void DragTo(int X, int Y);
 };

@@ -1,7 +1,7 @@
 // render and sheet: the same pixels as the editor's painting function.
 #include "CliRunner.h"
 
-#include "editor/PitchPainter.h"
+#include "render/PitchPainter.h"
 #include "tactics/GameStates.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // only, discs and their outlines, sampled in the editor's buffer.
 #include "EditorFixture.h"
 
-#include "editor/PitchPainter.h"
+#include "render/PitchPainter.h"
 #include "tactics/GameStates.h"
 
 #include <QPainter>

@@ -7,8 +7,8 @@
 //
 // Exporting one frame at the editor's size, or K times larger:
 //
-//     TPitchView View = MakePitchView(Tactics, StateIndex, Zone, 254, 366);
-//     QImage Image(254 * K, 366 * K, QImage::Format_RGB32);
+//     TPitchView View = MakePitchView(Tactics, StateIndex, Zone, PitchViewWidth, PitchViewHeight);
+//     QImage Image(PitchViewWidth * K, PitchViewHeight * K, QImage::Format_RGB32);
 //     QPainter Painter(&Image);
 //     Painter.scale(K, K);
 //     PaintPitchView(Painter, View);
@@ -34,6 +34,10 @@ constexpr unsigned MarkingRgb = 0xFFFFFF;
 constexpr unsigned ZoneBorderRgb = 0x000000;
 constexpr unsigned DiscRgb = 0xFF0000;
 constexpr unsigned ShirtNumberRgb = 0xFFFF00;
+
+// The editor's view, in pixels: the size pictures are drawn at (times a scale).
+constexpr int PitchViewWidth = 254;
+constexpr int PitchViewHeight = 366;
 
 // Margin between the view's edge and the pitch, in pixels.
 constexpr int PitchMargin = 8;
