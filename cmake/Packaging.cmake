@@ -2,7 +2,8 @@
 # stripped, with the editor's desktop entry, MIME type, icons, AppStream
 # metadata and the manual pages, as the install rules of app/ and cli/ put
 # them. The dependencies are computed from the binaries (dpkg-shlibdeps, from
-# dpkg-dev, and file); the packaging/ folder holds the Debian files CMake does not make.
+# dpkg-dev, and file); the packaging/ folder holds the Debian files CMake does
+# not make.
 set(VORN_PACKAGE_MAINTAINER "The VORN! Tactics Editor developers <developers@vorn-tactics.invalid>"
   CACHE STRING "The Debian package's Maintainer field")
 
