@@ -3,10 +3,11 @@
 // command line), which the caller reports.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "Tool.h"
 
-using TArgs = std::vector<std::string>;
+#include "tactics/Common.h"
+
+#include <string>
 
 int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
@@ -18,11 +19,11 @@ int CmdExport(const TArgs& Args);
 int CmdImport(const TArgs& Args);
 int CmdDiff(const TArgs& Args);
 int CmdCheck(const TArgs& Args);
+int CmdStates(const TArgs& Args);
 
-// Writes to standard output; a failed write raises EInOutError.
-void WriteStdout(const std::string& Text);
-// Reads a whole file, or standard input for "-" (at most MaxSize bytes,
-// EFOpenError beyond).
-std::string ReadWholeFile(const std::string& Path, size_t MaxSize);
-// Writes bytes to a file atomically (to "-": standard output).
-void WriteWholeFile(const std::string& Path, const std::string& Data);
+// Loads a tactics file (native order, or file order without Swap), "-" for
+// standard input; an input/output error names the file.
+tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);
+
+// The bytes of a tactics file holding a native-order set.
+std::string TacticsFileText(const tTactics& Tactics);
