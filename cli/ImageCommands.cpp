@@ -7,6 +7,7 @@
 
 #include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 #include "tactics/Common.h"
@@ -14,16 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 
-// Both names lead to one and the same file (links included).
-bool SameFile(const std::string& A, const std::string& B)
-{
-    struct stat SA, SB;
-    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev && SA.st_ino == SB.st_ino;
-}
 
 using TJson = nlohmann::json;
 

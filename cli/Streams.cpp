@@ -128,14 +128,5 @@ void WriteStdout(const std::string& Text)
 std::string ReadWholeInput(const std::string& Path, size_t MaxSize)
 {
     const std::string Real = InputPath(Path);
-    return OnFile(InputName(Path), [&] {
-        TBinaryFile File(Real, TBinaryFile::TMode::ReadOnly);
-        const int64_t Size = File.Size();
-        if (Size < 0 || static_cast<uint64_t>(Size) > MaxSize)
-            throw EFOpenError(InputName(Path) + " is too large");
-        std::string Data(static_cast<size_t>(Size), '\0');
-        if (!Data.empty())
-            File.BlockRead(&Data[0], Data.size());
-        return Data;
-    });
+    return OnFile(InputName(Path), [&] { return ReadWholeFile(Real, MaxSize); });
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 const char* const AdfDoneMessages[2] = {
     "The Tactics file has been sucessfully inserted into the ADF file", // amInsert
@@ -59,15 +58,6 @@ bool TacticsDataOverDirectory(const tFatEntry& Entry, uint16_t Count)
 {
     const uint64_t Begin = DataOffset(Entry);
     return Begin < EntryOffset(Count) && Begin + TacticsFileSize > FatOffset;
-}
-
-// Both names lead to one and the same file (links included).
-bool SameFile(const std::string& A, const std::string& B)
-{
-    struct stat SA;
-    struct stat SB;
-    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
-           SA.st_ino == SB.st_ino;
 }
 
 // Opens, validates and reads the directory: the start of every operation.

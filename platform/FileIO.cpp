@@ -284,10 +284,47 @@ void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size, boo
     }
 }
 
+std::string ReadWholeFile(const std::string& Path, size_t MaxSize)
+{
+    std::string Data;
+    if (Path == "-") {
+        char Buf[65536];
+        for (;;) {
+            const ssize_t N = read(STDIN_FILENO, Buf, sizeof Buf);
+            if (N < 0 && errno == EINTR)
+                continue;
+            if (N < 0)
+                throw EInOutError(InOutCodeFromErrno(errno, ""));
+            if (N == 0)
+                break;
+            Data.append(Buf, static_cast<size_t>(N));
+            if (Data.size() > MaxSize)
+                throw EFOpenError("standard input is too large");
+        }
+        return Data;
+    }
+    TBinaryFile File(Path, TBinaryFile::TMode::ReadOnly);
+    const int64_t Size = File.Size();
+    if (Size < 0 || static_cast<uint64_t>(Size) > MaxSize)
+        throw EFOpenError(Path + " is too large");
+    Data.resize(static_cast<size_t>(Size));
+    if (!Data.empty())
+        File.BlockRead(&Data[0], Data.size());
+    return Data;
+}
+
 bool FileExists(const std::string& Path)
 {
     struct stat St;
     return !Path.empty() && stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
+}
+
+bool SameFile(const std::string& A, const std::string& B)
+{
+    struct stat SA;
+    struct stat SB;
+    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
+           SA.st_ino == SB.st_ino;
 }
 
 bool DirectoryExists(const std::string& Path)

@@ -58,9 +58,17 @@ int64_t FileSizeOf(const std::string& Path);
 void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size,
                      bool InPlaceIfNoTemp = false);
 
-// Whether a file or folder of that name exists.
+// Reads a whole file, or standard input for "-" (at most MaxSize bytes,
+// EFOpenError beyond).
+std::string ReadWholeFile(const std::string& Path, size_t MaxSize);
+
+// Whether a name leads to something other than a folder (a file, a pipe, a
+// device; a link to one of these included).
 bool FileExists(const std::string& Path);
+// Whether a name leads to a folder.
 bool DirectoryExists(const std::string& Path);
+// Whether both names lead to one and the same file (links included).
+bool SameFile(const std::string& A, const std::string& B);
 
 // Path made absolute against the current directory (kept as it is when it is
 // absolute or empty, or when the current directory cannot be read).

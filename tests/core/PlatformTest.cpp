@@ -1,7 +1,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <sys/stat.h>
 
