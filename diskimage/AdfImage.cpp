@@ -121,7 +121,8 @@ bool IsDisk1Header(const uint8_t* Header)
 
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
 {
-    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::ReadWrite : TBinaryFile::TMode::ReadOnly);
+    // Writing holds the image's lock from this first read to the write.
+    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
     try {
         bool Valid = false;
         // Any other size is refused without reading a byte.
@@ -391,11 +392,11 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
         Image.resize(AdfImageSize);
         File.Seek(0);
         File.BlockRead(Image.data(), Image.size());
-        File.Close();
         ApplyInsertion(Image.data(), Index, reinterpret_cast<const uint8_t*>(&FileOrder), SelectedName,
                        ShortName);
+        File.WriteWhole(Image.data(), Image.size());
+        File.Close();
     }
-    AtomicWriteFile(ImagePath, Image.data(), Image.size(), /*InPlaceIfNoTemp=*/true);
 }
 
 std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath)
