@@ -20,10 +20,15 @@ int CmdImport(const TArgs& Args);
 int CmdDiff(const TArgs& Args);
 int CmdCheck(const TArgs& Args);
 int CmdStates(const TArgs& Args);
+int CmdMirror(const TArgs& Args);
 
 // Loads a tactics file (native order, or file order without Swap), "-" for
 // standard input; an input/output error names the file.
 tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);
+
+// A game state given by its position 0 to 17 in the editor's list or by its
+// name; EUsage for --state otherwise.
+int ParseStateArg(const std::string& S);
 
 // The bytes of a tactics file holding a native-order set.
 std::string TacticsFileText(const tTactics& Tactics);

@@ -25,7 +25,7 @@ void WriteAll(int Fd, const char* Data, size_t Size)
         if (N < 0 && errno == EINTR)
             continue;
         if (N <= 0)
-            throw EFileError("standard output: " + (N < 0 ? InOutErrorFromErrno(errno, "") : EInOutError(101)).what());
+            throw EFileError(std::string("standard output: ") + (N < 0 ? InOutErrorFromErrno(errno, "") : EInOutError(101)).what());
         Data += N;
         Size -= static_cast<size_t>(N);
     }
@@ -40,7 +40,7 @@ std::string ReadStdin()
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
-            throw EFileError("standard input: " + InOutErrorFromErrno(errno, "").what());
+            throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
         if (N == 0)
             return Data;
         Data.append(Buf, static_cast<size_t>(N));
@@ -72,10 +72,10 @@ std::string InputPath(const std::string& Path)
     // any file; nothing is left behind on disk.
     const int Fd = memfd_create("standard input", MFD_CLOEXEC);
     if (Fd < 0)
-        throw EFileError("standard input: " + InOutErrorFromErrno(errno, "").what());
+        throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
     StdinPath = "/proc/self/fd/" + std::to_string(Fd);
     if (!Data.empty() && pwrite(Fd, Data.data(), Data.size(), 0) != static_cast<ssize_t>(Data.size()))
-        throw EFileError("standard input: " + InOutErrorFromErrno(errno, "").what());
+        throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
     return StdinPath;
 }
 

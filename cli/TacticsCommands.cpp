@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
+#include "tactics/Mirror.h"
 #include "tactics/TacticsDiff.h"
 #include "tactics/TacticsJson.h"
 
@@ -40,6 +41,17 @@ std::string TacticsFileText(const tTactics& Tactics)
     tTactics FileOrder = Tactics;
     SwapTactics(FileOrder);
     return std::string(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
+}
+
+int ParseStateArg(const std::string& S)
+{
+    long long Index;
+    if (ParseInt(S, 0, GameStateCount - 1, Index))
+        return static_cast<int>(Index);
+    const int Found = FindGameState(S);
+    if (Found < 0)
+        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
+    return Found;
 }
 
 int CmdNew(const TArgs& Args)
@@ -137,5 +149,24 @@ int CmdStates(const TArgs& Args)
     }
     Out += std::string("\nThe frame of a state and zone is the state's first frame + zone - 1.\n\n") + ZoneGrid;
     WriteStdout(Out);
+    return 0;
+}
+
+int CmdMirror(const TArgs& Args)
+{
+    const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
+    const std::string& Source = Cmd.Arg(0);
+    // Without -o the file itself is rewritten (standard output for "-").
+    const std::string Target = Cmd.Value("output", Source);
+    CheckOutputTarget(Target, TOutputKind::Binary);
+    const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
+    tTactics T = LoadTacticsArg(Source);
+    if (State < 0)
+        MirrorTactics(T);
+    else
+        MirrorState(T, State);
+    if (Cmd.Has("output"))
+        CheckNewFile(Target, Cmd.Has("force"));
+    WriteTacticsFile(Target, T);
     return 0;
 }

@@ -97,6 +97,17 @@ const TCommand Commands[] = {
      "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
      "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
      2, false},
+    {"mirror", "mirror [-f] FILE [-o OUT] [--state S]", "mirror tactics left to right",
+     "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
+     "every X becomes 912 - X, and each zone takes the mirror image of the zone in\n"
+     "the mirrored column (1 and 9, 4 and 12; corners swap halves). Without -o, FILE\n"
+     "itself is rewritten (- reads standard input and writes standard output). A\n"
+     "position whose mirror image does not fit a 16-bit word is refused, naming it,\n"
+     "and nothing is written.\n\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  --state S         mirror one game state only (0 to 17, or its name)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"

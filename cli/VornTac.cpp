@@ -24,7 +24,7 @@ TRunFunction RunFunctionOf(const std::string& Name)
     } Table[] = {
         {"new", CmdNew},       {"list", CmdList},     {"extract", CmdExtract}, {"insert", CmdInsert},
         {"export", CmdExport}, {"import", CmdImport}, {"diff", CmdDiff},       {"check", CmdCheck},
-        {"states", CmdStates},
+        {"states", CmdStates}, {"mirror", CmdMirror},
     };
     for (const auto& Entry : Table)
         if (Name == Entry.Name)

@@ -97,18 +97,6 @@ void PaintFrame(QPainter& Painter, const tTactics& T, int State, int Zone)
     PaintPitchView(Painter, View);
 }
 
-// A state given by its position in the editor's list or by its name.
-int ParseState(const std::string& S)
-{
-    long long Index;
-    if (ParseInt(S, 0, GameStateCount - 1, Index))
-        return static_cast<int>(Index);
-    const int Found = FindGameState(S);
-    if (Found < 0)
-        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
-    return Found;
-}
-
 TPictureTarget OutputOf(const TCommandLine& Cmd)
 {
     if (!Cmd.Has("output"))
@@ -137,7 +125,7 @@ int CmdRender(const TArgs& Args)
         StateAndZoneOfFrame(Cmd.IntValue("frame", 1, FrameCount, 1), State, Zone);
     } else {
         if (Cmd.Has("state"))
-            State = ParseState(Cmd.Value("state"));
+            State = ParseStateArg(Cmd.Value("state"));
         Zone = Cmd.IntValue("zone", 1, ZoneCountOf(GameStates[State].Layout), 1);
     }
     const int Scale = Cmd.IntValue("scale", 1, MaxScale, 1);

@@ -4,6 +4,7 @@
 #include "CliRunner.h"
 
 #include "platform/Errors.h"
+#include "tactics/Mirror.h"
 #include "tests/diskimage/ImageBuilder.h"
 
 #include <QImage>
@@ -363,4 +364,41 @@ TEST(CliToolbox, PictureFormatFollowsTheName)
     EXPECT_EQ(R.Exit, 2);
     EXPECT_EQ(R.Err.rfind("vorn-tac: sheet: pictures of type .xyz cannot be written (known: ", 0), 0u) << R.Err;
     EXPECT_FALSE(Exists(Dir / "a.xyz"));
+}
+
+TEST(CliToolbox, MirrorRewritesOrWritesElsewhere)
+{
+    TempDir Dir;
+    tTactics T;
+    FillDefaultTactics(T);
+    T.At(1, 1) = {100, 200};   // No Possession, zone 1
+    T.At(2, 145) = {10, 20};   // Defending Corners, zone 1
+    SaveTactics(Dir / "a.tac", T);
+    tTactics Whole = T;
+    MirrorTactics(Whole);
+    tTactics Corners = T;
+    MirrorState(Corners, 12);
+
+    TRun R = RunTac({"mirror", Dir / "a.tac", "-o", Dir / "b.tac"});
+    EXPECT_EQ(R.Exit, 0) << Describe(R);
+    EXPECT_EQ(ReadBytes(Dir / "b.tac"), TacticsFileBytes(Whole));
+    EXPECT_EQ(ReadBytes(Dir / "a.tac"), TacticsFileBytes(T));
+    R = RunTac({"mirror", Dir / "a.tac", "-o", Dir / "b.tac"});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "b.tac") + ": the file exists; give --force (-f) to replace it.\n");
+    R = RunTac({"mirror", "--state", "Defending Corners", "-"}, Text(TacticsFileBytes(T)));
+    EXPECT_EQ(BytesOf(R.Out), TacticsFileBytes(Corners));
+    // Without -o the file itself, and twice gives it back.
+    ASSERT_EQ(RunTac({"mirror", Dir / "a.tac"}).Exit, 0);
+    EXPECT_EQ(ReadBytes(Dir / "a.tac"), TacticsFileBytes(Whole));
+    ASSERT_EQ(RunTac({"mirror", Dir / "a.tac"}).Exit, 0);
+    EXPECT_EQ(ReadBytes(Dir / "a.tac"), TacticsFileBytes(T));
+    // A position with no mirror image: refused, the file untouched.
+    T.At(3, 7) = {-32000, 0};
+    SaveTactics(Dir / "far.tac", T);
+    R = RunTac({"mirror", Dir / "far.tac"});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_NE(R.Err.find("-32000"), std::string::npos) << R.Err;
+    EXPECT_EQ(ReadBytes(Dir / "far.tac"), TacticsFileBytes(T));
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"a.tac", "b.tac", "far.tac"}));
 }
