@@ -1,6 +1,5 @@
 #include "ADF.h"
 
-#include "app/DataMod.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -83,7 +82,18 @@ QPushButton* MakeButton(QWidget* Parent, const char* Caption, int Left, int Top,
     return Button;
 }
 
+TFilePicker& DefaultFilePicker()
+{
+    static TFilePicker Picker;
+    return Picker;
+}
+
 } // namespace
+
+void SetDefaultFilePicker(TFilePicker Picker)
+{
+    DefaultFilePicker() = std::move(Picker);
+}
 
 TLowerCaseEdit::TLowerCaseEdit(QWidget* Parent) : QLineEdit(Parent)
 {
@@ -158,7 +168,8 @@ std::string SafeFileNamePart(const std::string& Name)
     return Result;
 }
 
-tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode) : QDialog(AOwner)
+tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode, TFilePicker Picker)
+    : QDialog(AOwner), FPicker(Picker ? std::move(Picker) : DefaultFilePicker())
 {
     BuildForm();
     FMode = Mode;
@@ -315,9 +326,7 @@ void tfrmADF::UpdateShortName()
 void tfrmADF::btnPickClick(QObject*)
 {
     std::string Name = Trim(FromQ(edtFilename->text()));
-    QFileDialog* Dialog = FMode == amExtract ? static_cast<QFileDialog*>(modDialogs->dlgCreate)
-                                             : static_cast<QFileDialog*>(modDialogs->dlgTactics);
-    if (modDialogs->ExecuteDialog(Dialog, Name)) {
+    if (FPicker && FPicker(FMode == amExtract, Name)) {
         edtFilename->setText(ToQ(Name));
         UpdateShortName();
     }

@@ -48,6 +48,17 @@ private:
     bool FByUser = false;
 };
 
+// How the dialog asks the user for a tactics file: in extract mode (Save
+// true) with the rules of a save dialog, in insert mode with those of an open
+// dialog for an existing file. FileName is proposed; the result says whether
+// the user accepted, and FileName then holds the chosen full path (after a
+// cancel it is unchanged).
+using TFilePicker = std::function<bool(bool Save, std::string& FileName)>;
+
+// The picker a dialog uses when its caller hands it none: the program's file
+// dialogs register theirs for as long as they exist (nullptr removes it).
+void SetDefaultFilePicker(TFilePicker Picker);
+
 // "AddBackslash": Path with one separator appended unless it is empty or
 // already ends in one.
 std::string AddBackslash(const std::string& Path);
@@ -60,7 +71,8 @@ class tfrmADF : public QDialog {
     Q_OBJECT
 public:
     // Throws (and nothing is shown) when the image cannot be used.
-    tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode);
+    // Picker chooses the file of the "..." button; without one, the default.
+    tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode, TFilePicker Picker = nullptr);
     ~tfrmADF() override;
 
     QFrame* pnlADF;
@@ -96,4 +108,5 @@ private:
 
     // The listed names as the image holds them; the items show them decoded.
     std::vector<std::string> FNames;
+    TFilePicker FPicker;
 };
