@@ -9,7 +9,6 @@
 #include "tactics/Common.h"
 
 #include <cwchar>
-#include <map>
 
 namespace {
 
@@ -32,17 +31,6 @@ std::string Printable(const std::string& Name)
     return R;
 }
 
-// The name the dialog would have selected: upper-cased like its list. Only a
-// tactics entry may be chosen, as in the dialog's list, so that no other file
-// of the game is overwritten by a name that happens to match.
-std::string SelectedEntry(const std::string& Entry)
-{
-    const std::string Upper = AsciiUpperCase(Entry);
-    if (!IsTacticsEntryName(Upper))
-        throw ERangeError(FormatMessage("Cannot find Tactics file %s in ADF File", Upper));
-    return Upper;
-}
-
 // Characters, not bytes, as the dialog's field counts them.
 size_t CharacterCount(const std::string& S)
 {
@@ -60,12 +48,9 @@ size_t CharacterCount(const std::string& S)
     return Count;
 }
 
-// Position is the entry's place in the directory; Shadow that of an earlier
-// entry of the same name (0 if none), which every operation by name reaches
-// instead of this one.
-std::string CheckLine(size_t Position, const TTacticsEntryCheck& C, size_t Shadow)
+std::string CheckLine(const TTacticsEntryCheck& C)
 {
-    std::string S = "entry " + std::to_string(Position) + " " + Printable(C.Name) + ": size " +
+    std::string S = "entry " + std::to_string(C.Position) + " " + Printable(C.Name) + ": size " +
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
                     " the image, name of " + std::to_string(C.Name.size()) + " characters, " +
                     std::to_string(C.References) + (C.References == 1 ? " reference" : " references");
@@ -79,10 +64,10 @@ std::string CheckLine(size_t Position, const TTacticsEntryCheck& C, size_t Shado
     if (!C.NineCharacters)
         Problems += C.Name.size() < ReplaceableNameLength ? ", name shorter than nine characters"
                                                           : ", name longer than nine characters";
-    if (Shadow != 0)
-        return S + ": cannot be extracted or replaced (entry " + std::to_string(Shadow) +
+    if (C.HiddenBy != 0)
+        return S + ": cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) +
                " has the same name)";
-    const bool Extractable = C.SizeIsTactics && C.DataInside;
+    const bool Extractable = C.Extractable;
     if (Extractable && C.Replaceable)
         S += C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)";
     else
@@ -113,7 +98,7 @@ int CmdList(const TArgs& Args)
 int CmdExtract(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {}, 3, 3);
-    ExtractTactics(Cmd.Arg(0), SelectedEntry(Cmd.Arg(1)), Cmd.Arg(2));
+    ExtractTactics(Cmd.Arg(0), TacticsEntrySelection(Cmd.Arg(1)), Cmd.Arg(2));
     return 0;
 }
 
@@ -123,13 +108,10 @@ int CmdInsert(const TArgs& Args)
     const std::string ShortName = AnsiLowerCase(Trim(Cmd.Arg(3)));
     if (CharacterCount(ShortName) > ShortNameLength)
         throw EUsage("NAME must be at most five characters");
-    // The dialog's order: the file is read and checked first, then the name.
-    tTactics FileOrder;
-    LoadTactics(Cmd.Arg(2), FileOrder, /*Swap=*/false);
-    if (ShortName.empty())
-        throw ERangeError("Please give the Tactics a name that will be used in VORN!");
-    // The same single-byte name the dialog writes for the same characters.
-    InsertTactics(Cmd.Arg(0), SelectedEntry(Cmd.Arg(1)), FileOrder, ShortNameToImageText(ShortName));
+    // The dialog's preparation: the file is read and checked first, then the
+    // name, written one byte a character as the dialog writes it.
+    const TInsertion Insertion = PrepareInsertion(Cmd.Arg(2), ShortName);
+    InsertTactics(Cmd.Arg(0), TacticsEntrySelection(Cmd.Arg(1)), Insertion.FileOrder, Insertion.ShortName);
     return 0;
 }
 
@@ -137,22 +119,17 @@ int CmdCheck(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {}, 1, 1);
     const std::string& Image = Cmd.Arg(0);
-    const std::vector<TAdfEntry> Entries = ListAdfEntries(Image);
-    const std::vector<TTacticsEntryCheck> Checks = CheckTacticsEntries(Image);
+    const TAdfImageData Data = ReadAdfImage(Image, false);
+    const std::vector<TAdfEntry> Entries = ListAdfEntries(Data);
+    const std::vector<TTacticsEntryCheck> Checks = CheckTacticsEntries(Data);
     std::string Out = Image + ": VORN! disk 1 image, " + std::to_string(Entries.size()) +
                       " directory entries inside the image, " + std::to_string(Checks.size()) +
                       " tactics entries\n";
-    size_t Next = 0, Bad = 0;
-    std::map<std::string, size_t> FirstOfName;
-    for (size_t I = 0; I < Entries.size() && Next < Checks.size(); ++I) {
-        if (!IsTacticsEntryName(AsciiUpperCase(Entries[I].Name)))
-            continue;
-        const TTacticsEntryCheck& C = Checks[Next++];
-        const size_t Shadow = FirstOfName.emplace(C.Name, I + 1).first->second;
-        const bool Shadowed = Shadow != I + 1;
-        if (Shadowed || !(C.SizeIsTactics && C.DataInside && C.Replaceable))
+    size_t Bad = 0;
+    for (const TTacticsEntryCheck& C : Checks) {
+        if (C.HiddenBy != 0 || !(C.Extractable && C.Replaceable))
             ++Bad;
-        Out += CheckLine(I + 1, C, Shadowed ? Shadow : 0) + "\n";
+        Out += CheckLine(C) + "\n";
     }
     Out += Bad == 0 ? "every tactics entry can be extracted and replaced\n"
                     : std::to_string(Bad) + " of " + std::to_string(Checks.size()) +

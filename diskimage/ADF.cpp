@@ -339,21 +339,20 @@ void tfrmADF::btnActionClick(QObject*)
         MessageDlg(std::string("Please specify the name of the Tactics file"), mtInformation, mbOK);
         return;
     }
-    const std::string ShortName =
-        FMode == amInsert ? Trim(ShortNameToImageText(edtShortName->text().toStdString())) : std::string();
     if (FMode == amInsert) {
-        tTactics FileOrder;
-        LoadTactics(FileName, FileOrder, false);
-        if (ShortName.empty()) {
-            MessageDlg(std::string("Please give the Tactics a name that will be used in VORN!"), mtInformation,
-                       mbOK);
+        TInsertion Insertion;
+        try {
+            Insertion = PrepareInsertion(FileName, edtShortName->text().toStdString());
+        } catch (const EMissingShortName& Missing) {
+            // A notice, not an error: the user has only to type a name.
+            MessageDlg(std::string(Missing.what()), mtInformation, mbOK);
             throw EAbort();
         }
         if (MessageDlg(std::string("Are you sure that you want to replace the existing VORN! Tactics with this file?"),
                        mtConfirmation, mbYesNo) != mrYes)
             throw EAbort();
         const THourglass Busy;
-        InsertTactics(FImagePath, SelectedName(), FileOrder, ShortName);
+        InsertTactics(FImagePath, SelectedName(), Insertion.FileOrder, Insertion.ShortName);
     } else {
         ExtractTactics(FImagePath, SelectedName(), FileName);
     }

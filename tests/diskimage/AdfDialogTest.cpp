@@ -597,3 +597,20 @@ TEST_F(AdfDialogTest, MembersDelegateToTheCore)
     EXPECT_THROW(Form.OpenImage(File, false), EInOutError);
     EXPECT_FALSE(File.IsOpen());
 }
+
+// The dialog prepares an insertion as the command-line tool does: a bad
+// tactics file is reported before a name the game cannot hold.
+TEST_F(AdfDialogTest, BadFileIsReportedBeforeAnUnwritableName)
+{
+    WriteBytes(Dir / "small.tac", Bytes(6000, 1));
+    tfrmADF Form(nullptr, Image, amInsert);
+    ShowActive(Form);
+    Form.edtFilename->setText(Q(Dir / "small.tac"));
+    Form.edtShortName->setText(QString::fromUtf8("\xE2\x82\xAC"));
+    MessageAnswers Messages;
+    QTest::mouseClick(Form.btnAction, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{Dir / "small.tac is not a valid Tactics File."});
+    EXPECT_EQ(ReadBytes(Image), Original);
+    EXPECT_TRUE(Form.isVisible());
+}

@@ -779,3 +779,144 @@ TEST(AdfDamaged, RandomDirectoriesNeverCrashNorCorrupt)
         ExpectNoOtherFiles(Dir, {"d.adf"});
     }
 }
+
+// The operations on an image held in memory give what the file operations
+// give, errors included: the file ones only read, call and write.
+TEST(AdfMemory, AgreesWithTheFileOperations)
+{
+    TempDir Dir;
+    TImageBuilder Damaged;
+    Damaged.AddTactics("attac.tac", 200, TacticsBytes(1));
+    Damaged.SetCount(60000);
+    TImageBuilder NoTactics;
+    NoTactics.AddEntry("readme", 3000, 500);
+    const struct {
+        const char* Name;
+        Bytes Image;
+    } Images[] = {
+        {"standard", StandardImage().Image},
+        {"directory past the end", Damaged.Image},
+        {"no tactics", NoTactics.Image},
+        {"too short", Bytes(AdfImageSize - 1, 0)},
+        {"not disk 1", Bytes(AdfImageSize, 0)},
+    };
+    const auto Outcome = [](const std::function<std::string()>& Body) {
+        try {
+            return Body();
+        } catch (const Exception& E) {
+            return std::string("error: ") + E.what();
+        }
+    };
+    const auto Listed = [](const std::vector<TAdfEntry>& Entries) {
+        std::string S;
+        for (const TAdfEntry& E : Entries)
+            S += E.Name + "/" + std::to_string(E.Start) + "/" + std::to_string(E.Size) + ";";
+        return S;
+    };
+    for (const auto& I : Images) {
+        SCOPED_TRACE(I.Name);
+        const std::string Path = Dir / "d.adf";
+        WriteBytes(Path, I.Image);
+        const TAdfImageData Memory{Path, I.Image};
+        EXPECT_EQ(Outcome([&] { return Listed(ListAdfEntries(Memory)); }),
+                  Outcome([&] { return Listed(ListAdfEntries(Path)); }));
+        EXPECT_EQ(Outcome([&] { return std::to_string(ListTacticsEntries(Memory).size()); }),
+                  Outcome([&] { return std::to_string(ListTacticsEntries(Path).size()); }));
+        EXPECT_EQ(Outcome([&] { return std::to_string(CheckTacticsEntries(Memory).size()); }),
+                  Outcome([&] { return std::to_string(CheckTacticsEntries(Path).size()); }));
+        for (const char* Selected : {"OTHER.TAC", "attac.tac", "README", "NONE.TAC"}) {
+            SCOPED_TRACE(Selected);
+            EXPECT_EQ(Outcome([&] {
+                          const tTactics T = ExtractTactics(Memory, Selected);
+                          return std::string(reinterpret_cast<const char*>(&T), sizeof T);
+                      }),
+                      Outcome([&] {
+                          ExtractTactics(Path, Selected, Dir / "x.tac");
+                          return Bytes2String(ReadBytes(Dir / "x.tac"));
+                      }));
+            TAdfImageData Changed = Memory;
+            const std::string InMemory = Outcome([&] {
+                ApplyInsertion(Changed, Selected, tTactics{}, "new");
+                return Bytes2String(Changed.Data);
+            });
+            EXPECT_EQ(InMemory, Outcome([&] {
+                          InsertTactics(Path, Selected, tTactics{}, "new");
+                          return Bytes2String(ReadBytes(Path));
+                      }));
+            if (InMemory.rfind("error: ", 0) == 0) {
+                EXPECT_TRUE(Changed.Data == I.Image) << "a refusal changes nothing";
+            }
+            WriteBytes(Path, I.Image);
+        }
+    }
+}
+
+// The image check reports, per entry, its place, the entry that hides it and
+// the problems the refusals see.
+TEST(AdfCheck, PositionsHiddenEntriesAndProblems)
+{
+    TImageBuilder B;
+    B.AddEntry("readme", 100, 10);
+    B.AddTactics("twins.tac", 200, TacticsBytes(1));
+    B.AddEntry("ab.tac", 27971, 6079);
+    B.AddTactics("TWINS.tac", 400, TacticsBytes(2));
+    B.AddEntry("dir.tac", 34, 6080); // over the directory (up to byte 1104)
+    const std::vector<TTacticsEntryCheck> Rows = CheckTacticsEntries(TAdfImageData{"d.adf", B.Image});
+    const struct {
+        size_t Position, HiddenBy;
+        unsigned Problems;
+        bool Extractable, Replaceable;
+    } Expected[] = {
+        {2, 0, 0, true, true},
+        {3, 0, epSize | epOutside | epShortName, false, false},
+        {4, 2, 0, true, true},
+        {5, 0, epOverDirectory | epShortName, true, false},
+    };
+    ASSERT_EQ(Rows.size(), std::size(Expected));
+    for (size_t I = 0; I < Rows.size(); ++I) {
+        SCOPED_TRACE(Rows[I].Name);
+        EXPECT_EQ(Rows[I].Position, Expected[I].Position);
+        EXPECT_EQ(Rows[I].HiddenBy, Expected[I].HiddenBy);
+        EXPECT_EQ(Rows[I].Problems, Expected[I].Problems);
+        EXPECT_EQ(Rows[I].Extractable, Expected[I].Extractable);
+        EXPECT_EQ(Rows[I].Replaceable, Expected[I].Replaceable);
+    }
+    // The same problems refuse the insertion, with the refusal's own text.
+    for (unsigned P : {unsigned(epSize), unsigned(epOutside), unsigned(epOverDirectory)})
+        ExpectFailure<ERangeError>([&] { RefuseProblems(P | epShortName, "X.TAC"); },
+                                   "ADF File X.TAC is an invalid Tactics file");
+    ExpectFailure<ERangeError>([&] { RefuseProblems(epShortName, "X.TAC"); },
+                               "Cannot replace X.TAC in ADF File: its name is shorter than nine characters");
+    EXPECT_NO_THROW(RefuseProblems(0, "X.TAC"));
+}
+
+// The insertion is prepared in the order the user meets it: the tactics file
+// first, then the short name; only tactics entries may be selected by name.
+TEST(AdfInsert, PreparationReadsTheFileBeforeTheName)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "good.tac", TacticsBytes(4));
+    WriteBytes(Dir / "small.tac", Bytes(6000, 1));
+    const std::string Euro = "\xE2\x82\xAC";
+    const struct {
+        std::string File, Name, Message;
+    } Refused[] = {
+        {Dir / "small.tac", Euro, Dir / "small.tac is not a valid Tactics File"},
+        {Dir / "small.tac", " ", Dir / "small.tac is not a valid Tactics File"},
+        {Dir / "missing.tac", "", "File not found"},
+        {Dir / "good.tac", Euro,
+         "The name " + Euro + " cannot be written in VORN!: use letters, digits and Western European characters only"},
+        {Dir / "good.tac", " \t ", "Please give the Tactics a name that will be used in VORN!"},
+    };
+    for (const auto& C : Refused) {
+        SCOPED_TRACE(C.Message);
+        ExpectFailure<Exception>([&] { PrepareInsertion(C.File, C.Name); }, C.Message);
+    }
+    EXPECT_THROW(PrepareInsertion(Dir / "good.tac", ""), EMissingShortName);
+    const TInsertion Ready = PrepareInsertion(Dir / "good.tac", " \xC3\xA4" "b ");
+    EXPECT_EQ(Ready.ShortName, "\xE4" "b");
+    EXPECT_EQ(std::memcmp(&Ready.FileOrder, TacticsBytes(4).data(), TacticsFileSize), 0);
+
+    EXPECT_EQ(TacticsEntrySelection("team1.tac"), "TEAM1.TAC");
+    ExpectFailure<ERangeError>([] { TacticsEntrySelection("readme"); }, "Cannot find Tactics file README in ADF File");
+}
