@@ -409,6 +409,91 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
     AtomicWriteFile(ImagePath, Image.Data.data(), Image.Data.size(), /*InPlaceIfNoTemp=*/true);
 }
 
+// ---- Replacing an entry's data in place (put) ----
+
+namespace {
+
+std::string ChangedMessage(const std::string& EntryName)
+{
+    return FormatMessage("Tactics file %s in ADF File has changed since it was opened: nothing was written",
+                         EntryName);
+}
+
+// The entry a put writes, found and checked: the put's part of the
+// insertion's rules.
+TTacticsEntryState FindPutEntry(const TAdfImageData& Image, const std::string& EntryName)
+{
+    const std::string Selected = TacticsEntrySelection(EntryName);
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
+    TTacticsEntryState State;
+    State.Index = SelectFatEntry(Entries, Selected);
+    State.Record = Entries[State.Index];
+    RefuseProblems(DataProblems(State.Record, static_cast<uint16_t>(Entries.size())), Selected);
+    std::memcpy(&State.FileOrder, Image.Data.data() + DataOffset(State.Record), TacticsFileSize);
+    return State;
+}
+
+bool SameState(const TTacticsEntryState& A, const TTacticsEntryState& B)
+{
+    return A.Index == B.Index && std::memcmp(&A.Record, &B.Record, sizeof A.Record) == 0 &&
+           std::memcmp(&A.FileOrder, &B.FileOrder, sizeof A.FileOrder) == 0;
+}
+
+} // namespace
+
+TTacticsEntryState ReadTacticsEntry(const TAdfImageData& Image, const std::string& EntryName)
+{
+    return FindPutEntry(Image, EntryName);
+}
+
+TTacticsEntryState ReadTacticsEntry(const std::string& ImagePath, const std::string& EntryName)
+{
+    return ReadTacticsEntry(ReadAdfImage(ImagePath, false), EntryName);
+}
+
+void ApplyPut(TAdfImageData& Image, const std::string& EntryName, const tTactics& FileOrder,
+              const TTacticsEntryState* Expected)
+{
+    TTacticsEntryState Found;
+    try {
+        Found = FindPutEntry(Image, EntryName);
+    } catch (const ERangeError&) {
+        // Renamed, resized or moved over the directory since it was opened.
+        if (Expected)
+            throw ERangeError(ChangedMessage(AsciiUpperCase(EntryName)));
+        throw;
+    }
+    if (Expected && !SameState(Found, *Expected))
+        throw ERangeError(ChangedMessage(AsciiUpperCase(EntryName)));
+    std::memcpy(Image.Data.data() + DataOffset(Found.Record), &FileOrder, TacticsFileSize);
+}
+
+namespace {
+
+void PutFile(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+             const TTacticsEntryState* Expected)
+{
+    // Read-write, so that an image the user may not change is refused before
+    // any work is done.
+    TAdfImageData Image = ReadAdfImage(ImagePath, true);
+    ApplyPut(Image, EntryName, FileOrder, Expected);
+    AtomicWriteFile(ImagePath, Image.Data.data(), Image.Data.size(), /*InPlaceIfNoTemp=*/true);
+}
+
+} // namespace
+
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder)
+{
+    PutFile(ImagePath, EntryName, FileOrder, nullptr);
+}
+
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+                TTacticsEntryState& Expected)
+{
+    PutFile(ImagePath, EntryName, FileOrder, &Expected);
+    Expected.FileOrder = FileOrder;
+}
+
 // ---- Pure parts ----
 
 std::string NewTacticsName(const std::string& ShortName)

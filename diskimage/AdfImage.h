@@ -1,8 +1,9 @@
 // The game's own flat directory inside the image of its first disk, and the
 // operations on it: extracting a tactics entry into a tactics file,
-// inserting a tactics file in place of an entry and checking the image. Each
-// works on an image held in memory; the file functions read the image, call
-// it and write the result back. No Qt: the maintenance dialog, the
+// inserting a tactics file in place of an entry, replacing an entry's data in
+// place (put) and checking the image. Each works on an image held in memory;
+// the file functions read the image, call it and write the result back. No
+// Qt: the maintenance dialog, the editor's store for an image entry, the
 // command-line tool and the fuzz targets run exactly these functions.
 //
 // The image is outside input. Every count, offset and length read from it is
@@ -18,7 +19,9 @@
 //                 "ADF File %s is an invalid Tactics file",
 //                 "Cannot replace %s in ADF File: its name is shorter than
 //                 nine characters" (%s the selected entry name), the
-//                 short-name refusals of NewTacticsName.
+//                 short-name refusals of NewTacticsName, and a put's "Tactics
+//                 file %s in ADF File has changed since it was opened:
+//                 nothing was written".
 #pragma once
 
 #include "platform/Errors.h"
@@ -241,6 +244,40 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
                    const std::string& TacticsFile, const std::string& ShortName);
 void InsertTactics(const std::string& ImagePath, const std::string& SelectedName,
                    const tTactics& FileOrder, const std::string& ShortName);
+
+// ---- Replacing an entry's data in place (put) ----
+
+// Where a tactics entry stands and what it holds: what an editor loaded or
+// last saved, and expects to find again before it writes.
+struct TTacticsEntryState {
+    size_t Index = 0;      // 0-based place in the directory
+    tFatEntry Record{};    // its directory record, as stored
+    tTactics FileOrder{};  // its 6,080 bytes, file order
+};
+
+// The first tactics entry named EntryName (TacticsEntrySelection), refused
+// when a put could not write it (DataProblems, as the insertion refuses them).
+TTacticsEntryState ReadTacticsEntry(const TAdfImageData& Image, const std::string& EntryName);
+TTacticsEntryState ReadTacticsEntry(const std::string& ImagePath, const std::string& EntryName);
+
+// Writes FileOrder over the data of the first tactics entry named EntryName;
+// its name, the directory, every reference and every other byte stay. The
+// insertion's data rules and messages apply, not its name rule, since nothing
+// is renamed. With Expected, the image must still hold it: the entry found by
+// that name at the same place with the same directory record and, at its
+// data, the same bytes; otherwise ERangeError "Tactics file %s in ADF File
+// has changed since it was opened: nothing was written" and Image is left as
+// it was.
+void ApplyPut(TAdfImageData& Image, const std::string& EntryName, const tTactics& FileOrder,
+              const TTacticsEntryState* Expected = nullptr);
+
+// The same on the image file, written back whole or not at all (a read-only
+// image fails with "File access denied" before anything is done).
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder);
+// With the expectation of an editor; on success Expected becomes what was
+// written, ready for the next save.
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+                TTacticsEntryState& Expected);
 
 // ---- Pure parts of the insertion (no files) ----
 
