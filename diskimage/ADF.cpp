@@ -1,5 +1,7 @@
 #include "ADF.h"
 
+#include "AdfEntryStore.h"
+#include "editor/Editor.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -239,6 +242,11 @@ void tfrmADF::BuildForm()
     connect(btnPick, &QPushButton::clicked, this, [this] { Guarded([this] { btnPickClick(btnPick); }); });
     connect(btnAction, &QPushButton::clicked, this, [this] { Guarded([this] { btnActionClick(btnAction); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { reject(); }); });
+
+    lstADF->setToolTip(QStringLiteral("Double-click or F4: edit these Tactics inside the ADF file"));
+    connect(lstADF, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { lstADFDblClick(lstADF); }); });
+    auto* EditKey = new QShortcut(QKeySequence(EditEntryKey), this);
+    connect(EditKey, &QShortcut::activated, this, [this] { Guarded([this] { lstADFDblClick(lstADF); }); });
 }
 
 void tfrmADF::OpenImage(TBinaryFile& File, bool ForWriting)
@@ -358,4 +366,15 @@ void tfrmADF::btnActionClick(QObject*)
     }
     MessageDlg(std::string(AdfDoneMessages[FMode]), mtInformation, mbOK);
     done(QDialog::Rejected);
+}
+
+void tfrmADF::lstADFDblClick(QObject*)
+{
+    const std::string Name = SelectedName();
+    if (Name.empty())
+        return;
+    // The editor works on the entry as on a file; the list, the selection and
+    // the fields are not touched, since a save changes only the entry's data.
+    tfrmEditor Editor(this, std::make_unique<TAdfEntryStore>(FImagePath, Name));
+    RunModal(Editor);
 }

@@ -67,6 +67,10 @@ std::string AddBackslash(const std::string& Path);
 // characters become '_', and so does a whole name "." or "..".
 std::string SafeFileNamePart(const std::string& Name);
 
+// The key that opens the editor on the selected entry, as a double-click does
+// (Return stays the action button's).
+constexpr int EditEntryKey = Qt::Key_F4;
+
 class tfrmADF : public QDialog {
     Q_OBJECT
 public:
@@ -97,6 +101,9 @@ public:
     void edtFilenameChange(QObject* Sender);
     void btnPickClick(QObject* Sender);
     void btnActionClick(QObject* Sender);
+    // A double-click on an entry, or EditEntryKey: the editor on that entry's
+    // data, saved back into the image in place. The dialog stays as it was.
+    void lstADFDblClick(QObject* Sender);
 
     tAdfMode FMode;
     std::string FImagePath;
