@@ -130,7 +130,7 @@ windows() {
   [[ -x $program ]] || { echo "no $program: build the project first"; return 1; }
   # An X server run by a plain user needs the socket folder to exist.
   mkdir -p /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix 2>/dev/null
-  for script in tests/realwindow/editor-drag.sh tests/realwindow/adf-extract.sh; do
+  for script in tests/realwindow/editor-drag.sh tests/realwindow/adf-extract.sh tests/realwindow/adf-edit.sh; do
     local code=0
     as_user bash "$script" "$program" || code=$?
     if [[ $code -ne 0 ]]; then
