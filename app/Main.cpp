@@ -5,34 +5,18 @@
 #include "editor/Editor.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
 #include "tactics/Common.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 tfrmMain* frmMain = nullptr;
-
-namespace {
-
-QPushButton* MakeButton(QWidget* Parent, const char* Caption, int Top, void (tfrmMain::*Handler)(),
-                        tfrmMain* Form)
-{
-    auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
-    Button->setGeometry(80, Top, 160, 25);
-    // Enter clicks the focused button.
-    Button->setAutoDefault(true);
-    QObject::connect(Button, &QPushButton::clicked, Form, [Form, Handler] { Guarded([&] { (Form->*Handler)(); }); });
-    return Button;
-}
-
-} // namespace
 
 tfrmMain::tfrmMain()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -62,11 +46,14 @@ tfrmMain::tfrmMain()
     lblMessage->setText(QStringLiteral("Tactics editor for VORN!\nVersion %1").arg(QStringLiteral(VORN_VERSION)));
 
     // Created in tab order: Create, Edit, Extract, Insert, Exit.
-    btnCreate = MakeButton(pnlMenu, "&Create Tactics File", 112, &tfrmMain::btnCreateClick, this);
-    btnEdit = MakeButton(pnlMenu, "&Edit Tactics File", 152, &tfrmMain::btnEditClick, this);
-    btnExtract = MakeButton(pnlMenu, "Extract &Tactics File", 192, &tfrmMain::btnExtractClick, this);
-    btnInsert = MakeButton(pnlMenu, "&Insert Tactics File", 232, &tfrmMain::btnInsertClick, this);
-    btnClose = MakeButton(pnlMenu, "E&xit", 272, &tfrmMain::btnCloseClick, this);
+    btnCreate = MakeButton(pnlMenu, "&Create Tactics File", QRect(80, 112, 160, 25), this, &tfrmMain::btnCreateClick);
+    btnEdit = MakeButton(pnlMenu, "&Edit Tactics File", QRect(80, 152, 160, 25), this, &tfrmMain::btnEditClick);
+    btnExtract = MakeButton(pnlMenu, "Extract &Tactics File", QRect(80, 192, 160, 25), this, &tfrmMain::btnExtractClick);
+    btnInsert = MakeButton(pnlMenu, "&Insert Tactics File", QRect(80, 232, 160, 25), this, &tfrmMain::btnInsertClick);
+    btnClose = MakeButton(pnlMenu, "E&xit", QRect(80, 272, 160, 25), this, &tfrmMain::btnCloseClick);
+    // Enter clicks the focused button.
+    for (QPushButton* Button : {btnCreate, btnEdit, btnExtract, btnInsert, btnClose})
+        Button->setAutoDefault(true);
     btnEdit->setDefault(true);
     setTabOrder(btnCreate, btnEdit);
     setTabOrder(btnEdit, btnExtract);
@@ -78,8 +65,7 @@ tfrmMain::tfrmMain()
     connect(Escape, &QShortcut::activated, btnClose, &QPushButton::click);
 
     btnCreate->setFocus();
-    if (QScreen* Screen = QGuiApplication::primaryScreen())
-        move(Screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void tfrmMain::FormCreate(const std::vector<std::string>& Arguments)

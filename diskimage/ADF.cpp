@@ -6,35 +6,19 @@
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyledItemDelegate>
-#include <QValidator>
 
 namespace {
 
 const char* const DesignedCaption = "ADF Maintenance";
-
-class TLowerCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& Input, int& Pos) const override
-    {
-        const QString Lower = Input.toLower();
-        if (Lower != Input) {
-            Pos = Input.left(Pos).toLower().size();
-            Input = Lower;
-        }
-        return Acceptable;
-    }
-};
 
 // Rows of 13 pixels, as the list box was designed with.
 class TRowDelegate : public QStyledItemDelegate {
@@ -70,21 +54,6 @@ QString FromImageText(const std::string& S)
     return QString::fromLatin1(S.data(), static_cast<int>(S.size()));
 }
 
-QLabel* MakeLabel(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height)
-{
-    QLabel* Label = new QLabel(QString::fromLatin1(Caption), Parent);
-    Label->setGeometry(Left, Top, Width, Height);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return Label;
-}
-
-QPushButton* MakeButton(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height)
-{
-    QPushButton* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
-    Button->setGeometry(Left, Top, Width, Height);
-    return Button;
-}
-
 TFilePicker& DefaultFilePicker()
 {
     static TFilePicker Picker;
@@ -96,61 +65,6 @@ TFilePicker& DefaultFilePicker()
 void SetDefaultFilePicker(TFilePicker Picker)
 {
     DefaultFilePicker() = std::move(Picker);
-}
-
-TLowerCaseEdit::TLowerCaseEdit(QWidget* Parent) : QLineEdit(Parent)
-{
-    setValidator(new TLowerCaseValidator(this));
-    // Assigned text is not validated; it is lowered here, and the change is
-    // reported once, for the lower-case text.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& Text) {
-        Guarded([&] {
-            const QString Lower = Text.toLower();
-            if (Lower != Text) {
-                setText(Lower);
-                return;
-            }
-            if (OnChange)
-                OnChange();
-        });
-    });
-}
-
-TListBox::TListBox(QWidget* Parent) : TSingleListBox(Parent)
-{
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
-        if (FByUser && OnUserSelect)
-            OnUserSelect();
-    });
-}
-
-template <typename F>
-void TListBox::ByUser(F&& Body)
-{
-    const bool Was = FByUser;
-    FByUser = true;
-    Body();
-    FByUser = Was;
-}
-
-void TListBox::keyPressEvent(QKeyEvent* Event)
-{
-    ByUser([&] { QListWidget::keyPressEvent(Event); });
-}
-
-void TListBox::mousePressEvent(QMouseEvent* Event)
-{
-    ByUser([&] { QListWidget::mousePressEvent(Event); });
-}
-
-void TListBox::mouseMoveEvent(QMouseEvent* Event)
-{
-    ByUser([&] { QListWidget::mouseMoveEvent(Event); });
-}
-
-void TListBox::mouseReleaseEvent(QMouseEvent* Event)
-{
-    ByUser([&] { QListWidget::mouseReleaseEvent(Event); });
 }
 
 std::string AddBackslash(const std::string& Path)
@@ -181,8 +95,7 @@ tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode, T
     FImagePath = ExpandFileName(ImagePath);
     ApplyMode();
     FillTacticsList();
-    if (QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 tfrmADF::~tfrmADF() = default;
@@ -199,7 +112,7 @@ void tfrmADF::BuildForm()
     pnlADF->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlADF->setGeometry(8, 8, 312, 224);
 
-    lblADF = MakeLabel(pnlADF, "Tactics files found in ADF file:", 16, 16, 160, 13);
+    lblADF = MakeLabel(pnlADF, "Tactics files found in ADF file:", QRect(16, 16, 160, 13));
 
     lstADF = new TListBox(pnlADF);
     lstADF->setGeometry(16, 32, 96, 56);
@@ -211,19 +124,19 @@ void tfrmADF::BuildForm()
     bvlSeparator = new TTopBevel(pnlADF);
     bvlSeparator->setGeometry(16, 96, 280, 9);
 
-    lblFilename = MakeLabel(pnlADF, "Filename:", 16, 112, 288, 13);
+    lblFilename = MakeLabel(pnlADF, "Filename:", QRect(16, 112, 288, 13));
     lblFilename->setWordWrap(true);
 
-    btnAction = MakeButton(pnlADF, "Action", 224, 31, 72, 25);
+    btnAction = MakeButton(pnlADF, "Action", QRect(224, 31, 72, 25));
     btnAction->setDefault(true);
-    btnCancel = MakeButton(pnlADF, "Cancel", 224, 63, 72, 25);
+    btnCancel = MakeButton(pnlADF, "Cancel", QRect(224, 63, 72, 25));
 
     edtFilename = new QLineEdit(pnlADF);
     edtFilename->setGeometry(16, 128, 248, 21);
 
-    btnPick = MakeButton(pnlADF, "...", 272, 128, 21, 21);
+    btnPick = MakeButton(pnlADF, "...", QRect(272, 128, 21, 21));
 
-    lblShortName = MakeLabel(pnlADF, "Name of Tactics in VORN! (Must be five characters or less):", 16, 168, 288, 13);
+    lblShortName = MakeLabel(pnlADF, "Name of Tactics in VORN! (Must be five characters or less):", QRect(16, 168, 288, 13));
 
     edtShortName = new TLowerCaseEdit(pnlADF);
     edtShortName->setGeometry(16, 184, 64, 21);

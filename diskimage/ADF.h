@@ -5,12 +5,14 @@
 
 #include "AdfImage.h"
 #include "platform/ListBox.h"
+#include "platform/Widgets.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <functional>
+
 #include <string>
 #include <vector>
 
@@ -18,35 +20,6 @@ class QLabel;
 class QPushButton;
 class QFrame;
 class TBinaryFile;
-
-// A single-line edit that holds lower case only: typed text is converted as it
-// is typed (the cursor stays where it was), assigned text when assigned.
-// OnChange runs once for every change of the (lower-case) text. Used for the
-// short name; file names keep their case, which matters on this system.
-class TLowerCaseEdit : public QLineEdit {
-public:
-    explicit TLowerCaseEdit(QWidget* Parent);
-    std::function<void()> OnChange;
-};
-
-// A list box whose selection event reports the user's changes (pointer and
-// keys) only, not a selection made from code.
-class TListBox : public TSingleListBox {
-public:
-    explicit TListBox(QWidget* Parent);
-    std::function<void()> OnUserSelect;
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-
-private:
-    template <typename F>
-    void ByUser(F&& Body);
-    bool FByUser = false;
-};
 
 // How the dialog asks the user for a tactics file: in extract mode (Save
 // true) with the rules of a save dialog, in insert mode with those of an open

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 const char* const AdfDoneMessages[2] = {
     "The Tactics file has been sucessfully inserted into the ADF file", // amInsert
@@ -59,15 +58,6 @@ bool TacticsDataOverDirectory(const tFatEntry& Entry, uint16_t Count)
 {
     const uint64_t Begin = DataOffset(Entry);
     return Begin < EntryOffset(Count) && Begin + TacticsFileSize > FatOffset;
-}
-
-// Both names lead to one and the same file (links included).
-bool SameFile(const std::string& A, const std::string& B)
-{
-    struct stat SA;
-    struct stat SB;
-    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
-           SA.st_ino == SB.st_ino;
 }
 
 // The "not a valid ADF file" refusal of an image of the wrong size or header.
@@ -134,7 +124,8 @@ bool IsDisk1Header(const uint8_t* Header)
 
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
 {
-    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::ReadWrite : TBinaryFile::TMode::ReadOnly);
+    // Writing holds the image's lock from this first read to the write.
+    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
     try {
         bool Valid = false;
         // Any other size is refused without reading a byte.
@@ -242,15 +233,40 @@ void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string&
 
 // ---- An image held in memory ----
 
-TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
+namespace {
+
+// The whole of an image opened and validated by OpenAdfImage.
+TAdfImageData ReadOpenImage(TBinaryFile& File, const std::string& ImagePath)
 {
     TAdfImageData Image;
     Image.Path = ImagePath;
-    TBinaryFile File;
-    OpenAdfImage(File, ImagePath, ForWriting);
     Image.Data.resize(AdfImageSize);
     File.Seek(0);
     File.BlockRead(Image.Data.data(), Image.Data.size());
+    return Image;
+}
+
+// A change of the image file: read whole under the image's lock, changed in
+// memory by Change (which may refuse: nothing is written), and written back
+// whole through the same open file, the lock held from the read to the write.
+template <typename F>
+void UpdateAdfImage(const std::string& ImagePath, F&& Change)
+{
+    TBinaryFile File;
+    OpenAdfImage(File, ImagePath, /*ForWriting=*/true);
+    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    Change(Image);
+    File.WriteWhole(Image.Data.data(), Image.Data.size());
+    File.Close();
+}
+
+} // namespace
+
+TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
+{
+    TBinaryFile File;
+    OpenAdfImage(File, ImagePath, ForWriting);
+    TAdfImageData Image = ReadOpenImage(File, ImagePath);
     File.Close();
     return Image;
 }
@@ -402,11 +418,10 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
                    const std::string& ShortName)
 {
     NewTacticsName(ShortName);
-    // Read-write, so that an image the user may not change is refused here,
-    // before any work is done.
-    TAdfImageData Image = ReadAdfImage(ImagePath, true);
-    ApplyInsertion(Image, SelectedName, FileOrder, ShortName);
-    AtomicWriteFile(ImagePath, Image.Data.data(), Image.Data.size(), /*InPlaceIfNoTemp=*/true);
+    // Opened for writing first, so that an image the user may not change is
+    // refused before any work is done.
+    UpdateAdfImage(ImagePath,
+                   [&](TAdfImageData& Image) { ApplyInsertion(Image, SelectedName, FileOrder, ShortName); });
 }
 
 // ---- Replacing an entry's data in place (put) ----
@@ -473,11 +488,9 @@ namespace {
 void PutFile(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
              const TTacticsEntryState* Expected)
 {
-    // Read-write, so that an image the user may not change is refused before
-    // any work is done.
-    TAdfImageData Image = ReadAdfImage(ImagePath, true);
-    ApplyPut(Image, EntryName, FileOrder, Expected);
-    AtomicWriteFile(ImagePath, Image.Data.data(), Image.Data.size(), /*InPlaceIfNoTemp=*/true);
+    // Opened for writing first, so that an image the user may not change is
+    // refused before any work is done.
+    UpdateAdfImage(ImagePath, [&](TAdfImageData& Image) { ApplyPut(Image, EntryName, FileOrder, Expected); });
 }
 
 } // namespace

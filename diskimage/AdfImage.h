@@ -145,9 +145,10 @@ struct TAdfImageData {
     std::vector<uint8_t> Data;
 };
 
-// Reads a whole image file: OpenAdfImage's checks (read-only, or read-write so
-// that an image the user may not change is refused before any work), then all
-// of its AdfImageSize bytes.
+// Reads a whole image file: OpenAdfImage's checks (read-only, or for writing
+// so that an image the user may not change is refused), then all of its
+// AdfImageSize bytes. The changes (insertion, put) read and write under the
+// image's lock instead, from the read to the write.
 TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting);
 
 // The directory of an image held in memory, with the checks and errors that

@@ -4,19 +4,17 @@
 #include "platform/ListBox.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
+#include "tactics/Editing.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -28,38 +26,6 @@ constexpr int ClientWidth = 473;
 constexpr int ClientHeight = 415;
 constexpr int StateRowHeight = 13;
 
-// Reach of the hit test: the rounded distance from a disc's centre is at most
-// the disc's radius, that is dx² + dy² <= 110 (√110 ≈ 10.49, √111 ≈ 10.54).
-constexpr int64_t GrabReachSquared = 110;
-
-QFrame* MakePanel(QWidget* Parent, const QRect& Geometry, QFrame::Shadow Shadow)
-{
-    auto* Panel = new QFrame(Parent);
-    Panel->setFrameStyle(QFrame::Panel | Shadow);
-    Panel->setLineWidth(1);
-    Panel->setGeometry(Geometry);
-    return Panel;
-}
-
-QLabel* MakeLabel(QWidget* Parent, const char* Caption, const QRect& Geometry)
-{
-    auto* Label = new QLabel(QString::fromLatin1(Caption), Parent);
-    Label->setGeometry(Geometry);
-    // Its own buddy: the accelerator shows underlined, as designed, and moves
-    // the focus nowhere.
-    Label->setBuddy(Label);
-    return Label;
-}
-
-template <typename Handler>
-QPushButton* MakeButton(tfrmEditor* Form, QWidget* Parent, const char* Caption, const QRect& Geometry, Handler Click)
-{
-    auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
-    Button->setGeometry(Geometry);
-    QObject::connect(Button, &QPushButton::clicked, Form, [Form, Click] { Guarded([&] { (Form->*Click)(); }); });
-    return Button;
-}
-
 // A view point as the mapping takes it: both coordinates signed 16-bit.
 tPitchPoint ViewPoint(int X, int Y)
 {
@@ -69,87 +35,6 @@ tPitchPoint ViewPoint(int X, int Y)
 }
 
 } // namespace
-
-TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick)
-{
-    TShiftState Shift = 0;
-    const Qt::KeyboardModifiers Keys = Event.modifiers();
-    const Qt::MouseButtons Buttons = Event.buttons();
-    if (Keys & Qt::ShiftModifier)
-        Shift |= ssShift;
-    if (Keys & Qt::AltModifier)
-        Shift |= ssAlt;
-    if (Keys & Qt::ControlModifier)
-        Shift |= ssCtrl;
-    if (Buttons & Qt::LeftButton)
-        Shift |= ssLeft;
-    if (Buttons & Qt::RightButton)
-        Shift |= ssRight;
-    if (Buttons & Qt::MiddleButton)
-        Shift |= ssMiddle;
-    if (DoubleClick)
-        Shift |= ssDouble;
-    return Shift;
-}
-
-// ---------------------------------------------------------------------------
-// TPaintBox
-
-TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent)
-{
-    // Every paint covers the whole box.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    // Moves arrive also with no button down, as a paint box gets them.
-    setMouseTracking(true);
-}
-
-void TPaintBox::paintEvent(QPaintEvent*)
-{
-    if (!OnPaint)
-        return;
-    QPainter Canvas(this);
-    Guarded([&] { OnPaint(Canvas); });
-}
-
-namespace {
-
-int PixelX(const QMouseEvent& Event)
-{
-    return static_cast<int>(std::floor(Event.position().x()));
-}
-
-int PixelY(const QMouseEvent& Event)
-{
-    return static_cast<int>(std::floor(Event.position().y()));
-}
-
-} // namespace
-
-void TPaintBox::mousePressEvent(QMouseEvent* Event)
-{
-    if (OnMouseDown)
-        Guarded([&] { OnMouseDown(Event->button(), ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
-}
-
-// The second press of a double click is a press with the double-click flag.
-void TPaintBox::mouseDoubleClickEvent(QMouseEvent* Event)
-{
-    if (OnMouseDown)
-        Guarded([&] { OnMouseDown(Event->button(), ShiftStateOf(*Event, true), PixelX(*Event), PixelY(*Event)); });
-}
-
-void TPaintBox::mouseMoveEvent(QMouseEvent* Event)
-{
-    if (OnMouseMove)
-        Guarded([&] { OnMouseMove(ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
-}
-
-void TPaintBox::mouseReleaseEvent(QMouseEvent* Event)
-{
-    if (OnMouseUp)
-        Guarded([&] { OnMouseUp(Event->button(), ShiftStateOf(*Event, false), PixelX(*Event), PixelY(*Event)); });
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -210,6 +95,9 @@ void tfrmEditor::CreateControls()
 
     pnlControlBar = MakePanel(this, QRect(0, 0, 185, ClientHeight), QFrame::Raised);
     lblState = MakeLabel(pnlControlBar, "&Game States:", QRect(16, 16, 152, 13));
+    // Its own buddy: the accelerator shows underlined, as designed, and moves
+    // the focus nowhere.
+    lblState->setBuddy(lblState);
     lstState = new TSingleListBox(pnlControlBar);
     lstState->setGeometry(16, 32, 152, 238);
     lstState->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -225,18 +113,19 @@ void tfrmEditor::CreateControls()
         });
     });
 
-    btnCopy = MakeButton(this, pnlControlBar, "&Copy Frame", QRect(24, 280, 68, 25), &tfrmEditor::btnCopyClick);
-    btnPaste = MakeButton(this, pnlControlBar, "&Paste Frame", QRect(92, 280, 68, 25), &tfrmEditor::btnPasteClick);
-    btnSave = MakeButton(this, pnlControlBar, "&Save Changes", QRect(24, 312, 137, 25), &tfrmEditor::btnSaveClick);
+    btnCopy = MakeButton(pnlControlBar, "&Copy Frame", QRect(24, 280, 68, 25), this, &tfrmEditor::btnCopyClick);
+    btnPaste = MakeButton(pnlControlBar, "&Paste Frame", QRect(92, 280, 68, 25), this, &tfrmEditor::btnPasteClick);
+    btnSave = MakeButton(pnlControlBar, "&Save Changes", QRect(24, 312, 137, 25), this, &tfrmEditor::btnSaveClick);
     btnRestore =
-        MakeButton(this, pnlControlBar, "&Restore Frame", QRect(24, 344, 137, 25), &tfrmEditor::btnRestoreClick);
-    btnExit = MakeButton(this, pnlControlBar, "E&xit", QRect(24, 376, 137, 25), &tfrmEditor::btnExitClick);
+        MakeButton(pnlControlBar, "&Restore Frame", QRect(24, 344, 137, 25), this, &tfrmEditor::btnRestoreClick);
+    btnExit = MakeButton(pnlControlBar, "E&xit", QRect(24, 376, 137, 25), this, &tfrmEditor::btnExitClick);
     // Enter presses Save Changes unless another button has the focus, which
     // then takes Enter itself; Esc reaches reject().
     btnSave->setDefault(true);
 
     pnlDrawArea = MakePanel(this, QRect(185, 0, ClientWidth - 185, ClientHeight), QFrame::Raised);
     lblRender = MakeLabel(pnlDrawArea, "&Tactics Layout:", QRect(16, 16, 256, 13));
+    lblRender->setBuddy(lblRender);
     pnlRender = MakePanel(pnlDrawArea, QRect(16, 32, 256, 368), QFrame::Sunken);
     pnlRender->setAutoFillBackground(true);
     QPalette Green = pnlRender->palette();
@@ -256,8 +145,7 @@ void tfrmEditor::CreateControls()
     setTabOrder(btnCopy, btnPaste);
     lstState->setFocus();
 
-    if (QScreen* Screen = QGuiApplication::primaryScreen())
-        move(Screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 // ---------------------------------------------------------------------------
@@ -468,18 +356,14 @@ void tfrmEditor::pbxRenderMouseDown(Qt::MouseButton, TShiftState Shift, int X, i
     FDragPlayer = -1;
     // Only the left button alone grabs; the lowest number wins where discs
     // overlap.
-    if (Shift == ssLeft)
-        for (int P = 1; P <= PlayerCount; ++P) {
-            const tPitchPoint S = PitchToScreen(FWorking.At(P, FFrame));
-            const int64_t DX = int64_t(S.X) - X;
-            const int64_t DY = int64_t(S.Y) - Y;
-            if (DX * DX + DY * DY <= GrabReachSquared) {
-                FDragPlayer = P;
-                FDragDX = static_cast<int>(DX);
-                FDragDY = static_cast<int>(DY);
-                break;
-            }
+    if (Shift == ssLeft) {
+        const THit Hit = PlayerAt(FWorking, FFrame, FPitchRect, X, Y);
+        if (Hit.Player > 0) {
+            FDragPlayer = Hit.Player;
+            FDragDX = Hit.DX;
+            FDragDY = Hit.DY;
         }
+    }
     if (FDragPlayer == -1)
         SelectZoneAt(X, Y);
 }
@@ -502,18 +386,8 @@ void tfrmEditor::pbxRenderMouseMove(TShiftState, int X, int Y)
 
 void tfrmEditor::DragTo(int X, int Y)
 {
-    // At the kick-offs (frames 151 and 152) no player may stand in the upper
-    // half.
-    const int32_t Top = FFrame > 150 ? HalfwayLineY : PitchBounds.Top;
-    tPitchPoint P = ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY));
-    if (P.X < PitchBounds.Left)
-        P.X = static_cast<int16_t>(PitchBounds.Left);
-    else if (P.X > PitchBounds.Right)
-        P.X = static_cast<int16_t>(PitchBounds.Right);
-    if (P.Y < Top)
-        P.Y = static_cast<int16_t>(Top);
-    else if (P.Y > PitchBounds.Bottom)
-        P.Y = static_cast<int16_t>(PitchBounds.Bottom);
+    // Kept on the pitch, and at the kick-offs below the halfway line.
+    const tPitchPoint P = ClampToPitch(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)), FFrame);
     FWorking.At(FDragPlayer, FFrame) = P;
     RenderView();
     if (!FFrameModified) {

@@ -6,6 +6,7 @@
 // benchmarks drive the same handlers the widgets call.
 #pragma once
 
+#include "platform/Widgets.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
@@ -17,50 +18,13 @@
 #include <QPicture>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 
 class QFrame;
 class QLabel;
 class QListWidget;
-class QMouseEvent;
 class QPushButton;
-
-// The keys and buttons held during a pointer event, and the second press of a
-// double click.
-enum TShiftFlag : unsigned {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-using TShiftState = unsigned;
-
-TShiftState ShiftStateOf(const QMouseEvent& Event, bool DoubleClick);
-
-// A plain drawing surface that hands its paint and pointer events to its
-// owner, with positions in whole pixels of its own.
-class TPaintBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaintBox(QWidget* Parent);
-
-    std::function<void(QPainter& Canvas)> OnPaint;
-    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
-    std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
-    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 class tfrmEditor : public QDialog {
     Q_OBJECT

@@ -13,3 +13,40 @@ QItemSelectionModel::SelectionFlags TSingleListBox::selectionCommand(const QMode
         return QItemSelectionModel::NoUpdate;
     return Flags;
 }
+
+TListBox::TListBox(QWidget* Parent) : TSingleListBox(Parent)
+{
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (FByUser && OnUserSelect)
+            OnUserSelect();
+    });
+}
+
+template <typename F>
+void TListBox::ByUser(F&& Body)
+{
+    const bool Was = FByUser;
+    FByUser = true;
+    Body();
+    FByUser = Was;
+}
+
+void TListBox::keyPressEvent(QKeyEvent* Event)
+{
+    ByUser([&] { QListWidget::keyPressEvent(Event); });
+}
+
+void TListBox::mousePressEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mousePressEvent(Event); });
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mouseMoveEvent(Event); });
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* Event)
+{
+    ByUser([&] { QListWidget::mouseReleaseEvent(Event); });
+}

@@ -1,0 +1,45 @@
+// Mirror images of tactics, left to right, and the copy of one frame over a
+// whole state. Pure functions of a tactics set: the editor, the command-line
+// tool and the tests call the same code.
+//
+// Mirroring turns X into PitchBounds.Left + PitchBounds.Right - X, that is
+// 912 - X, and keeps Y. On the pitch (X 0..912) that always fits. A position
+// far off the pitch may not: X from -32768 to -31856 would become 32913 to
+// 33680, beyond a 16-bit word. Such a position is refused, not saturated:
+// the call raises ERangeError naming the frame, the shirt number and the X,
+// and changes nothing. Saturating would store a position that mirroring back
+// does not return, so a mirror done twice would silently move a player;
+// refusing keeps every mirror that succeeds exact and its own inverse, and a
+// file holding such a position (which no drag can make) is left as it was.
+#pragma once
+
+#include "tactics/Common.h"
+#include "tactics/GameStates.h"
+
+// 912: the X that mirrors onto 0.
+constexpr int32_t MirrorAxisSum = PitchBounds.Left + PitchBounds.Right;
+
+// Whether X has a mirror image within a 16-bit word.
+bool CanMirrorX(int32_t X);
+
+// The mirror image of one position; ERangeError when its X has none.
+tPitchPoint MirrorPoint(tPitchPoint P);
+
+// The zone of a layout that lies in the mirrored column and the same row:
+// twelve zones swap their left and right columns (1 <-> 9, 4 <-> 12, the
+// middle column stays), halves swap (1 <-> 2), one zone stays. Zones outside
+// 1..the layout's count raise ERangeError.
+int MirrorZone(tZoneLayout Layout, int Zone);
+
+// Mirrors the ten positions of one frame (1..152) in place.
+void MirrorFrame(tTactics& Tactics, int Frame);
+
+// Mirrors a whole game state (0..17) in place: the frame of each zone becomes
+// the mirror image of the frame of MirrorZone(zone), as it was before.
+void MirrorState(tTactics& Tactics, int StateIndex);
+
+// Mirrors every state: the whole set, as seen from the other touchline.
+void MirrorTactics(tTactics& Tactics);
+
+// Copies frame FrameOf(StateIndex, Zone) over every other frame of the state.
+void CopyFrameToState(tTactics& Tactics, int StateIndex, int Zone);
