@@ -199,17 +199,14 @@ int CmdCheck(const TArgs& Args)
     const TCommandLine Cmd(Args, {{"json", 0, false}}, 1, 1);
     const std::string& Image = Cmd.Arg(0);
     const std::string Real = InputPath(Image);
-    const std::vector<TAdfEntry> Entries = OnImage(Image, "", [&] { return ListAdfEntries(Real); });
-    const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Real); });
+    // One reading of the image; the core says which entry hides which.
+    const TAdfImageData Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
+    const std::vector<TAdfEntry> Entries = ListAdfEntries(Data);
+    const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Data); });
     std::vector<TCheckRow> Rows;
-    std::map<std::string, size_t> FirstOfName;
-    size_t Next = 0, Bad = 0;
-    for (size_t I = 0; I < Entries.size() && Next < Checks.size(); ++I) {
-        if (!IsTacticsEntryName(AsciiUpperCase(Entries[I].Name)))
-            continue;
-        const TTacticsEntryCheck& C = Checks[Next++];
-        const size_t First = FirstOfName.emplace(C.Name, I + 1).first->second;
-        Rows.push_back({I + 1, First != I + 1 ? First : 0, C});
+    size_t Bad = 0;
+    for (const TTacticsEntryCheck& C : Checks) {
+        Rows.push_back({C.Position, C.HiddenBy, C});
         Bad += !Rows.back().Replaceable();
     }
     if (Cmd.Has("json")) {

@@ -50,3 +50,17 @@ rw_keys "$dialog" Escape
 rw_window_gone '^ADF Maintenance'
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
 rw_wait_exit
+
+# Editing an entry inside the image: F4 in the maintenance dialog opens the
+# editor on the selected entry.
+rw_launch /tmp "$RW_WORK/disk1.adf"
+dialog=$(rw_window '^ADF Maintenance - ')
+rw_keys "$dialog" F4
+editor=$(rw_window 'Tactics Editor - \[test1\.tac in disk1\.adf\]$')
+shoot "$editor" editor-in-image
+rw_keys "$editor" Escape
+rw_window_gone 'Tactics Editor - \['
+rw_keys "$dialog" Escape
+rw_window_gone '^ADF Maintenance'
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
