@@ -168,7 +168,7 @@ int CmdExtract(const TArgs& Args)
     CheckOutputTarget(Target, TOutputKind::Binary);
     const std::string Selected = SelectedEntry(Cmd.Arg(1));
     const std::string Real = InputPath(Image);
-    const tTactics Data = OnImage(Image, Selected, [&] { return ReadTacticsEntry(Real, Selected); });
+    const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
     // Replacing the image by its own entry would destroy the disk.
     if (!IsStandardOutput(Target) && SameFile(Real, Target))
@@ -201,7 +201,7 @@ int CmdCheck(const TArgs& Args)
     const std::string Real = InputPath(Image);
     // One reading of the image; the core says which entry hides which.
     const TAdfImageData Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
-    const std::vector<TAdfEntry> Entries = ListAdfEntries(Data);
+    const std::vector<TAdfEntry> Entries = OnImage(Image, "", [&] { return ListAdfEntries(Data); });
     const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Data); });
     std::vector<TCheckRow> Rows;
     size_t Bad = 0;

@@ -382,14 +382,14 @@ std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath
     return CheckTacticsEntries(ReadAdfImage(ImagePath, false));
 }
 
-tTactics ReadTacticsEntry(const std::string& ImagePath, const std::string& SelectedName)
+tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName)
 {
     return ExtractTactics(ReadAdfImage(ImagePath, false), SelectedName);
 }
 
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
 {
-    const tTactics Data = ReadTacticsEntry(ImagePath, SelectedName);
+    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     // Replacing the image by its own entry would destroy the disk.
     if (SameFile(ImagePath, TargetFile))
         throw EInOutError(5);

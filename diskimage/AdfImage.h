@@ -212,7 +212,7 @@ std::vector<std::string> ListTacticsEntries(const std::string& ImagePath);
 // The 6,080 bytes (file order) of the first entry named SelectedName (matched
 // after ASCII upper-casing), refused like an extraction when its Size is not
 // 6,080 or its data reach past the end of the image. The image is only read.
-tTactics ReadTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
+tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
 
 // Copies the 6,080 bytes of the first entry named SelectedName (matched after
 // ASCII upper-casing) into TargetFile, written atomically: when anything
