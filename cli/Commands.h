@@ -21,8 +21,5 @@ int CmdCheck(const TArgs& Args);
 
 // Writes to standard output; a failed write raises EInOutError.
 void WriteStdout(const std::string& Text);
-// Reads a whole file, or standard input for "-" (at most MaxSize bytes,
-// EFOpenError beyond).
-std::string ReadWholeFile(const std::string& Path, size_t MaxSize);
 // Writes bytes to a file atomically (to "-": standard output).
 void WriteWholeFile(const std::string& Path, const std::string& Data);

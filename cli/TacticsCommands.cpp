@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -30,38 +29,9 @@ tTactics Load(const std::string& FileName)
 void WriteStdout(const std::string& Text)
 {
     if (!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
-        throw EInOutError(InOutCodeFromErrno(errno, ""));
+        throw InOutErrorFromErrno(errno, "");
     if (std::fflush(stdout) != 0)
-        throw EInOutError(InOutCodeFromErrno(errno, ""));
-}
-
-std::string ReadWholeFile(const std::string& Path, size_t MaxSize)
-{
-    std::string Data;
-    if (Path == "-") {
-        char Buf[65536];
-        for (;;) {
-            const ssize_t N = read(STDIN_FILENO, Buf, sizeof Buf);
-            if (N < 0 && errno == EINTR)
-                continue;
-            if (N < 0)
-                throw EInOutError(InOutCodeFromErrno(errno, ""));
-            if (N == 0)
-                break;
-            Data.append(Buf, static_cast<size_t>(N));
-            if (Data.size() > MaxSize)
-                throw EFOpenError("standard input is too large");
-        }
-        return Data;
-    }
-    TBinaryFile File(Path, TBinaryFile::TMode::ReadOnly);
-    const int64_t Size = File.Size();
-    if (Size < 0 || static_cast<uint64_t>(Size) > MaxSize)
-        throw EFOpenError(Path + " is too large");
-    Data.resize(static_cast<size_t>(Size));
-    if (!Data.empty())
-        File.BlockRead(&Data[0], Data.size());
-    return Data;
+        throw InOutErrorFromErrno(errno, "");
 }
 
 void WriteWholeFile(const std::string& Path, const std::string& Data)

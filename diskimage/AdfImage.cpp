@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 const char* const AdfDoneMessages[2] = {
     "The Tactics file has been sucessfully inserted into the ADF file", // amInsert
@@ -59,15 +58,6 @@ bool TacticsDataOverDirectory(const tFatEntry& Entry, uint16_t Count)
 {
     const uint64_t Begin = DataOffset(Entry);
     return Begin < EntryOffset(Count) && Begin + TacticsFileSize > FatOffset;
-}
-
-// Both names lead to one and the same file (links included).
-bool SameFile(const std::string& A, const std::string& B)
-{
-    struct stat SA;
-    struct stat SB;
-    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
-           SA.st_ino == SB.st_ino;
 }
 
 // Opens, validates and reads the directory: the start of every operation.
@@ -131,7 +121,8 @@ bool IsDisk1Header(const uint8_t* Header)
 
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
 {
-    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::ReadWrite : TBinaryFile::TMode::ReadOnly);
+    // Writing holds the image's lock from this first read to the write.
+    File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
     try {
         bool Valid = false;
         // Any other size is refused without reading a byte.
@@ -397,11 +388,11 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
         Image.resize(AdfImageSize);
         File.Seek(0);
         File.BlockRead(Image.data(), Image.size());
-        File.Close();
         ApplyInsertion(Image.data(), Index, reinterpret_cast<const uint8_t*>(&FileOrder), SelectedName,
                        ShortName);
+        File.WriteWhole(Image.data(), Image.size());
+        File.Close();
     }
-    AtomicWriteFile(ImagePath, Image.data(), Image.size(), /*InPlaceIfNoTemp=*/true);
 }
 
 std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath)

@@ -19,6 +19,9 @@ public:
 class EInOutError : public Exception {
 public:
     explicit EInOutError(int Code);
+    // A code with a message of its own: a system error number that is none of
+    // the listed cases reads "I/O error N" even where N is a listed code.
+    EInOutError(int Code, const std::string& Message) : Exception(Message), FCode(Code) {}
     int ErrorCode() const { return FCode; }
 
 private:

@@ -1,6 +1,7 @@
 #include "FileIO.h"
 
 #include "Errors.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <cerrno>
@@ -15,7 +16,7 @@ namespace {
 
 [[noreturn]] void Fail(int Errno, const std::string& Path)
 {
-    throw EInOutError(InOutCodeFromErrno(Errno, Path));
+    throw InOutErrorFromErrno(Errno, Path);
 }
 
 // The folder a path names its file in ("." for a bare name).
@@ -25,66 +26,12 @@ std::string FolderOf(const std::string& Path)
     return Dir.empty() ? std::string(".") : Dir;
 }
 
-// Follows symbolic links so that the file they point to is replaced in its
-// own folder and the link itself stays a link.
-std::string ResolveTarget(const std::string& Path)
-{
-    std::string Current = Path;
-    for (int Depth = 0; Depth < 40; ++Depth) {
-        struct stat St;
-        if (lstat(Current.c_str(), &St) != 0 || !S_ISLNK(St.st_mode))
-            return Current;
-        std::vector<char> Buf(PATH_MAX + 1);
-        ssize_t N = readlink(Current.c_str(), Buf.data(), Buf.size() - 1);
-        if (N < 0)
-            return Current;
-        std::string Link(Buf.data(), static_cast<size_t>(N));
-        if (!Link.empty() && Link[0] == '/')
-            Current = Link;
-        else
-            Current = IncludeTrailingPathDelimiter(ExtractFileDir(Current)) + Link;
-    }
-    throw EInOutError(InOutCodeFromErrno(ELOOP, Path));
-}
-
-mode_t CurrentUmask()
-{
-    mode_t Mask = umask(0);
-    umask(Mask);
-    return Mask;
-}
-
-void WriteAll(int Fd, const void* Data, size_t Size)
-{
-    const char* P = static_cast<const char*>(Data);
-    while (Size > 0) {
-        ssize_t N = write(Fd, P, Size);
-        if (N < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
-                throw EInOutError(101);
-            throw EInOutError(errno);
-        }
-        if (N == 0)
-            throw EInOutError(101);
-        P += N;
-        Size -= static_cast<size_t>(N);
-    }
-}
-
-void WriteInPlace(const std::string& Path, const void* Data, size_t Size)
-{
-    TBinaryFile File(Path, TBinaryFile::TMode::ReadWrite);
-    File.BlockWrite(Data, Size);
-    File.Truncate(static_cast<int64_t>(Size));
-    File.Sync();
-    File.Close();
-}
-
 } // namespace
 
-int InOutCodeFromErrno(int Errno, const std::string& Path)
+namespace {
+
+// The listed code for a system error number, or 0 for any other.
+int ListedCode(int Errno, const std::string& Path)
 {
     switch (Errno) {
     case ENOENT: {
@@ -112,8 +59,24 @@ int InOutCodeFromErrno(int Errno, const std::string& Path)
     case EFBIG:
         return 101;
     default:
-        return Errno;
+        return 0;
     }
+}
+
+} // namespace
+
+int InOutCodeFromErrno(int Errno, const std::string& Path)
+{
+    const int Code = ListedCode(Errno, Path);
+    return Code != 0 ? Code : Errno;
+}
+
+EInOutError InOutErrorFromErrno(int Errno, const std::string& Path)
+{
+    const int Code = ListedCode(Errno, Path);
+    if (Code != 0)
+        return EInOutError(Code);
+    return EInOutError(Errno, "I/O error " + std::to_string(Errno));
 }
 
 TBinaryFile::~TBinaryFile()
@@ -134,22 +97,33 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
     case TMode::ReadOnly: Flags |= O_RDONLY; break;
     case TMode::ReadWrite: Flags |= O_RDWR; break;
     case TMode::CreateOrEmpty: Flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case TMode::Update: Flags |= O_RDWR; break;
     }
-    int Fd;
-    do {
-        Fd = ::open(Path.c_str(), Flags, 0666);
-    } while (Fd < 0 && errno == EINTR);
-    if (Fd < 0)
-        Fail(errno, Path);
-    // Only regular files hold the program's data.
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-        ::close(Fd);
-        throw EInOutError(5);
+    for (;;) {
+        int Fd;
+        do {
+            Fd = ::open(Path.c_str(), Flags, 0666);
+        } while (Fd < 0 && errno == EINTR);
+        if (Fd < 0)
+            Fail(errno, Path);
+        // Only regular files hold the program's data.
+        struct stat St;
+        if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+            ::close(Fd);
+            throw EInOutError(5);
+        }
+        fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+        FFd = Fd;
+        FPath = Path;
+        if (Mode != TMode::Update || LockForUpdate(Fd, Path))
+            return;
+        Close();
     }
-    fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
-    FFd = Fd;
-    FPath = Path;
+}
+
+void TBinaryFile::WriteWhole(const void* Data, size_t Size)
+{
+    WriteWholeThrough(FFd, FPath, Data, Size);
 }
 
 int64_t TBinaryFile::Size() const
@@ -187,7 +161,19 @@ void TBinaryFile::BlockRead(void* Buffer, size_t Count)
 
 void TBinaryFile::BlockWrite(const void* Buffer, size_t Count)
 {
-    WriteAll(FFd, Buffer, Count);
+    const char* P = static_cast<const char*>(Buffer);
+    while (Count > 0) {
+        const ssize_t N = ::write(FFd, P, Count);
+        if (N < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno, FPath);
+        }
+        if (N == 0)
+            throw EInOutError(101);
+        P += N;
+        Count -= static_cast<size_t>(N);
+    }
 }
 
 void TBinaryFile::Truncate(int64_t Length)
@@ -218,76 +204,47 @@ int64_t FileSizeOf(const std::string& Path)
     return File.Size();
 }
 
-void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size, bool InPlaceIfNoTemp)
+std::string ReadWholeFile(const std::string& Path, size_t MaxSize)
 {
-    if (Path.empty())
-        throw EInOutError(2);
-    const std::string Target = ResolveTarget(Path);
-
-    // Refuse what the user may not write before anything is made: a folder,
-    // a read-only file, a name in a folder that does not exist.
-    struct stat St;
-    const bool Exists = stat(Target.c_str(), &St) == 0;
-    if (Exists) {
-        // A folder, a pipe or a device is never replaced by a file.
-        if (!S_ISREG(St.st_mode))
-            throw EInOutError(5);
-        if (access(Target.c_str(), W_OK) != 0)
-            Fail(errno, Target);
-    } else if (errno != ENOENT) {
-        Fail(errno, Target);
-    } else if (!DirectoryExists(FolderOf(Target))) {
-        throw EInOutError(3);
-    }
-
-    std::string Temp = IncludeTrailingPathDelimiter(FolderOf(Target)) + "." +
-                       ExtractFileName(Target) + ".XXXXXX";
-    int Fd = mkstemp(&Temp[0]);
-    if (Fd < 0) {
-        const int Err = errno;
-        if (InPlaceIfNoTemp && Exists) {
-            WriteInPlace(Target, Data, Size);
-            return;
+    std::string Data;
+    if (Path == "-") {
+        char Buf[65536];
+        for (;;) {
+            const ssize_t N = read(STDIN_FILENO, Buf, sizeof Buf);
+            if (N < 0 && errno == EINTR)
+                continue;
+            if (N < 0)
+                throw InOutErrorFromErrno(errno, "");
+            if (N == 0)
+                break;
+            Data.append(Buf, static_cast<size_t>(N));
+            if (Data.size() > MaxSize)
+                throw EFOpenError("standard input is too large");
         }
-        Fail(Err, Target);
+        return Data;
     }
-    fcntl(Fd, F_SETFD, FD_CLOEXEC);
-
-    try {
-        WriteAll(Fd, Data, Size);
-        const mode_t Mode = Exists ? (St.st_mode & 07777) : (0666 & ~CurrentUmask());
-        if (fchmod(Fd, Mode) != 0)
-            Fail(errno, Target);
-        if (Exists && geteuid() == 0)
-            (void)fchown(Fd, St.st_uid, St.st_gid);
-        if (fsync(Fd) != 0)
-            Fail(errno, Target);
-        const int Fd2 = Fd;
-        Fd = -1;
-        if (::close(Fd2) != 0)
-            Fail(errno, Target);
-        if (rename(Temp.c_str(), Target.c_str()) != 0)
-            Fail(errno, Target);
-    } catch (...) {
-        if (Fd >= 0)
-            ::close(Fd);
-        unlink(Temp.c_str());
-        throw;
-    }
-
-    // Make the rename itself durable; a folder that cannot be synced is no
-    // reason to report a failure, the data are in place.
-    int DirFd = ::open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DirFd >= 0) {
-        (void)fsync(DirFd);
-        ::close(DirFd);
-    }
+    TBinaryFile File(Path, TBinaryFile::TMode::ReadOnly);
+    const int64_t Size = File.Size();
+    if (Size < 0 || static_cast<uint64_t>(Size) > MaxSize)
+        throw EFOpenError(Path + " is too large");
+    Data.resize(static_cast<size_t>(Size));
+    if (!Data.empty())
+        File.BlockRead(&Data[0], Data.size());
+    return Data;
 }
 
 bool FileExists(const std::string& Path)
 {
     struct stat St;
     return !Path.empty() && stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
+}
+
+bool SameFile(const std::string& A, const std::string& B)
+{
+    struct stat SA;
+    struct stat SB;
+    return stat(A.c_str(), &SA) == 0 && stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
+           SA.st_ino == SB.st_ino;
 }
 
 bool DirectoryExists(const std::string& Path)

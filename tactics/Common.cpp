@@ -84,7 +84,7 @@ void SaveTactics(const std::string& FileName, const tTactics& Tactics)
 {
     tTactics Buffer = Tactics;
     ConvertByteOrder(Buffer);
-    AtomicWriteFile(FileName, &Buffer, sizeof Buffer, /*InPlaceIfNoTemp=*/true);
+    AtomicWriteFile(FileName, &Buffer, sizeof Buffer);
 }
 
 void FillDefaultTactics(tTactics& Tactics)

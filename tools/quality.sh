@@ -29,7 +29,7 @@ say() { printf '\n==== %s\n' "$*"; }
 as_user() {
   local tmp=${RUN_TMPDIR:-/tmp}
   if [[ -n $user ]]; then
-    runuser -u "$user" -- env HOME=/tmp TMPDIR="$tmp" "$@"
+    runuser -u "$user" -- env HOME="${RUN_HOME:-/tmp}" TMPDIR="$tmp" "$@"
   else
     env TMPDIR="$tmp" "$@"
   fi
@@ -41,16 +41,14 @@ give() {
   return 0
 }
 
-# Lets the test user reach a folder: the folders above it get the search
-# permission they lack (nothing is made readable).
-let_user_reach() {
+# The test user must reach the tree already: nothing here changes the
+# permissions of folders above it (run-tests.sh, as root, runs everything from
+# a folder of that user's).
+check_user_reaches() {
   [[ -n $user ]] || return 0
-  local dir
-  dir=$(realpath "$1")
-  while [[ $dir != / ]]; do
-    runuser -u "$user" -- test -x "$dir" || chmod o+x "$dir"
-    dir=$(dirname "$dir")
-  done
+  runuser -u "$user" -- test -x "$1" -a -r "$1" && return 0
+  echo "$user cannot reach $1: run this from a folder $user can reach (run-tests.sh does)" >&2
+  exit 1
 }
 
 wanted() { [[ " $only " == *" $1 "* ]]; }
@@ -128,8 +126,9 @@ windows() {
   program=$(realpath -m "$build/app/vorn-ed")
   say "Real windows: $program under Xvfb"
   [[ -x $program ]] || { echo "no $program: build the project first"; return 1; }
-  # An X server run by a plain user needs the socket folder to exist.
-  mkdir -p /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix 2>/dev/null
+  # An X server run by a plain user needs the socket folder to exist; one that
+  # is there already is left as it is.
+  [[ -d /tmp/.X11-unix ]] || { mkdir -m 1777 /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix; }
   for script in tests/realwindow/editor-drag.sh tests/realwindow/adf-extract.sh; do
     local code=0
     as_user bash "$script" "$program" || code=$?
@@ -142,7 +141,7 @@ windows() {
   return "$status"
 }
 
-let_user_reach .
+check_user_reaches .
 start=$SECONDS
 for check in sanitizers fuzz windows; do
   wanted "$check" || continue

@@ -1,24 +1,47 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then
-# configures and builds it in build/. Safe to run again: it does only what is
-# left to do. Used by run-editor.sh and run-tests.sh.
+# configures and builds it. Safe to run again: it does only what is left to do.
+#   tools/setup.sh editor [BUILD]   what building and running the programs
+#                                   needs; builds vorn-ed and vorn-tac only,
+#                                   without tests (BUILD: build-app)
+#   tools/setup.sh tests [BUILD]    every package list; builds everything,
+#                                   tests included (BUILD: build)
+#   tools/setup.sh tests --no-build only the packages
+# VORN_BUILD_DIR, when set, is the build folder. Used by run-editor.sh and
+# run-tests.sh.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+mode=${1:-tests}
+case $mode in
+  editor)
+    lists=(tools/packages.txt)
+    build=${2:-${VORN_BUILD_DIR:-build-app}}
+    ;;
+  tests)
+    lists=(tools/packages*.txt tools/quality-packages.txt)
+    build=${2:-${VORN_BUILD_DIR:-build}}
+    ;;
+  *)
+    echo "usage: tools/setup.sh editor|tests [BUILD | --no-build]" >&2
+    exit 2
+    ;;
+esac
+
 want=()
-for list in tools/packages.txt tools/quality-packages.txt; do
+for list in "${lists[@]}"; do
   [[ -f $list ]] || continue
   while read -r pkg; do
     pkg=${pkg%%#*}
     pkg=${pkg//[[:space:]]/}
     [[ -n $pkg ]] && want+=("$pkg")
-  done < "$list"
+  done <"$list"
 done
 
 missing=()
 for pkg in "${want[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$pkg")
+  [[ $status == "install ok installed" || " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
 done
 
 if ((${#missing[@]})); then
@@ -28,8 +51,18 @@ if ((${#missing[@]})); then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-build=${VORN_BUILD_DIR:-build}
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[[ $build == --no-build ]] && exit 0
+
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if [[ $mode == editor ]]; then
+  if [[ ! -f $build/build.ninja ]]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=OFF "${launcher[@]}"
+  fi
+  cmake --build "$build" -j "$(nproc)" --target vorn-ed vorn-tac
+else
+  if [[ ! -f $build/build.ninja ]]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  fi
+  cmake --build "$build" -j "$(nproc)"
 fi
-cmake --build "$build" -j "$(nproc)"

@@ -36,7 +36,8 @@ TEST(CliInstall, InstallsProgramsDesktopEntryIconAndManualPages)
     for (const char* F : {"share/applications/vorn-ed.desktop", "share/mime/packages/vorn-ed.xml",
                           "share/icons/hicolor/scalable/apps/vorn-ed.svg",
                           "share/icons/hicolor/48x48/apps/vorn-ed.png",
-                          "share/icons/hicolor/256x256/apps/vorn-ed.png", "share/man/man1/vorn-ed.1",
+                          "share/icons/hicolor/256x256/apps/vorn-ed.png", "share/icons/hicolor/16x16/apps/vorn-ed.png",
+                          "share/metainfo/org.vorn_tactics.editor.metainfo.xml", "share/man/man1/vorn-ed.1",
                           "share/man/man1/vorn-tac.1"})
         EXPECT_TRUE(Exists(Prefix + "/" + F)) << F;
 
@@ -44,9 +45,11 @@ TEST(CliInstall, InstallsProgramsDesktopEntryIconAndManualPages)
     for (const char* Line : {"Exec=vorn-ed %f\n", "Icon=vorn-ed\n",
                              "MimeType=application/x-vorn-tactics;application/x-amiga-disk-format;\n"})
         EXPECT_NE(Desktop.find(Line), std::string::npos) << Line;
+    // The tactics type is ours; the disk image's type is the system's own, so
+    // the desktop entry names it but our MIME data does not declare it again.
     const std::string Mime = TextOf(Prefix + "/share/mime/packages/vorn-ed.xml");
-    for (const char* Glob : {"<glob pattern=\"*.tac\"/>", "<glob pattern=\"*.adf\"/>"})
-        EXPECT_NE(Mime.find(Glob), std::string::npos) << Glob;
+    EXPECT_NE(Mime.find("<glob pattern=\"*.tac\"/>"), std::string::npos);
+    EXPECT_EQ(Mime.find("type=\"application/x-amiga-disk-format\""), std::string::npos);
 
     // The installed tool runs on its own, without a display.
     const std::string Tool = Prefix + "/bin/vorn-tac";

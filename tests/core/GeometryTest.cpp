@@ -1,5 +1,5 @@
 #include "platform/Errors.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 

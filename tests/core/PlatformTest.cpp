@@ -1,7 +1,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <sys/stat.h>
 
@@ -133,7 +133,7 @@ TEST(AtomicWrite, RefusalsChangeNothing)
     EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"ro.tac"});
 }
 
-TEST(AtomicWrite, ReadOnlyFolderFallsBackToInPlaceWhenAllowed)
+TEST(AtomicWrite, ReadOnlyFolderIsRewrittenInPlace)
 {
     if (!PermissionsApply())
         GTEST_SKIP() << "permissions do not apply to this user";
@@ -141,11 +141,16 @@ TEST(AtomicWrite, ReadOnlyFolderFallsBackToInPlaceWhenAllowed)
     const std::string Sub = Dir / "ro";
     ASSERT_EQ(mkdir(Sub.c_str(), 0700), 0);
     WriteBytes(Sub + "/f", {1, 2, 3, 4});
+    struct stat Before;
+    ASSERT_EQ(stat((Sub + "/f").c_str(), &Before), 0);
     chmod(Sub.c_str(), 0500);
+    // No copy can be made beside the file, but the file itself may be written.
     const unsigned char Data[2] = {7, 8};
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Sub + "/f", Data, 2); }), 5);
-    EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{1, 2, 3, 4}));
-    AtomicWriteFile(Sub + "/f", Data, 2, /*InPlaceIfNoTemp=*/true);
+    AtomicWriteFile(Sub + "/f", Data, 2);
     EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{7, 8}));
+    struct stat After;
+    ASSERT_EQ(stat((Sub + "/f").c_str(), &After), 0);
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    EXPECT_EQ(ListDir(Sub), std::vector<std::string>{"f"});
     chmod(Sub.c_str(), 0700);
 }
