@@ -1,7 +1,7 @@
 // The editor's view at its designed size: one repaint (composition in the
-// off-screen image and the copy to the view) and one drag move (mapping,
-// clamping, storing, repainting), against the 16.7 ms frame of a 60 Hz
-// display.
+// off-screen image and the copy to the view), one drag move (mapping,
+// clamping, storing, repainting), an undo with its redo, a mirror of a state
+// and a keyboard move, against the 16.7 ms frame of a 60 Hz display.
 #include "BenchSupport.h"
 
 #include "editor/Editor.h"
@@ -80,10 +80,58 @@ void BM_EditorDragMoveEvent(benchmark::State& State)
 }
 BENCHMARK(BM_EditorDragMoveEvent)->Unit(benchmark::kMicrosecond);
 
+// One undo and one redo of a drag made in another state: the step's frame
+// is shown again (commit, load, repaint) and its position written back. The
+// state is changed away each round, so every undo moves to its frame.
+void BM_EditorUndoRedo(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    const QPoint At = GrabPlayer(*Editor);
+    Editor->pbxRenderMouseMove(ssLeft, At.x() + 5, At.y() - 20);
+    Editor->pbxRenderMouseUp(Qt::LeftButton, ssLeft, At.x() + 5, At.y() - 20);
+    int Round = 0;
+    for (auto _ : State) {
+        Editor->lstState->setCurrentRow(5 + Round++ % 2);
+        Editor->Undo();
+        Editor->Redo();
+    }
+}
+BENCHMARK(BM_EditorUndoRedo)->Unit(benchmark::kMicrosecond);
+
+// Mirror of a twelve-zone state: committed, mirrored, recorded, loaded and
+// repainted; two per round, so the set returns to where it was.
+void BM_EditorMirrorState(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    for (auto _ : State)
+        Editor->MirrorStateClick();
+    const size_t Steps = Editor->FHistory.Count();
+    if (Steps == 0)
+        std::abort();
+}
+BENCHMARK(BM_EditorMirrorState)->Unit(benchmark::kMicrosecond);
+
+// One arrow key in the focused view: the chosen player moved a pitch unit,
+// clamped, recorded and repainted.
+void BM_EditorKeyboardMove(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    Editor->ChoosePlayer(5);
+    int Step = 0;
+    for (auto _ : State) {
+        Editor->pbxRenderKeyDown(Step % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        ++Step;
+    }
+}
+BENCHMARK(BM_EditorKeyboardMove)->Unit(benchmark::kMicrosecond);
+
 const bool Registered = [] {
     AddBudget({"editor repaint (frame 16.7 ms)", "BM_EditorRepaint", FrameBudgetNs});
     AddBudget({"drag move (a tenth of the frame, 1.67 ms)", "BM_EditorDragMove", FrameBudgetNs / 10});
     AddBudget({"drag move as a pointer event (1.67 ms)", "BM_EditorDragMoveEvent", FrameBudgetNs / 10});
+    AddBudget({"undo and redo, both (a tenth of the frame, 1.67 ms)", "BM_EditorUndoRedo", FrameBudgetNs / 10});
+    AddBudget({"mirror of a twelve-zone state (1.67 ms)", "BM_EditorMirrorState", FrameBudgetNs / 10});
+    AddBudget({"keyboard move (1.67 ms)", "BM_EditorKeyboardMove", FrameBudgetNs / 10});
     return true;
 }();
 
