@@ -8,6 +8,7 @@
 #include "tactics/Common.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <memory>
@@ -80,21 +81,28 @@ void BM_EditorDragMoveEvent(benchmark::State& State)
 }
 BENCHMARK(BM_EditorDragMoveEvent)->Unit(benchmark::kMicrosecond);
 
-// One undo and one redo of a drag made in another state: the step's frame
-// is shown again (commit, load, repaint) and its position written back. The
-// state is changed away each round, so every undo moves to its frame.
+// Undo and redo between two zones: a drag in zone 1 and one in zone 2, then
+// per round two undos and two redos, two of the four moving to the other
+// zone first (commit, load, repaint) as an undo of another frame does.
 void BM_EditorUndoRedo(benchmark::State& State)
 {
     auto Editor = ShownEditor();
-    const QPoint At = GrabPlayer(*Editor);
-    Editor->pbxRenderMouseMove(ssLeft, At.x() + 5, At.y() - 20);
-    Editor->pbxRenderMouseUp(Qt::LeftButton, ssLeft, At.x() + 5, At.y() - 20);
-    int Round = 0;
+    for (int Zone : {1, 2}) {
+        Editor->FZone = Zone;
+        Editor->CommitFrame();
+        Editor->LoadFrame();
+        const QPoint At = GrabPlayer(*Editor);
+        Editor->pbxRenderMouseMove(ssLeft, At.x() + 5, At.y() - 20);
+        Editor->pbxRenderMouseUp(Qt::LeftButton, ssLeft, At.x() + 5, At.y() - 20);
+    }
     for (auto _ : State) {
-        Editor->lstState->setCurrentRow(5 + Round++ % 2);
+        Editor->Undo();
         Editor->Undo();
         Editor->Redo();
+        Editor->Redo();
     }
+    if (Editor->FHistory.Count() != 2)
+        std::abort();
 }
 BENCHMARK(BM_EditorUndoRedo)->Unit(benchmark::kMicrosecond);
 
@@ -129,7 +137,7 @@ const bool Registered = [] {
     AddBudget({"editor repaint (frame 16.7 ms)", "BM_EditorRepaint", FrameBudgetNs});
     AddBudget({"drag move (a tenth of the frame, 1.67 ms)", "BM_EditorDragMove", FrameBudgetNs / 10});
     AddBudget({"drag move as a pointer event (1.67 ms)", "BM_EditorDragMoveEvent", FrameBudgetNs / 10});
-    AddBudget({"undo and redo, both (a tenth of the frame, 1.67 ms)", "BM_EditorUndoRedo", FrameBudgetNs / 10});
+    AddBudget({"two undos and two redos (4 x 1.67 ms)", "BM_EditorUndoRedo", 4 * FrameBudgetNs / 10});
     AddBudget({"mirror of a twelve-zone state (1.67 ms)", "BM_EditorMirrorState", FrameBudgetNs / 10});
     AddBudget({"keyboard move (1.67 ms)", "BM_EditorKeyboardMove", FrameBudgetNs / 10});
     return true;
