@@ -202,25 +202,29 @@ std::vector<std::string> ListTacticsEntries(const std::string& ImagePath)
     return Names;
 }
 
+tTactics ReadTacticsEntry(const std::string& ImagePath, const std::string& SelectedName)
+{
+    tTactics Data;
+    TBinaryFile File;
+    const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, false);
+    const tFatEntry& Entry = Entries[SelectedEntry(Entries, SelectedName)];
+    if (FatSize(Entry) != TacticsFileSize)
+        throw ERangeError(InvalidEntryMessage(SelectedName));
+    if (!TacticsDataInside(Entry))
+        throw EInOutError(100);
+    File.Seek(static_cast<int64_t>(DataOffset(Entry)));
+    File.BlockRead(&Data, sizeof Data);
+    File.Close();
+    return Data;
+}
+
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
 {
-    uint8_t Data[TacticsFileSize];
-    {
-        TBinaryFile File;
-        const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, false);
-        const tFatEntry& Entry = Entries[SelectedEntry(Entries, SelectedName)];
-        if (FatSize(Entry) != TacticsFileSize)
-            throw ERangeError(InvalidEntryMessage(SelectedName));
-        if (!TacticsDataInside(Entry))
-            throw EInOutError(100);
-        File.Seek(static_cast<int64_t>(DataOffset(Entry)));
-        File.BlockRead(Data, sizeof Data);
-        File.Close();
-    }
+    const tTactics Data = ReadTacticsEntry(ImagePath, SelectedName);
     // Replacing the image by its own entry would destroy the disk.
     if (SameFile(ImagePath, TargetFile))
         throw EInOutError(5);
-    AtomicWriteFile(TargetFile, Data, sizeof Data);
+    AtomicWriteFile(TargetFile, &Data, sizeof Data);
 }
 
 std::string NewTacticsName(const std::string& ShortName)

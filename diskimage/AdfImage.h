@@ -108,6 +108,11 @@ std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath);
 // raises "Unable to find any Tactics files in %s".
 std::vector<std::string> ListTacticsEntries(const std::string& ImagePath);
 
+// The 6,080 bytes (file order) of the first entry named SelectedName (matched
+// after ASCII upper-casing), refused like an extraction when its Size is not
+// 6,080 or its data reach past the end of the image. The image is only read.
+tTactics ReadTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
+
 // Copies the 6,080 bytes of the first entry named SelectedName (matched after
 // ASCII upper-casing) into TargetFile, written atomically: when anything
 // fails, an existing TargetFile is left as it was. The image is only read.

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -169,6 +170,12 @@ static void InitIcons()
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The program keeps no settings between runs: what Qt's own parts (the
+    // file dialog's history and recent places) would store goes to a folder
+    // that cannot exist, so nothing is written and nothing read back.
+    for (QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope Scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(Format, Scope, QStringLiteral("/dev/null/no-settings"));
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setFont(ProgramFont());
     // Every window and message box of the program shows it.
