@@ -57,7 +57,7 @@ finish() {
   local status=$?
   if ((made_x11)); then rmdir /tmp/.X11-unix 2>/dev/null || true; fi
   if ((fs_prepared)) && [[ -x $work/src/tests/fs/cleanup-root.sh ]]; then
-    "$work/src/tests/fs/cleanup-root.sh" "$user" "$work/src/build" || status=1
+    VORN_TEST_USER=$user "$work/src/tests/fs/cleanup-root.sh" || status=1
   fi
   if [[ ${VORN_KEEP_WORK:-0} == 1 ]]; then
     echo "The test folder stays: $work"
@@ -94,14 +94,16 @@ as_user cmake --build build -j "$(nproc)"
 if [[ ! -d /tmp/.X11-unix ]]; then
   mkdir -m 1777 /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix && made_x11=1
 fi
+# What only root can make for the file-system tests (mounts, other users'
+# files); undone right after the suite, and on failure by finish.
 if [[ -x tests/fs/prepare-root.sh ]]; then
   fs_prepared=1
-  tests/fs/prepare-root.sh "$user" "$work/src/build"
+  VORN_TEST_USER=$user tests/fs/prepare-root.sh
 fi
 as_user ctest --test-dir build --output-on-failure -j "$(nproc)"
 if ((fs_prepared)); then
   fs_prepared=0
-  tests/fs/cleanup-root.sh "$user" "$work/src/build"
+  VORN_TEST_USER=$user tests/fs/cleanup-root.sh
 fi
 
 if [[ ${VORN_QUICK:-0} != 1 ]]; then

@@ -2,7 +2,8 @@
 # stripped, with the editor's desktop entry, MIME type, icons, AppStream
 # metadata and the manual pages, as the install rules of app/ and cli/ put
 # them. The dependencies are computed from the binaries (dpkg-shlibdeps, from
-# dpkg-dev); the packaging/ folder holds the Debian files CMake does not make.
+# dpkg-dev, and file); the packaging/ folder holds the Debian files CMake does
+# not make.
 set(VORN_PACKAGE_MAINTAINER "The VORN! Tactics Editor developers <developers@vorn-tactics.invalid>"
   CACHE STRING "The Debian package's Maintainer field")
 
@@ -19,7 +20,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VORN_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": that section is for the games themselves, installed in
+# /usr/games; this is a utility for a game's files.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows and the tool's pictures prefer this face; Qt finds it through
@@ -30,6 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's own layout of the documentation: compressed manual pages, the
 # copyright file and the changelog (see packaging/deb-prebuild.cmake).
 set(CPACK_VORN_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(CPACK_VORN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb-prebuild.cmake)
 
 include(CPack)

@@ -1,10 +1,20 @@
 # Run by cpack after the install rules have filled the staging folder and
-# before the package is made: Debian keeps manual pages and the changelog
+# before the package is made. Debian keeps manual pages and the changelog
 # compressed (without time stamps, so the package is reproducible) and wants
 # the copyright file beside the changelog.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 if(NOT IS_DIRECTORY ${root}/bin)
   message(FATAL_ERROR "deb-prebuild: no staged programs under ${root}")
+endif()
+
+# cpack has stripped the programs; the compiler's notes go too, as Debian's
+# own packaging does.
+if(CPACK_VORN_STRIP)
+  file(GLOB programs ${root}/bin/*)
+  foreach(program IN LISTS programs)
+    execute_process(COMMAND ${CPACK_VORN_STRIP} --remove-section=.comment --remove-section=.note ${program}
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endif()
 
 file(GLOB pages ${root}/share/man/man*/*.[1-9])

@@ -1,5 +1,5 @@
 #include "platform/Errors.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
 
