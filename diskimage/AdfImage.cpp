@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -401,11 +402,22 @@ EMissingShortName::EMissingShortName()
 {
 }
 
+EUnwritableShortName::EUnwritableShortName(const std::string& Name)
+    : ERangeError(FormatMessage(
+          "The name %s cannot be written in VORN!: use letters, digits and Western European characters only", Name))
+{
+}
+
 TInsertion PrepareInsertion(const std::string& TacticsFile, const std::string& ShortNameUtf8)
 {
-    TInsertion Insertion;
-    LoadTactics(TacticsFile, Insertion.FileOrder, /*Swap=*/false);
-    Insertion.ShortName = Trim(ShortNameToImageText(ShortNameUtf8));
+    tTactics FileOrder;
+    LoadTactics(TacticsFile, FileOrder, /*Swap=*/false);
+    return PrepareInsertion(FileOrder, ShortNameUtf8);
+}
+
+TInsertion PrepareInsertion(const tTactics& FileOrder, const std::string& ShortNameUtf8)
+{
+    TInsertion Insertion{FileOrder, ShortNameToImageText(ShortNameUtf8)};
     if (Insertion.ShortName.empty())
         throw EMissingShortName();
     return Insertion;
@@ -529,22 +541,29 @@ std::string NewTacticsName(const std::string& ShortName)
 
 std::string ShortNameToImageText(const std::string& Utf8)
 {
+    // The ends are trimmed first, as the dialog trims the field, so that only
+    // a control character inside the name is refused.
+    const std::string Name = Trim(Utf8);
     std::string Text;
-    for (size_t I = 0; I < Utf8.size();) {
-        const uint8_t B = static_cast<uint8_t>(Utf8[I]);
+    for (size_t I = 0; I < Name.size();) {
+        const uint8_t B = static_cast<uint8_t>(Name[I]);
+        uint8_t Char = 0;
         if (B < 0x80) {
-            Text += static_cast<char>(B);
+            Char = B;
             I += 1;
-        } else if ((B == 0xC2 || B == 0xC3) && I + 1 < Utf8.size() &&
-                   (static_cast<uint8_t>(Utf8[I + 1]) & 0xC0) == 0x80) {
+        } else if ((B == 0xC2 || B == 0xC3) && I + 1 < Name.size() &&
+                   (static_cast<uint8_t>(Name[I + 1]) & 0xC0) == 0x80) {
             // U+0080 to U+00FF: two bytes, 110000xx 10xxxxxx.
-            Text += static_cast<char>(((B & 0x03) << 6) | (static_cast<uint8_t>(Utf8[I + 1]) & 0x3F));
+            Char = static_cast<uint8_t>(((B & 0x03) << 6) | (static_cast<uint8_t>(Name[I + 1]) & 0x3F));
             I += 2;
         } else {
-            throw ERangeError(FormatMessage(
-                "The name %s cannot be written in VORN!: use letters, digits and Western European characters only",
-                Utf8));
+            throw EUnwritableShortName(Utf8);
         }
+        // A control character would reach the game's lists and the
+        // terminal as a command rather than a letter.
+        if (IsControlCharacter(Char))
+            throw EUnwritableShortName(Utf8);
+        Text += static_cast<char>(Char);
     }
     return Text;
 }

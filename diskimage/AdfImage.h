@@ -229,15 +229,26 @@ public:
     EMissingShortName();
 };
 
+// The refusal of a short name the image's text cannot hold: ERangeError "The
+// name %s cannot be written in VORN!: use letters, digits and Western
+// European characters only", %s the name as the user gave it.
+class EUnwritableShortName : public ERangeError {
+public:
+    explicit EUnwritableShortName(const std::string& Name);
+};
+
 // What an insertion is handed, checked in the order the user meets it: the
 // tactics file first (LoadTactics, bytes kept in file order), then the short
-// name as typed (UTF-8), written in the image's text (ShortNameToImageText)
-// and trimmed; an empty one raises EMissingShortName.
+// name as typed (UTF-8), trimmed and written in the image's text
+// (ShortNameToImageText); an empty one raises EMissingShortName.
 struct TInsertion {
     tTactics FileOrder;
     std::string ShortName; // image text
 };
 TInsertion PrepareInsertion(const std::string& TacticsFile, const std::string& ShortNameUtf8);
+// The same for a tactics file already loaded (file order), for a caller that
+// reads it from elsewhere (the command line's standard input).
+TInsertion PrepareInsertion(const tTactics& FileOrder, const std::string& ShortNameUtf8);
 
 // Replaces the first entry named SelectedName by a tactics file (read and
 // size-checked with LoadTactics, bytes unchanged) or by 6,080 bytes already in
@@ -294,10 +305,10 @@ void PutTactics(const std::string& ImagePath, const std::string& EntryName, cons
 std::string NewTacticsName(const std::string& ShortName);
 
 // A short name as the user typed it (UTF-8) in the image's single-byte text
-// (ISO 8859-1), the text of the game's names: each character one byte. A
-// character beyond it, or bytes that are not UTF-8, are refused with
-// ERangeError "The name %s cannot be written in VORN!: use letters, digits and
-// Western European characters only".
+// (ISO 8859-1), the text of the game's names: blanks and control characters
+// at either end trimmed (Trim), then each character one byte. A character
+// beyond that text, a control character (C0, DEL, C1) inside the name, or
+// bytes that are not UTF-8 are refused with EUnwritableShortName naming Utf8.
 std::string ShortNameToImageText(const std::string& Utf8);
 
 // "[disk1]" followed by Name: how the game's files refer to one another.

@@ -485,6 +485,9 @@ TEST_F(AdfDialogTest, RefusalsNoticesAndErrorsLeaveTheImageAndTheDialog)
         {amInsert, 0, Dir / "small.tac", " ", {}, {Dir / "small.tac is not a valid Tactics File."}},
         {amInsert, 0, Dir / "missing.tac", "-", {}, {"File not found."}},
         {amInsert, 0, Dir / "good.tac", " ", {}, {"Please give the Tactics a name that will be used in VORN!"}},
+        // A control character inside the name cannot reach the game's lists.
+        {amInsert, 0, Dir / "good.tac", "a\tb", {},
+         {"The name a\tb cannot be written in VORN!: use letters, digits and Western European characters only."}},
         {amInsert, 0, Dir / "good.tac", "-", {mrNo},
          {"Are you sure that you want to replace the existing VORN! Tactics with this file?"}},
         {amInsert, 2, Dir / "good.tac", "-", {mrYes},

@@ -447,11 +447,15 @@ TEST(AdfInsert, ShortNamesBecomeOneByteACharacter)
 {
     const std::pair<std::string, std::string> Written[] = {
         {"abc", "abc"}, {"\xC3\xA4" "b", "\xE4" "b"}, {"\xC2\xA0\xC3\xBF", "\xA0\xFF"}, {"", ""},
+        // Blanks and control characters at the ends are trimmed, as the field is.
+        {" \tab\r\n", "ab"},
     };
     for (const auto& W : Written)
         EXPECT_EQ(ShortNameToImageText(W.first), W.second) << W.first;
-    // Beyond the single-byte text, and bytes that are not UTF-8.
-    for (const std::string Refused : {"\xE2\x82\xAC", "a\xFF", "\xC3", "\xC4\x80", "\xC3" "a"})
+    // Beyond the single-byte text, bytes that are not UTF-8, and control
+    // characters inside the name (C0, DEL, C1) or not trimmed at its ends.
+    for (const std::string Refused : {"\xE2\x82\xAC", "a\xFF", "\xC3", "\xC4\x80", "\xC3" "a", "a\tb", "a\x7F",
+                                      "a\xC2\x9B" "b", " \xC2\x85"})
         ExpectFailure<ERangeError>([&] { ShortNameToImageText(Refused); },
                                    "The name " + Refused +
                                        " cannot be written in VORN!: use letters, digits and Western European "
