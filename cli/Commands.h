@@ -13,6 +13,7 @@ int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
 int CmdExtract(const TArgs& Args);
 int CmdInsert(const TArgs& Args);
+int CmdPut(const TArgs& Args);
 int CmdRender(const TArgs& Args);
 int CmdSheet(const TArgs& Args);
 int CmdExport(const TArgs& Args);

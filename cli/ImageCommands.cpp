@@ -14,32 +14,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <algorithm>
 
 namespace {
 
 
 using TJson = nlohmann::json;
 
-// The name the dialog would have selected: upper-cased like its list. Only a
-// tactics entry may be chosen, as in the dialog's list, so that no other file
-// of the game is overwritten by a name that happens to match.
-std::string SelectedEntry(const std::string& Typed)
-{
-    const std::string Upper = AsciiUpperCase(TypedEntryName(Typed));
-    if (!IsTacticsEntryName(Upper))
-        throw ERangeError(FormatMessage("Cannot find Tactics file %s in ADF File", PrintableName(Upper)));
-    return Upper;
-}
-
-// Runs an operation of the core on the image: its input/output errors name
-// the image, and the entry's name in its messages (the image's bytes) is
-// shown as list prints it.
+// Runs Operation, showing the entry's name in its messages (the image's
+// bytes) as list prints it.
 template <typename F>
-auto OnImage(const std::string& Image, const std::string& Selected, F&& Operation) -> decltype(Operation())
+auto NamingEntry(const std::string& Selected, F&& Operation) -> decltype(Operation())
 {
     try {
-        return OnFile(InputName(Image), std::forward<F>(Operation));
+        return Operation();
     } catch (const ERangeError& E) {
         std::string Message = E.what();
         const size_t At = Selected.empty() ? std::string::npos : Message.find(Selected);
@@ -47,6 +35,30 @@ auto OnImage(const std::string& Image, const std::string& Selected, F&& Operatio
             Message.replace(At, Selected.size(), PrintableName(Selected));
         throw ERangeError(Message);
     }
+}
+
+// The tactics entry typed on the command line, selected by the core's rule,
+// as the dialog's list offers it: upper-cased, and only a tactics entry, so
+// that no other file of the game is reached by a name that happens to match.
+std::string SelectedEntry(const std::string& Typed)
+{
+    const std::string Name = TypedEntryName(Typed);
+    return NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+}
+
+// Runs an operation of the core on the image: its input/output errors name
+// the image, and the entry's name in its messages as list prints it.
+template <typename F>
+auto OnImage(const std::string& Image, const std::string& Selected, F&& Operation) -> decltype(Operation())
+{
+    return NamingEntry(Selected, [&] { return OnFile(InputName(Image), std::forward<F>(Operation)); });
+}
+
+// IMAGE of a command that changes it: a file, replaced in place.
+void RefuseStandardInputImage(const std::string& Image)
+{
+    if (Image == "-")
+        throw EUsage("IMAGE cannot be standard input: the image is changed in place");
 }
 
 // JSON for a terminal as well as for programs: names in UTF-8, and the
@@ -85,36 +97,37 @@ std::vector<std::string> Problems(const TTacticsEntryCheck& C)
     return P;
 }
 
-struct TCheckRow {
-    size_t Position;
-    size_t HiddenBy; // an earlier entry of the same name, 0 if none
-    TTacticsEntryCheck Check;
-
-    bool Extractable() const { return HiddenBy == 0 && Check.SizeIsTactics && Check.DataInside; }
-    bool Replaceable() const { return Extractable() && Check.Replaceable; }
-};
-
-std::string CheckLine(const TCheckRow& Row)
+// Every operation by name reaches the first entry of a name: a later one can
+// be neither extracted nor replaced, whatever its data.
+bool Extractable(const TTacticsEntryCheck& C)
 {
-    const TTacticsEntryCheck& C = Row.Check;
-    std::string S = "entry " + std::to_string(Row.Position) + " " + PrintableName(C.Name) + ": size " +
+    return C.HiddenBy == 0 && C.Extractable;
+}
+
+bool Replaceable(const TTacticsEntryCheck& C)
+{
+    return C.HiddenBy == 0 && C.Replaceable;
+}
+
+std::string CheckLine(const TTacticsEntryCheck& C)
+{
+    std::string S = "entry " + std::to_string(C.Position) + " " + PrintableName(C.Name) + ": size " +
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
                     " the image, name of " + std::to_string(C.Name.size()) + " characters, " +
                     std::to_string(C.References) + (C.References == 1 ? " reference" : " references");
-    if (Row.HiddenBy != 0)
-        return S + ": cannot be extracted or replaced (entry " + std::to_string(Row.HiddenBy) + " has the same name)";
-    if (Row.Replaceable())
+    if (C.HiddenBy != 0)
+        return S + ": cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
+    if (Replaceable(C))
         return S + (C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)");
     std::string Listed;
     for (const std::string& P : Problems(C))
         Listed += (Listed.empty() ? "" : ", ") + P;
-    return S + ": cannot be " + (Row.Extractable() ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+    return S + ": cannot be " + (Extractable(C) ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
 }
 
-TJson CheckJson(const TCheckRow& Row)
+TJson CheckJson(const TTacticsEntryCheck& C)
 {
-    const TTacticsEntryCheck& C = Row.Check;
-    return TJson{{"position", Row.Position},
+    return TJson{{"position", C.Position},
                  {"name", Latin1ToUtf8(C.Name)},
                  {"start", C.Start},
                  {"size", C.Size},
@@ -122,10 +135,10 @@ TJson CheckJson(const TCheckRow& Row)
                  {"data_over_directory", C.DataOverDirectory},
                  {"name_length", C.Name.size()},
                  {"references", C.References},
-                 {"hidden_by", Row.HiddenBy == 0 ? TJson(nullptr) : TJson(Row.HiddenBy)},
-                 {"extractable", Row.Extractable()},
-                 {"replaceable", Row.Replaceable()},
-                 {"problems", Row.HiddenBy == 0 ? Problems(C) : std::vector<std::string>{"hidden by an earlier entry of the same name"}}};
+                 {"hidden_by", C.HiddenBy == 0 ? TJson(nullptr) : TJson(C.HiddenBy)},
+                 {"extractable", Extractable(C)},
+                 {"replaceable", Replaceable(C)},
+                 {"problems", C.HiddenBy == 0 ? Problems(C) : std::vector<std::string>{"hidden by an earlier entry of the same name"}}};
 }
 
 } // namespace
@@ -181,16 +194,23 @@ int CmdInsert(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {}, 4, 4);
     const std::string& Image = Cmd.Arg(0);
-    if (Image == "-")
-        throw EUsage("IMAGE cannot be standard input: the image is changed in place");
+    RefuseStandardInputImage(Image);
     CheckShortNameLength(Cmd.Arg(3));
     const std::string Selected = SelectedEntry(Cmd.Arg(1));
     // The dialog's order: the file is read and checked first, then the name.
+    const TInsertion Insertion = PrepareTypedInsertion(LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false), Cmd.Arg(3));
+    OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, Insertion.FileOrder, Insertion.ShortName); });
+    return 0;
+}
+
+int CmdPut(const TArgs& Args)
+{
+    const TCommandLine Cmd(Args, {}, 3, 3);
+    const std::string& Image = Cmd.Arg(0);
+    RefuseStandardInputImage(Image);
+    const std::string Selected = SelectedEntry(Cmd.Arg(1));
     const tTactics FileOrder = LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false);
-    const std::string ShortName = ShortNameText(Cmd.Arg(3));
-    if (ShortName.empty())
-        throw ERangeError("Please give the Tactics a name that will be used in VORN!");
-    OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, FileOrder, ShortName); });
+    OnImage(Image, Selected, [&] { PutTactics(Image, Selected, FileOrder); });
     return 0;
 }
 
@@ -203,19 +223,15 @@ int CmdCheck(const TArgs& Args)
     const TAdfImageData Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
     const std::vector<TAdfEntry> Entries = OnImage(Image, "", [&] { return ListAdfEntries(Data); });
     const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Data); });
-    std::vector<TCheckRow> Rows;
-    size_t Bad = 0;
-    for (const TTacticsEntryCheck& C : Checks) {
-        Rows.push_back({C.Position, C.HiddenBy, C});
-        Bad += !Rows.back().Replaceable();
-    }
+    const size_t Bad = static_cast<size_t>(
+        std::count_if(Checks.begin(), Checks.end(), [](const TTacticsEntryCheck& C) { return !Replaceable(C); }));
     if (Cmd.Has("json")) {
         TJson List = TJson::array();
-        for (const TCheckRow& Row : Rows)
-            List.push_back(CheckJson(Row));
+        for (const TTacticsEntryCheck& C : Checks)
+            List.push_back(CheckJson(C));
         WriteStdout(JsonText(TJson{{"image", InputName(Image)},
                                    {"directory_entries", Entries.size()},
-                                   {"tactics_entries", Rows.size()},
+                                   {"tactics_entries", Checks.size()},
                                    {"unusable", Bad},
                                    {"ok", Bad == 0},
                                    {"entries", List}}));
@@ -223,8 +239,8 @@ int CmdCheck(const TArgs& Args)
     }
     std::string Out = InputName(Image) + ": VORN! disk 1 image, " + std::to_string(Entries.size()) +
                       " directory entries inside the image, " + std::to_string(Checks.size()) + " tactics entries\n";
-    for (const TCheckRow& Row : Rows)
-        Out += CheckLine(Row) + "\n";
+    for (const TTacticsEntryCheck& C : Checks)
+        Out += CheckLine(C) + "\n";
     Out += Bad == 0 ? "every tactics entry can be extracted and replaced\n"
                     : std::to_string(Bad) + " of " + std::to_string(Checks.size()) +
                           " tactics entries cannot be extracted or replaced\n";

@@ -37,12 +37,6 @@ char32_t LowerCase(char32_t C)
     }
 }
 
-[[noreturn]] void CannotWrite(const std::string& Name)
-{
-    throw ERangeError(FormatMessage(
-        "The name %s cannot be written in VORN!: use letters, digits and Western European characters only", Name));
-}
-
 size_t CharacterCount(const std::string& Utf8)
 {
     size_t Count = 0;
@@ -97,19 +91,20 @@ void CheckShortNameLength(const std::string& Typed)
         throw EUsage("NAME must be at most five characters");
 }
 
-std::string ShortNameText(const std::string& Typed)
+TInsertion PrepareTypedInsertion(const tTactics& FileOrder, const std::string& Typed)
 {
     CheckShortNameLength(Typed);
     const std::string Name = Trim(Typed);
     std::u32string Chars;
     if (!DecodeUtf8(Name, Chars))
-        CannotWrite(Latin1ToUtf8(Name));
-    std::string Text;
-    for (char32_t C : Chars) {
-        C = LowerCase(C);
-        if (C > 0xFF || IsControlCharacter(C))
-            CannotWrite(Name);
-        Text += static_cast<char>(C);
+        throw EUnwritableShortName(Latin1ToUtf8(Name));
+    // What the dialog's field would hold: the name lower-cased as it types.
+    std::string Field;
+    for (char32_t C : Chars)
+        AppendUtf8(Field, LowerCase(C));
+    try {
+        return PrepareInsertion(FileOrder, Field);
+    } catch (const EUnwritableShortName&) {
+        throw EUnwritableShortName(Name); // as typed, not as lower-cased
     }
-    return Text;
 }

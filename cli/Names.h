@@ -3,6 +3,8 @@
 // whatever the locale, so the same typed name always means the same bytes.
 #pragma once
 
+#include "diskimage/AdfImage.h"
+
 #include <string>
 
 // An image name for a terminal or a line of text: UTF-8, with every control
@@ -17,13 +19,13 @@ std::string PrintableName(const std::string& Latin1);
 // ADF File" with the name as typed.
 std::string TypedEntryName(const std::string& Utf8);
 
-// The short name of an insertion as typed, by the maintenance dialog's rule:
-// blanks and control characters trimmed from both ends, lower-cased as the
-// dialog's field lower-cases, each character one byte of ISO 8859-1. A name
-// of more than five characters raises EUsage; an empty one returns "" (the
-// caller reports it in the dialog's order); a character beyond ISO 8859-1, a
-// control character or bytes that are not UTF-8 raise the dialog's "The name
-// %s cannot be written in VORN!: ..." refusal.
-std::string ShortNameText(const std::string& Typed);
+// An insertion's tactics file, already loaded (file order), with its short
+// name as typed, prepared by the core's rules (PrepareInsertion) on what the
+// maintenance dialog's field would hold: the name lower-cased as the field
+// lower-cases it. A name of more than five characters (after trimming) raises
+// EUsage; bytes that are not UTF-8 and the core's refusal of a character name
+// the name as typed (trimmed) in EUnwritableShortName; an empty name raises
+// EMissingShortName.
+TInsertion PrepareTypedInsertion(const tTactics& FileOrder, const std::string& Typed);
 // The same name's length check alone, made before any file is read.
 void CheckShortNameLength(const std::string& Typed);

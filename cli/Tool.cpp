@@ -46,6 +46,15 @@ const TCommand Commands[] = {
      "reference to the old name inside the image. Nothing is asked; the image is\n"
      "replaced as a whole, so a failure leaves it as it was.\n",
      1, false},
+    {"put", "put IMAGE ENTRY FILE", "write a tactics file over an entry's data",
+     "Writes the tactics file FILE (- for standard input) over the data of the\n"
+     "tactics entry ENTRY of the disk image IMAGE, keeping the entry's name, the\n"
+     "directory and every reference: only the entry's 6,080 bytes change. ENTRY is\n"
+     "typed as list prints it and matched as extract matches it. The entry must\n"
+     "hold 6,080 bytes inside the image and off the directory; its name may have\n"
+     "any length, since nothing is renamed. The image is replaced as a whole, so a\n"
+     "failure leaves it as it was.\n",
+     1, false},
     {"render", "render FILE -o OUT.png [--state S] [--zone Z] [--frame F] [--scale K]",
      "paint one frame as the editor shows it",
      "Paints one frame of the tactics file FILE as the editor's pitch view shows it,\n"

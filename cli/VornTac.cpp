@@ -23,8 +23,8 @@ TRunFunction RunFunctionOf(const std::string& Name)
         TRunFunction Run;
     } Table[] = {
         {"new", CmdNew},       {"list", CmdList},     {"extract", CmdExtract}, {"insert", CmdInsert},
-        {"export", CmdExport}, {"import", CmdImport}, {"diff", CmdDiff},       {"check", CmdCheck},
-        {"states", CmdStates}, {"mirror", CmdMirror},
+        {"put", CmdPut},       {"export", CmdExport}, {"import", CmdImport},   {"diff", CmdDiff},
+        {"check", CmdCheck},   {"states", CmdStates}, {"mirror", CmdMirror},
     };
     for (const auto& Entry : Table)
         if (Name == Entry.Name)
