@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "tests/diskimage/ImageBuilder.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -295,4 +296,111 @@ TEST(CliImage, CheckReportsEveryTacticsEntry)
         EXPECT_EQ(R.Err, "");
         EXPECT_EQ(ReadBytes(Path), C.Image);
     }
+}
+
+// put writes a tactics file over the entry's 6,080 bytes and nothing else:
+// the name, the directory and the references stay, whatever the name's length.
+TEST(CliImage, PutReplacesOnlyTheEntrysData)
+{
+    TempDir Dir;
+    const Bytes Put = TacticsFileBytes(RandomTactics(14));
+    WriteBytes(Dir / "mine.tac", Put);
+    WriteBytes(Dir / "short.tac", Bytes(6079, 1));
+    WriteBytes(Dir / "long.tac", Bytes(6081, 1));
+    struct TCase {
+        std::string Entry;
+        size_t Start; // where the data go, in units of 32 bytes
+    };
+    const TCase Written[] = {
+        {"team1.tac", 200}, // the first of two equal names
+        {"AB.TAC", 600},    // a name the insertion would refuse to rename
+        {"team2.tac", 1000},
+        {"longname.tac", 2400},
+    };
+    for (const TCase& C : Written) {
+        const std::string Image = GameImage().Save(Dir / "disk1.adf");
+        const TRun R = RunTac({"put", Image, C.Entry, Dir / "mine.tac"});
+        EXPECT_EQ(R.Exit, 0) << C.Entry << Describe(R);
+        EXPECT_EQ(R.Out + R.Err, "");
+        Bytes Expected = GameImage().Image;
+        std::copy(Put.begin(), Put.end(), Expected.begin() + C.Start * 32);
+        EXPECT_EQ(ReadBytes(Image), Expected) << C.Entry;
+        // The core, as the editor saves an entry, does the same.
+        const std::string Core = GameImage().Save(Dir / "core.adf");
+        tTactics FileOrder;
+        std::memcpy(&FileOrder, Put.data(), sizeof FileOrder);
+        PutTactics(Core, AsciiUpperCase(C.Entry), FileOrder);
+        EXPECT_EQ(ReadBytes(Core), Expected) << C.Entry;
+    }
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"core.adf", "disk1.adf", "long.tac", "mine.tac", "short.tac"}));
+}
+
+TEST(CliImage, PutRefusalsLeaveTheImageAsItWas)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "mine.tac", TacticsBytes(9));
+    WriteBytes(Dir / "short.tac", Bytes(6079, 1));
+    WriteBytes(Dir / "long.tac", Bytes(6081, 1));
+    TImageBuilder Other = GameImage();
+    Other.Put(FatOffset, std::string("disk2.dsk\0", 10));
+    const std::string OtherImage = Other.Save(Dir / "disk2.adf");
+    struct TCase {
+        std::vector<std::string> Args; // after "put"; %s is the image, %f the folder
+        std::string Err;
+        int Exit;
+    };
+    const TCase Cases[] = {
+        {{"%s", "team1.tac", "%f/short.tac"}, "%f/short.tac is not a valid Tactics File.", 1},
+        {{"%s", "team1.tac", "%f/long.tac"}, "%f/long.tac is not a valid Tactics File.", 1},
+        {{"%s", "team1.tac", "%f/missing.tac"}, "%f/missing.tac: File not found.", 1},
+        {{"%s", "nope.tac", "%f/mine.tac"}, "Cannot find Tactics file NOPE.TAC in ADF File.", 1},
+        // Only tactics entries can be chosen, as in the dialog's list.
+        {{"%s", "readme", "%f/mine.tac"}, "Cannot find Tactics file README in ADF File.", 1},
+        // An entry of the wrong size: the insertion's data rule and message.
+        {{"%s", "x\\x09q.tac", "%f/mine.tac"}, "ADF File X\\x09Q.TAC is an invalid Tactics file.", 1},
+        {{"%f/disk2.adf", "team1.tac", "%f/mine.tac"}, "%f/disk2.adf is not a valid ADF file of VORN! Disk 1.", 1},
+        {{"-", "team1.tac", "%f/mine.tac"},
+         "put: IMAGE cannot be standard input: the image is changed in place\nusage: vorn-tac put IMAGE ENTRY FILE", 2},
+        {{"%s", "team1.tac"}, "", 2},
+    };
+    for (const TCase& C : Cases) {
+        const std::string Image = GameImage().Save(Dir / "disk1.adf");
+        std::vector<std::string> Args{"put"};
+        for (std::string A : C.Args) {
+            if (A == "%s")
+                A = Image;
+            if (A.rfind("%f", 0) == 0)
+                A = Dir.Path() + A.substr(2);
+            Args.push_back(A);
+        }
+        const Bytes Input = TacticsBytes(9); // for "-", which is never read here
+        const TRun R = RunTac(Args, std::string(Input.begin(), Input.end()));
+        EXPECT_EQ(R.Exit, C.Exit) << Args[1] << " " << Args[2] << Describe(R);
+        EXPECT_EQ(R.Out, "");
+        if (!C.Err.empty()) {
+            std::string Err = C.Err;
+            for (size_t At; (At = Err.find("%f")) != std::string::npos;)
+                Err.replace(At, 2, Dir.Path());
+            EXPECT_EQ(R.Err, "vorn-tac: " + Err + "\n");
+        }
+        EXPECT_EQ(ReadBytes(Image), GameImage().Image) << Args[2];
+        EXPECT_EQ(ReadBytes(OtherImage), Other.Image);
+    }
+    EXPECT_EQ(ListDir(Dir.Path()),
+              (std::vector<std::string>{"disk1.adf", "disk2.adf", "long.tac", "mine.tac", "short.tac"}));
+}
+
+TEST(CliImage, PutIntoAReadOnlyImageChangesNothing)
+{
+    if (!PermissionsApply())
+        GTEST_SKIP() << "file permissions do not apply to this user";
+    TempDir Dir;
+    const std::string Image = GameImage().Save(Dir / "disk1.adf");
+    chmod(Image.c_str(), 0444);
+    WriteBytes(Dir / "mine.tac", TacticsBytes(9));
+    const TRun R = RunTac({"put", Image, "team1.tac", Dir / "mine.tac"});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied.\n");
+    EXPECT_EQ(ReadBytes(Image), GameImage().Image);
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "mine.tac"}));
 }

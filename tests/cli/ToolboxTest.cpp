@@ -124,6 +124,32 @@ TEST(CliToolbox, JsonPipelineThroughJq)
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"a.tac", "b.tac"}));
 }
 
+// An entry out of the image, edited with jq, and back over the same entry:
+// only its data change, its name and the references stay.
+TEST(CliToolbox, EntryRoundTripThroughAPipe)
+{
+    TempDir Dir;
+    tTactics T = RandomTactics(23);
+    TImageBuilder B = Latin1Image();
+    const Bytes Before = TacticsFileBytes(T);
+    B.AddTactics("team1.tac", 1800, Before);
+    B.PutReference(300000, "[disk1]team1.tac");
+    B.Save(Dir / "d.adf");
+    const TRun R = Shell("\"$TAC\" extract d.adf team1.tac - | \"$TAC\" export - | jq '(.frames[] | "
+                         "select(.frame == 12) | .players[] | select(.shirt == 7)) |= (.x = 100 | .y = 200)' | "
+                         "\"$TAC\" import - - | \"$TAC\" put d.adf team1.tac -",
+                         Dir.Path());
+    ASSERT_EQ(R.Exit, 0) << Describe(R);
+    EXPECT_EQ(R.Out + R.Err, "");
+    T.At(6, 12) = {100, 200};
+    const Bytes After = TacticsFileBytes(T);
+    ASSERT_NE(After, Before);
+    Bytes Expected = B.Image;
+    std::copy(After.begin(), After.end(), Expected.begin() + 1800 * 32);
+    EXPECT_EQ(ReadBytes(Dir / "d.adf"), Expected);
+    EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"d.adf"});
+}
+
 TEST(CliToolbox, ErrorsNameTheFile)
 {
     TempDir Dir;
