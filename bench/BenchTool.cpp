@@ -84,18 +84,16 @@ void Baseline_Read2KProcess(benchmark::State& State)
 
 const bool Registered = [] {
     for (auto* B : {benchmark::RegisterBenchmark("Tool_Insert", Tool_Insert),
+                    benchmark::RegisterBenchmark("Tool_Put", Tool_Put),
                     benchmark::RegisterBenchmark("Baseline_DurableCopyProcess", Baseline_DurableCopyProcess),
                     benchmark::RegisterBenchmark("Tool_List", Tool_List),
                     benchmark::RegisterBenchmark("Baseline_Read2KProcess", Baseline_Read2KProcess)})
         B->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (VORN_HAVE_PUT)
-        benchmark::RegisterBenchmark("Tool_Put", Tool_Put)->Unit(benchmark::kMillisecond)->UseRealTime();
     // Names as reported: timed by the wall clock (the work is in the child).
     AddRatio({"vorn-tac insert / durable copy of the image (processes)", "Tool_Insert/real_time",
               "Baseline_DurableCopyProcess/real_time", 1.5});
-    if (VORN_HAVE_PUT)
-        AddRatio({"vorn-tac put / durable copy of the image (processes)", "Tool_Put/real_time",
-                  "Baseline_DurableCopyProcess/real_time", 1.5});
+    AddRatio({"vorn-tac put / durable copy of the image (processes)", "Tool_Put/real_time",
+              "Baseline_DurableCopyProcess/real_time", 1.5});
     AddRatio({"vorn-tac list / reading 2 KB (processes)", "Tool_List/real_time", "Baseline_Read2KProcess/real_time",
               0});
     return true;
