@@ -1,5 +1,6 @@
 #include "FuzzImage.h"
 
+#include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
@@ -155,4 +156,76 @@ void ExpectInsertion(Bytes& Image, const TOracleEntry& Entry, const Bytes& Tacti
         std::fill(Image.begin() + K, Image.begin() + K + OldLength, 0);
         std::memcpy(&Image[K], New.data(), New.size());
     }
+}
+
+const char* const ImagePath = "disk1.adf";
+
+unsigned OracleDataProblems(const TOracleEntry& E, uint32_t Count)
+{
+    const size_t Begin = E.Start * size_t{32};
+    unsigned Problems = 0;
+    if (E.Size != TacSize)
+        Problems |= epSize;
+    if (Begin + TacSize > ImageSize)
+        Problems |= epOutside;
+    if (Begin < DirectoryOffset + 16 + 16 * size_t{Count} && Begin + TacSize > DirectoryOffset)
+        Problems |= epOverDirectory;
+    return Problems;
+}
+
+unsigned OracleNameProblems(const TOracleEntry& E)
+{
+    return E.Name.size() < 9 ? epShortName : 0u;
+}
+
+TOpen ExpectedOpen(const TOracle& O)
+{
+    if (!O.Valid)
+        return TOpen::NotValid;
+    if (O.Count == 0)
+        return TOpen::NoFiles;
+    if (!O.DirInside)
+        return TOpen::PastEnd;
+    return TOpen::Ok;
+}
+
+bool TRefusals::AddOpen(TOpen Open)
+{
+    switch (Open) {
+    case TOpen::NotValid:
+        Add(TRefusals::Open, std::string(ImagePath) + " is not a valid ADF file of VORN! Disk 1");
+        return false;
+    case TOpen::NoFiles:
+        Add(TRefusals::Open, "ADF File contains no files!");
+        return false;
+    case TOpen::PastEnd:
+        AddPastEnd();
+        return false;
+    case TOpen::Ok:
+        break;
+    }
+    return true;
+}
+
+bool TRefusals::Allows(const std::exception& E) const
+{
+    if (const auto* Io = dynamic_cast<const EInOutError*>(&E))
+        return FPastEnd && Io->ErrorCode() == 100;
+    TKind Kind;
+    if (dynamic_cast<const EFOpenError*>(&E))
+        Kind = Open;
+    else if (dynamic_cast<const ERangeError*>(&E))
+        Kind = Range;
+    else
+        return false;
+    for (const auto& A : FAllowed)
+        if (A.first == Kind && A.second == E.what())
+            return true;
+    return false;
+}
+
+bool ImageHolds(const Bytes& Image, size_t Offset, const void* Data, size_t Size)
+{
+    return Offset <= Image.size() && Size <= Image.size() - Offset &&
+           std::memcmp(Image.data() + Offset, Data, Size) == 0;
 }
