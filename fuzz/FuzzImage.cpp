@@ -61,32 +61,33 @@ bool MatchesUpper(const uint8_t* P, const std::string& Upper)
     return true;
 }
 
-TOracle ReadOracle(const Bytes& Image)
+void ReadOracle(const Bytes& Image, TOracle& O)
 {
-    TOracle O;
+    O.Valid = false;
+    O.Count = 0;
+    O.DirInside = false;
+    O.Entries.clear();
     if (Image.size() != ImageSize)
-        return O;
+        return;
     const std::string Header(reinterpret_cast<const char*>(&Image[DirectoryOffset]), 10);
     O.Valid = UpperAscii(Header) == std::string("DISK1.DSK\0", 10);
     if (!O.Valid)
-        return O;
+        return;
     O.Count = (Image[DirectoryOffset + 12] << 8) | Image[DirectoryOffset + 13];
     O.DirInside = DirectoryOffset + 16 + 16 * static_cast<size_t>(O.Count) <= ImageSize;
     if (!O.DirInside)
-        return O;
-    O.Entries.reserve(O.Count);
+        return;
+    O.Entries.resize(O.Count);
     for (size_t I = 1; I <= O.Count; ++I) {
         const size_t At = DirectoryOffset + 16 * I;
-        TOracleEntry E;
+        TOracleEntry& E = O.Entries[I - 1];
         const char* Name = reinterpret_cast<const char*>(&Image[At]);
         E.Name.assign(Name, std::find(Name, Name + 12, '\0'));
         E.Upper = UpperAscii(E.Name);
         E.Start = (Image[At + 12] << 8) | Image[At + 13];
         E.Size = (Image[At + 14] << 8) | Image[At + 15];
         E.Offset = At;
-        O.Entries.push_back(std::move(E));
     }
-    return O;
 }
 
 std::vector<std::string> TOracle::TacticsNames() const
@@ -128,6 +129,28 @@ std::vector<size_t> FindReferencesTo(const Bytes& Image, const std::string& Uppe
             Found.push_back(K);
     }
     return Found;
+}
+
+std::map<std::string, size_t> CountReferences(const Bytes& Image)
+{
+    const std::string Prefix = "[DISK1]";
+    std::map<std::string, size_t> Counts;
+    for (size_t K = 0; K + Prefix.size() < Image.size(); ++K) {
+        const void* Next = std::memchr(&Image[K], '[', Image.size() - Prefix.size() - K);
+        if (!Next)
+            break;
+        K = static_cast<size_t>(static_cast<const uint8_t*>(Next) - Image.data());
+        if (!MatchesUpper(&Image[K], Prefix))
+            continue;
+        // The name runs to the next zero, which must lie inside the image.
+        const size_t Begin = K + Prefix.size();
+        const size_t Span = std::min<size_t>(13, Image.size() - Begin);
+        const void* Zero = std::memchr(&Image[Begin], 0, Span);
+        if (Zero)
+            ++Counts[UpperAscii(std::string(reinterpret_cast<const char*>(&Image[Begin]),
+                                            static_cast<const uint8_t*>(Zero) - &Image[Begin]))];
+    }
+    return Counts;
 }
 
 std::string TrimBlanks(const std::string& S)
@@ -218,8 +241,10 @@ bool TRefusals::Allows(const std::exception& E) const
         Kind = Range;
     else
         return false;
+    // A message is read as C text: a name holding a zero byte (which no
+    // caller can hand over) ends it there.
     for (const auto& A : FAllowed)
-        if (A.first == Kind && A.second == E.what())
+        if (A.first == Kind && std::strcmp(A.second.c_str(), E.what()) == 0)
             return true;
     return false;
 }

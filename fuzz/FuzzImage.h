@@ -17,6 +17,7 @@
 #include "FuzzSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,9 @@ struct TOracle {
     // First entry whose upper-cased name equals the upper-cased Selected, or -1.
     int Find(const std::string& Selected) const;
 };
-TOracle ReadOracle(const Bytes& Image);
+// Reads the directory of Image into O, whose storage is reused from one run
+// to the next (a long directory is tens of thousands of entries).
+void ReadOracle(const Bytes& Image, TOracle& O);
 
 std::string UpperAscii(std::string S);
 // Whether the bytes at P, with ASCII a-z upper-cased, spell Upper.
@@ -65,10 +68,9 @@ bool MatchesUpper(const uint8_t* P, const std::string& Upper);
 // Zero-terminated "[disk1]" references to an upper-cased entry name (ASCII
 // letters compared case-insensitively).
 std::vector<size_t> FindReferencesTo(const Bytes& Image, const std::string& UpperName);
-inline size_t CountReferences(const Bytes& Image, const std::string& UpperName)
-{
-    return FindReferencesTo(Image, UpperName).size();
-}
+// How many such references name each entry name (of at most 12 bytes),
+// keyed by the upper-cased name: one pass for the whole directory.
+std::map<std::string, size_t> CountReferences(const Bytes& Image);
 
 // Leading and trailing bytes up to the blank removed.
 std::string TrimBlanks(const std::string& S);

@@ -117,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         std::memcpy(&Tactics, Buffer.data(), TacSize);
     }
     DecodeImage(Data, Size, GOriginal);
-    const TOracle O = ReadOracle(GOriginal);
+    static TOracle Oracle;
+    ReadOracle(GOriginal, Oracle);
+    const TOracle& O = Oracle;
     const TOpen Open = ExpectedOpen(O);
     const std::string Selected = Selection.Name(O);
 

@@ -34,23 +34,23 @@ void CheckListing(const TAdfImageData& Image, const TOracle& O, TOpen Open)
 }
 
 // Refusals of the operations that need at least one tactics entry.
-TRefusals TacticsRefusals(const TOracle& O, TOpen Open)
+TRefusals TacticsRefusals(const std::vector<std::string>& Names, TOpen Open)
 {
     TRefusals Refusals;
-    if (Refusals.AddOpen(Open) && O.TacticsNames().empty())
+    if (Refusals.AddOpen(Open) && Names.empty())
         Refusals.Add(TRefusals::Open, std::string("Unable to find any Tactics files in ") + ImagePath);
     return Refusals;
 }
 
-void CheckTacticsListing(const TAdfImageData& Image, const TOracle& O, TOpen Open)
+void CheckTacticsListing(const TAdfImageData& Image, const std::vector<std::string>& Names, TOpen Open)
 {
     std::vector<std::string> Listed;
-    if (Outcome(TacticsRefusals(O, Open), "tactics listing", [&] { Listed = ListTacticsEntries(Image); }))
-        FUZZ_REQUIRE(Listed == O.TacticsNames(), "the tactics entries were listed wrongly");
+    if (Outcome(TacticsRefusals(Names, Open), "tactics listing", [&] { Listed = ListTacticsEntries(Image); }))
+        FUZZ_REQUIRE(Listed == Names, "the tactics entries were listed wrongly");
 }
 
 void CheckRow(const TTacticsEntryCheck& Row, const TOracleEntry& E, const TOracle& O, size_t Position,
-              size_t HiddenBy, const Bytes& Image)
+              size_t HiddenBy, const std::map<std::string, size_t>& References)
 {
     const unsigned Problems = OracleDataProblems(E, O.Count) | OracleNameProblems(E);
     FUZZ_REQUIRE(Row.Name == E.Upper && Row.Start == E.Start && Row.Size == E.Size && Row.Position == Position &&
@@ -62,22 +62,27 @@ void CheckRow(const TTacticsEntryCheck& Row, const TOracleEntry& E, const TOracl
                      Row.Replaceable == (Problems == 0) &&
                      Row.Extractable == !(Problems & (epSize | epOutside)),
                  "check flags of " + E.Upper);
-    FUZZ_REQUIRE(Row.References == CountReferences(Image, E.Upper), "references of " + E.Upper);
+    const auto Found = References.find(E.Upper);
+    FUZZ_REQUIRE(Row.References == (Found == References.end() ? 0 : Found->second), "references of " + E.Upper);
 }
 
-void CheckTacticsCheck(const TAdfImageData& Image, const TOracle& O, TOpen Open)
+void CheckTacticsCheck(const TAdfImageData& Image, const TOracle& O, const std::vector<std::string>& Names,
+                       TOpen Open)
 {
     std::vector<TTacticsEntryCheck> Rows;
-    if (!Outcome(TacticsRefusals(O, Open), "check", [&] { Rows = CheckTacticsEntries(Image); }))
+    if (!Outcome(TacticsRefusals(Names, Open), "check", [&] { Rows = CheckTacticsEntries(Image); }))
         return;
-    FUZZ_REQUIRE(Rows.size() == O.TacticsNames().size(), "the check saw other entries");
+    FUZZ_REQUIRE(Rows.size() == Names.size(), "the check saw other entries");
+    const std::map<std::string, size_t> References = CountReferences(Image.Data);
     std::map<std::string, size_t> FirstOfName; // position from 1
     size_t R = 0;
     for (size_t I = 0; I < O.Entries.size(); ++I) {
         const TOracleEntry& E = O.Entries[I];
+        // Only a tactics entry can hide a tactics entry (same name).
+        if (E.Upper.find(".TAC") == std::string::npos)
+            continue;
         const size_t First = FirstOfName.emplace(E.Upper, I + 1).first->second;
-        if (E.Upper.find(".TAC") != std::string::npos)
-            CheckRow(Rows[R++], E, O, I + 1, First == I + 1 ? 0 : First, Image.Data);
+        CheckRow(Rows[R++], E, O, I + 1, First == I + 1 ? 0 : First, References);
     }
 }
 
@@ -102,19 +107,39 @@ void CheckExtraction(const TAdfImageData& Image, const TOracle& O, TOpen Open, c
 
 } // namespace
 
+// A directory may hold up to 56,255 entries, and an input that reaches that
+// size costs a hundred times a small one; left alone, the fuzzer spends most
+// of its time on them. Unless the command line says otherwise, inputs are
+// chosen with their running time in mind (libFuzzer reads the flags after
+// this call; a flag given on the command line comes later and wins).
+extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
+{
+    static std::vector<char*> Args;
+    static char Flag[] = "-entropic_scale_per_exec_time=1";
+    Args.assign(*Argv, *Argv + *Argc);
+    Args.insert(Args.begin() + (Args.empty() ? 0 : 1), Flag);
+    Args.push_back(nullptr);
+    *Argc = static_cast<int>(Args.size() - 1);
+    *Argv = Args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TSelection Selection;
     Selection.Take(Data, Size);
     static TAdfImageData Image{ImagePath, {}};
     DecodeImage(Data, Size, Image.Data);
-    const TOracle O = ReadOracle(Image.Data);
+    static TOracle Oracle;
+    ReadOracle(Image.Data, Oracle);
+    const TOracle& O = Oracle;
     const TOpen Open = ExpectedOpen(O);
 
     CheckValidation(Image, O);
     CheckListing(Image, O, Open);
-    CheckTacticsListing(Image, O, Open);
-    CheckTacticsCheck(Image, O, Open);
+    const std::vector<std::string> Names = O.TacticsNames();
+    CheckTacticsListing(Image, Names, Open);
+    CheckTacticsCheck(Image, O, Names, Open);
     CheckExtraction(Image, O, Open, Selection.Name(O));
     return 0;
 }
