@@ -1,5 +1,7 @@
 #include "DataMod.h"
 
+#include "diskimage/ADF.h"
+
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -88,9 +90,19 @@ tmodDialogs::tmodDialogs()
       dlgTactics("Select Tactics File", {TacticsFiles, AllFiles}, "", false,
                  TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist)
 {
+    // A maintenance dialog opened without a picker of its own uses these.
+    SetDefaultFilePicker([this](bool Save, std::string& FileName) { return PickTacticsFile(Save, FileName); });
 }
 
-tmodDialogs::~tmodDialogs() = default;
+tmodDialogs::~tmodDialogs()
+{
+    SetDefaultFilePicker(nullptr);
+}
+
+bool tmodDialogs::PickTacticsFile(bool Save, std::string& FileName)
+{
+    return ExecuteDialog(Save ? dlgCreate.get() : dlgTactics.get(), FileName);
+}
 
 std::string DialogDirectoryPart(const std::string& FileName)
 {

@@ -62,6 +62,10 @@ public:
     // user accepted; FileName comes back as the chosen full path, or after a
     // cancel unchanged.
     bool ExecuteDialog(QFileDialog* Dialog, std::string& FileName);
+
+    // ExecuteDialog with dlgCreate to save a tactics file, dlgTactics to open
+    // one: the maintenance dialog's picker.
+    bool PickTacticsFile(bool Save, std::string& FileName);
 };
 
 // Created at start-up before the main window; lives until the program ends.

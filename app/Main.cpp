@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "DataMod.h"
+#include "diskimage/ADF.h"
 #include "editor/Editor.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
@@ -94,7 +95,8 @@ void tfrmMain::MaintainAdf(tAdfMode Mode, const std::string& ImageName)
         modDialogs->ExecuteDialog(modDialogs->dlgADF, Name);
     if (Name.empty())
         return;
-    tfrmADF Dialog(this, Name, Mode);
+    tfrmADF Dialog(this, Name, Mode,
+                   [](bool Save, std::string& FileName) { return modDialogs->PickTacticsFile(Save, FileName); });
     RunModal(Dialog);
 }
 

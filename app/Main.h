@@ -1,7 +1,7 @@
 // The main window: a launcher for the five commands, and the command line.
 #pragma once
 
-#include "diskimage/ADF.h"
+#include "diskimage/AdfImage.h"
 
 #include <QWidget>
 

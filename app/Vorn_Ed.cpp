@@ -10,15 +10,18 @@
 
 int main(int argc, char** argv)
 {
-    TApplication Application(argc, argv);
+    // The program's argument is the first one, whatever it looks like: Qt is
+    // given none of them, so that a file named like one of its options
+    // ("-style", "-reverse") reaches the program.
+    const std::vector<std::string> Arguments(argv + 1, argv + argc);
+    int QtArgc = 1;
+    TApplication Application(QtArgc, argv);
 
     auto Dialogs = std::make_unique<tmodDialogs>();
     modDialogs = Dialogs.get();
     auto MainForm = std::make_unique<tfrmMain>();
     frmMain = MainForm.get();
 
-    // Qt has taken its own options out of argv; what remains is ours, as bytes.
-    std::vector<std::string> Arguments(argv + 1, argv + argc);
     Guarded([&] { frmMain->FormCreate(Arguments); });
 
     frmMain->show();

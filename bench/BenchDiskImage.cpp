@@ -81,6 +81,19 @@ void BM_InsertTactics(benchmark::State& State)
 }
 BENCHMARK(BM_InsertTactics)->Unit(benchmark::kMillisecond);
 
+// The put: the same image written back with one entry's data replaced,
+// keeping its name and references.
+void BM_PutTactics(benchmark::State& State)
+{
+    const std::string Image = BenchPath("put.adf");
+    PutFile(Image, GameLikeImage());
+    tTactics Tactics;
+    FillDefaultTactics(Tactics);
+    for (auto _ : State)
+        PutTactics(Image, "tac02.tac", Tactics);
+}
+BENCHMARK(BM_PutTactics)->Unit(benchmark::kMillisecond);
+
 void BM_ExtractTactics(benchmark::State& State)
 {
     const std::string Image = BenchPath("extract.adf");
@@ -103,6 +116,8 @@ BENCHMARK(BM_ListTactics)->Unit(benchmark::kMicrosecond);
 const bool Registered = [] {
     AddRatio({"insertion / durable copy of the image", "BM_InsertTactics", "BM_DurableCopyImage", 1.5});
     AddRatio({"  the same / with the folder synced too", "BM_InsertTactics", "BM_DurableCopyImageSyncFolder", 0});
+    AddRatio({"put / durable copy of the image", "BM_PutTactics", "BM_DurableCopyImage", 1.5});
+    AddRatio({"  the same / with the folder synced too", "BM_PutTactics", "BM_DurableCopyImageSyncFolder", 0});
     AddRatio({"extraction / durable write of 6,080 bytes", "BM_ExtractTactics", "BM_DurableWrite6080", 0});
     AddRatio({"  the same / with the folder synced too", "BM_ExtractTactics", "BM_DurableWrite6080SyncFolder", 0});
     return true;

@@ -1,13 +1,14 @@
 // The editor's view at its designed size: one repaint (composition in the
-// off-screen image and the copy to the view) and one drag move (mapping,
-// clamping, storing, repainting), against the 16.7 ms frame of a 60 Hz
-// display.
+// off-screen image and the copy to the view), one drag move (mapping,
+// clamping, storing, repainting), an undo with its redo, a mirror of a state
+// and a keyboard move, against the 16.7 ms frame of a 60 Hz display.
 #include "BenchSupport.h"
 
 #include "editor/Editor.h"
 #include "tactics/Common.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <memory>
@@ -80,10 +81,65 @@ void BM_EditorDragMoveEvent(benchmark::State& State)
 }
 BENCHMARK(BM_EditorDragMoveEvent)->Unit(benchmark::kMicrosecond);
 
+// Undo and redo between two zones: a drag in zone 1 and one in zone 2, then
+// per round two undos and two redos, two of the four moving to the other
+// zone first (commit, load, repaint) as an undo of another frame does.
+void BM_EditorUndoRedo(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    for (int Zone : {1, 2}) {
+        Editor->FZone = Zone;
+        Editor->CommitFrame();
+        Editor->LoadFrame();
+        const QPoint At = GrabPlayer(*Editor);
+        Editor->pbxRenderMouseMove(ssLeft, At.x() + 5, At.y() - 20);
+        Editor->pbxRenderMouseUp(Qt::LeftButton, ssLeft, At.x() + 5, At.y() - 20);
+    }
+    for (auto _ : State) {
+        Editor->Undo();
+        Editor->Undo();
+        Editor->Redo();
+        Editor->Redo();
+    }
+    if (Editor->FHistory.Count() != 2)
+        std::abort();
+}
+BENCHMARK(BM_EditorUndoRedo)->Unit(benchmark::kMicrosecond);
+
+// Mirror of a twelve-zone state: committed, mirrored, recorded, loaded and
+// repainted; two per round, so the set returns to where it was.
+void BM_EditorMirrorState(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    for (auto _ : State)
+        Editor->MirrorStateClick();
+    const size_t Steps = Editor->FHistory.Count();
+    if (Steps == 0)
+        std::abort();
+}
+BENCHMARK(BM_EditorMirrorState)->Unit(benchmark::kMicrosecond);
+
+// One arrow key in the focused view: the chosen player moved a pitch unit,
+// clamped, recorded and repainted.
+void BM_EditorKeyboardMove(benchmark::State& State)
+{
+    auto Editor = ShownEditor();
+    Editor->ChoosePlayer(5);
+    int Step = 0;
+    for (auto _ : State) {
+        Editor->pbxRenderKeyDown(Step % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        ++Step;
+    }
+}
+BENCHMARK(BM_EditorKeyboardMove)->Unit(benchmark::kMicrosecond);
+
 const bool Registered = [] {
     AddBudget({"editor repaint (frame 16.7 ms)", "BM_EditorRepaint", FrameBudgetNs});
     AddBudget({"drag move (a tenth of the frame, 1.67 ms)", "BM_EditorDragMove", FrameBudgetNs / 10});
     AddBudget({"drag move as a pointer event (1.67 ms)", "BM_EditorDragMoveEvent", FrameBudgetNs / 10});
+    AddBudget({"two undos and two redos (4 x 1.67 ms)", "BM_EditorUndoRedo", 4 * FrameBudgetNs / 10});
+    AddBudget({"mirror of a twelve-zone state (1.67 ms)", "BM_EditorMirrorState", FrameBudgetNs / 10});
+    AddBudget({"keyboard move (1.67 ms)", "BM_EditorKeyboardMove", FrameBudgetNs / 10});
     return true;
 }();
 

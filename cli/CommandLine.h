@@ -1,5 +1,5 @@
 // The command line of one vorn-tac command: its positional arguments and its
-// options, checked against what the command accepts.
+// options, checked against what the command accepts (getopt_long underneath).
 #pragma once
 
 #include "platform/Errors.h"
@@ -15,22 +15,25 @@ public:
 };
 
 struct TOptionSpec {
-    const char* Name;   // "-o", "--state", "--all"
+    const char* Long;  // "output", "state", "all": given as --output
+    char Short;        // 'o' for -o, 0 for none
     bool TakesValue;
 };
 
 class TCommandLine {
 public:
     // Splits Args (everything after the command's name). Options may stand
-    // anywhere; "--" ends them, so a file may be named "-x". "--name=value"
-    // is the same as "--name value". Raises EUsage for an unknown option, a
-    // missing value, an option given twice, or a positional count outside
-    // MinArgs..MaxArgs.
+    // anywhere; "--" ends them, so a file may be named "-x"; "-" alone is an
+    // argument (standard input or output). "--name=value", "--name value",
+    // "-oVALUE" and "-o VALUE" are the same. Raises EUsage for an unknown
+    // option, a missing value, an option given twice, or a positional count
+    // outside MinArgs..MaxArgs.
     TCommandLine(const std::vector<std::string>& Args, const std::vector<TOptionSpec>& Options,
                  size_t MinArgs, size_t MaxArgs);
 
     const std::vector<std::string>& Positional() const { return FPositional; }
     const std::string& Arg(size_t Index) const { return FPositional.at(Index); }
+    // By the option's long name ("output").
     bool Has(const std::string& Option) const { return FValues.count(Option) != 0; }
     // The option's value, or Default when it was not given.
     std::string Value(const std::string& Option, const std::string& Default = "") const;

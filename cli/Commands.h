@@ -3,10 +3,11 @@
 // command line), which the caller reports.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "Tool.h"
 
-using TArgs = std::vector<std::string>;
+#include "tactics/Common.h"
+
+#include <string>
 
 int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
@@ -18,8 +19,16 @@ int CmdExport(const TArgs& Args);
 int CmdImport(const TArgs& Args);
 int CmdDiff(const TArgs& Args);
 int CmdCheck(const TArgs& Args);
+int CmdStates(const TArgs& Args);
+int CmdMirror(const TArgs& Args);
 
-// Writes to standard output; a failed write raises EInOutError.
-void WriteStdout(const std::string& Text);
-// Writes bytes to a file atomically (to "-": standard output).
-void WriteWholeFile(const std::string& Path, const std::string& Data);
+// Loads a tactics file (native order, or file order without Swap), "-" for
+// standard input; an input/output error names the file.
+tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);
+
+// A game state given by its position 0 to 17 in the editor's list or by its
+// name; EUsage for --state otherwise.
+int ParseStateArg(const std::string& S);
+
+// The bytes of a tactics file holding a native-order set.
+std::string TacticsFileText(const tTactics& Tactics);

@@ -1,14 +1,15 @@
-// The commands that work on tactics files alone.
+// The commands that work on tactics files alone, and the game states.
 #include "CommandLine.h"
 #include "Commands.h"
-#include "TacticsDiff.h"
-#include "TacticsJson.h"
+#include "Streams.h"
 
 #include "platform/Errors.h"
-#include "platform/FileIO.h"
 #include "tactics/Common.h"
+#include "tactics/GameStates.h"
+#include "tactics/Mirror.h"
+#include "tactics/TacticsDiff.h"
+#include "tactics/TacticsJson.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -17,64 +18,155 @@ namespace {
 // reading it whole would only waste memory.
 constexpr size_t MaxJsonSize = 16 * 1024 * 1024;
 
-tTactics Load(const std::string& FileName)
+const TOptionSpec ForceOption{"force", 'f', false};
+
+// Writes a new tactics file, or replaces one when forced.
+void WriteTacticsFile(const std::string& Path, const tTactics& Tactics)
 {
-    tTactics T;
-    LoadTactics(FileName, T, /*Swap=*/true);
-    return T;
+    WriteOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary);
 }
 
 } // namespace
 
-void WriteStdout(const std::string& Text)
+tTactics LoadTacticsArg(const std::string& Path, bool Swap)
 {
-    if (!Text.empty() && std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
-        throw InOutErrorFromErrno(errno, "");
-    if (std::fflush(stdout) != 0)
-        throw InOutErrorFromErrno(errno, "");
+    const std::string Real = InputPath(Path);
+    tTactics T;
+    OnFile(InputName(Path), [&] { LoadTactics(Real, T, Swap); });
+    return T;
 }
 
-void WriteWholeFile(const std::string& Path, const std::string& Data)
+std::string TacticsFileText(const tTactics& Tactics)
 {
-    if (Path == "-")
-        WriteStdout(Data);
-    else
-        AtomicWriteFile(Path, Data.data(), Data.size());
+    tTactics FileOrder = Tactics;
+    SwapTactics(FileOrder);
+    return std::string(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
+}
+
+int ParseStateArg(const std::string& S)
+{
+    long long Index;
+    if (ParseInt(S, 0, GameStateCount - 1, Index))
+        return static_cast<int>(Index);
+    const int Found = FindGameState(S);
+    if (Found < 0)
+        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
+    return Found;
 }
 
 int CmdNew(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {}, 1, 1);
-    CreateTacticsFile(Cmd.Arg(0));
+    const TCommandLine Cmd(Args, {ForceOption}, 1, 1);
+    const std::string& Target = Cmd.Arg(0);
+    CheckOutputTarget(Target, TOutputKind::Binary);
+    CheckNewFile(Target, Cmd.Has("force"));
+    tTactics T;
+    FillDefaultTactics(T);
+    WriteTacticsFile(Target, T);
     return 0;
 }
 
 int CmdExport(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {{"-o", true}}, 1, 1);
-    WriteWholeFile(Cmd.Value("-o", "-"), TacticsToJson(Load(Cmd.Arg(0))));
+    const TCommandLine Cmd(Args, {{"output", 'o', true}}, 1, 1);
+    WriteOutput(Cmd.Value("output", "-"), TacticsToJson(LoadTacticsArg(Cmd.Arg(0))), TOutputKind::Text);
     return 0;
 }
 
 int CmdImport(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {}, 2, 2);
+    const TCommandLine Cmd(Args, {ForceOption}, 2, 2);
     const std::string& Source = Cmd.Arg(0);
-    const tTactics T =
-        TacticsFromJson(ReadWholeFile(Source, MaxJsonSize), Source == "-" ? "standard input" : Source);
-    SaveTactics(Cmd.Arg(1), T);
+    const std::string& Target = Cmd.Arg(1);
+    CheckOutputTarget(Target, TOutputKind::Binary);
+    const tTactics T = TacticsFromJson(ReadWholeInput(Source, MaxJsonSize), InputName(Source));
+    // The input is checked first, as the dialog reads its file first.
+    CheckNewFile(Target, Cmd.Has("force"));
+    WriteTacticsFile(Target, T);
     return 0;
 }
 
 int CmdDiff(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {}, 2, 2);
-    const tTactics A = Load(Cmd.Arg(0));
-    const tTactics B = Load(Cmd.Arg(1));
+    const TCommandLine Cmd(Args, {{"quiet", 'q', false}}, 2, 2);
+    if (Cmd.Arg(0) == "-" && Cmd.Arg(1) == "-")
+        throw EUsage("standard input (\"-\") can be read only once");
+    const tTactics A = LoadTacticsArg(Cmd.Arg(0));
+    const tTactics B = LoadTacticsArg(Cmd.Arg(1));
+    if (Cmd.Has("quiet"))
+        return A == B ? 0 : 1;
     std::string Out;
     const std::vector<std::string> Lines = DiffTactics(A, B);
     for (const std::string& L : Lines)
         Out += L + "\n";
     WriteStdout(Out);
     return Lines.empty() ? 0 : 1;
+}
+
+namespace {
+
+std::string Padded(std::string S, size_t Width)
+{
+    if (S.size() < Width)
+        S.resize(Width, ' ');
+    return S;
+}
+
+// The twelve zones as they lie in the view: numbered from the bottom right,
+// up each column, then leftwards.
+const char* const ZoneGrid =
+    "Where the zones lie, the pitch drawn as the editor and render show it. The\n"
+    "team defends the goal at the bottom (its kick-off half) and attacks upwards.\n"
+    "\n"
+    "               attacking: the opponents' goal\n"
+    "              +--------+--------+--------+\n"
+    "              |   12   |    8   |    4   |\n"
+    "              +--------+--------+--------+\n"
+    "              |   11   |    7   |    3   |\n"
+    "              +--------+--------+--------+\n"
+    "              |   10   |    6   |    2   |\n"
+    "              +--------+--------+--------+\n"
+    "              |    9   |    5   |    1   |\n"
+    "              +--------+--------+--------+\n"
+    "                 defending: the team's goal\n"
+    "\n"
+    "Two zones (corners): zone 1 is the left half, zone 2 the right half.\n"
+    "One zone (goal kicks, kick-offs): the whole pitch.\n";
+
+} // namespace
+
+int CmdStates(const TArgs& Args)
+{
+    const TCommandLine Cmd(Args, {}, 0, 0);
+    std::string Out = "state  name                        zones  frames\n";
+    for (int S = 0; S < GameStateCount; ++S) {
+        const tGameStateData& G = GameStates[S];
+        const int Zones = ZoneCountOf(G.Layout);
+        std::string Frames = std::to_string(G.FirstFrame);
+        if (Zones > 1)
+            Frames += " to " + std::to_string(G.FirstFrame + Zones - 1) + " (zone 1 to " + std::to_string(Zones) + ")";
+        Out += Padded(std::to_string(S), 7) + Padded(G.Name, 28) + Padded(std::to_string(Zones), 7) + Frames + "\n";
+    }
+    Out += std::string("\nThe frame of a state and zone is the state's first frame + zone - 1.\n\n") + ZoneGrid;
+    WriteStdout(Out);
+    return 0;
+}
+
+int CmdMirror(const TArgs& Args)
+{
+    const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
+    const std::string& Source = Cmd.Arg(0);
+    // Without -o the file itself is rewritten (standard output for "-").
+    const std::string Target = Cmd.Value("output", Source);
+    CheckOutputTarget(Target, TOutputKind::Binary);
+    const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
+    tTactics T = LoadTacticsArg(Source);
+    if (State < 0)
+        MirrorTactics(T);
+    else
+        MirrorState(T, State);
+    if (Cmd.Has("output"))
+        CheckNewFile(Target, Cmd.Has("force"));
+    WriteTacticsFile(Target, T);
+    return 0;
 }

@@ -1,6 +1,7 @@
 #include "ADF.h"
 
-#include "app/DataMod.h"
+#include "AdfEntryStore.h"
+#include "editor/Editor.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -52,7 +54,18 @@ QString FromImageText(const std::string& S)
     return QString::fromLatin1(S.data(), static_cast<int>(S.size()));
 }
 
+TFilePicker& DefaultFilePicker()
+{
+    static TFilePicker Picker;
+    return Picker;
+}
+
 } // namespace
+
+void SetDefaultFilePicker(TFilePicker Picker)
+{
+    DefaultFilePicker() = std::move(Picker);
+}
 
 std::string AddBackslash(const std::string& Path)
 {
@@ -72,7 +85,8 @@ std::string SafeFileNamePart(const std::string& Name)
     return Result;
 }
 
-tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode) : QDialog(AOwner)
+tfrmADF::tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode, TFilePicker Picker)
+    : QDialog(AOwner), FPicker(Picker ? std::move(Picker) : DefaultFilePicker())
 {
     BuildForm();
     FMode = Mode;
@@ -141,6 +155,11 @@ void tfrmADF::BuildForm()
     connect(btnPick, &QPushButton::clicked, this, [this] { Guarded([this] { btnPickClick(btnPick); }); });
     connect(btnAction, &QPushButton::clicked, this, [this] { Guarded([this] { btnActionClick(btnAction); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { reject(); }); });
+
+    lstADF->setToolTip(QStringLiteral("Double-click or F4: edit these Tactics inside the ADF file"));
+    connect(lstADF, &QListWidget::itemDoubleClicked, this, [this] { Guarded([this] { lstADFDblClick(lstADF); }); });
+    auto* EditKey = new QShortcut(QKeySequence(EditEntryKey), this);
+    connect(EditKey, &QShortcut::activated, this, [this] { Guarded([this] { lstADFDblClick(lstADF); }); });
 }
 
 void tfrmADF::OpenImage(TBinaryFile& File, bool ForWriting)
@@ -228,9 +247,7 @@ void tfrmADF::UpdateShortName()
 void tfrmADF::btnPickClick(QObject*)
 {
     std::string Name = Trim(FromQ(edtFilename->text()));
-    QFileDialog* Dialog = FMode == amExtract ? static_cast<QFileDialog*>(modDialogs->dlgCreate)
-                                             : static_cast<QFileDialog*>(modDialogs->dlgTactics);
-    if (modDialogs->ExecuteDialog(Dialog, Name)) {
+    if (FPicker && FPicker(FMode == amExtract, Name)) {
         edtFilename->setText(ToQ(Name));
         UpdateShortName();
     }
@@ -243,24 +260,34 @@ void tfrmADF::btnActionClick(QObject*)
         MessageDlg(std::string("Please specify the name of the Tactics file"), mtInformation, mbOK);
         return;
     }
-    const std::string ShortName =
-        FMode == amInsert ? Trim(ShortNameToImageText(edtShortName->text().toStdString())) : std::string();
     if (FMode == amInsert) {
-        tTactics FileOrder;
-        LoadTactics(FileName, FileOrder, false);
-        if (ShortName.empty()) {
-            MessageDlg(std::string("Please give the Tactics a name that will be used in VORN!"), mtInformation,
-                       mbOK);
+        TInsertion Insertion;
+        try {
+            Insertion = PrepareInsertion(FileName, edtShortName->text().toStdString());
+        } catch (const EMissingShortName& Missing) {
+            // A notice, not an error: the user has only to type a name.
+            MessageDlg(std::string(Missing.what()), mtInformation, mbOK);
             throw EAbort();
         }
         if (MessageDlg(std::string("Are you sure that you want to replace the existing VORN! Tactics with this file?"),
                        mtConfirmation, mbYesNo) != mrYes)
             throw EAbort();
         const THourglass Busy;
-        InsertTactics(FImagePath, SelectedName(), FileOrder, ShortName);
+        InsertTactics(FImagePath, SelectedName(), Insertion.FileOrder, Insertion.ShortName);
     } else {
         ExtractTactics(FImagePath, SelectedName(), FileName);
     }
     MessageDlg(std::string(AdfDoneMessages[FMode]), mtInformation, mbOK);
     done(QDialog::Rejected);
+}
+
+void tfrmADF::lstADFDblClick(QObject*)
+{
+    const std::string Name = SelectedName();
+    if (Name.empty())
+        return;
+    // The editor works on the entry as on a file; the list, the selection and
+    // the fields are not touched, since a save changes only the entry's data.
+    tfrmEditor Editor(this, std::make_unique<TAdfEntryStore>(FImagePath, Name));
+    RunModal(Editor);
 }

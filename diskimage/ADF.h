@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,17 @@ class QLabel;
 class QPushButton;
 class QFrame;
 class TBinaryFile;
+
+// How the dialog asks the user for a tactics file: in extract mode (Save
+// true) with the rules of a save dialog, in insert mode with those of an open
+// dialog for an existing file. FileName is proposed; the result says whether
+// the user accepted, and FileName then holds the chosen full path (after a
+// cancel it is unchanged).
+using TFilePicker = std::function<bool(bool Save, std::string& FileName)>;
+
+// The picker a dialog uses when its caller hands it none: the program's file
+// dialogs register theirs for as long as they exist (nullptr removes it).
+void SetDefaultFilePicker(TFilePicker Picker);
 
 // "AddBackslash": Path with one separator appended unless it is empty or
 // already ends in one.
@@ -27,11 +40,16 @@ std::string AddBackslash(const std::string& Path);
 // characters become '_', and so does a whole name "." or "..".
 std::string SafeFileNamePart(const std::string& Name);
 
+// The key that opens the editor on the selected entry, as a double-click does
+// (Return stays the action button's).
+constexpr int EditEntryKey = Qt::Key_F4;
+
 class tfrmADF : public QDialog {
     Q_OBJECT
 public:
     // Throws (and nothing is shown) when the image cannot be used.
-    tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode);
+    // Picker chooses the file of the "..." button; without one, the default.
+    tfrmADF(QWidget* AOwner, const std::string& ImagePath, tAdfMode Mode, TFilePicker Picker = nullptr);
     ~tfrmADF() override;
 
     QFrame* pnlADF;
@@ -56,6 +74,9 @@ public:
     void edtFilenameChange(QObject* Sender);
     void btnPickClick(QObject* Sender);
     void btnActionClick(QObject* Sender);
+    // A double-click on an entry, or EditEntryKey: the editor on that entry's
+    // data, saved back into the image in place. The dialog stays as it was.
+    void lstADFDblClick(QObject* Sender);
 
     tAdfMode FMode;
     std::string FImagePath;
@@ -67,4 +88,5 @@ private:
 
     // The listed names as the image holds them; the items show them decoded.
     std::vector<std::string> FNames;
+    TFilePicker FPicker;
 };

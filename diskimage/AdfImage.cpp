@@ -60,20 +60,23 @@ bool TacticsDataOverDirectory(const tFatEntry& Entry, uint16_t Count)
     return Begin < EntryOffset(Count) && Begin + TacticsFileSize > FatOffset;
 }
 
-// Opens, validates and reads the directory: the start of every operation.
-std::vector<tFatEntry> OpenAndReadDirectory(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
+// The "not a valid ADF file" refusal of an image of the wrong size or header.
+EFOpenError NotDisk1(const std::string& ImagePath)
 {
-    OpenAdfImage(File, ImagePath, ForWriting);
-    return ReadAdfDirectory(File);
+    return EFOpenError(FormatMessage("%s is not a valid ADF file of VORN! Disk 1", ImagePath));
 }
 
-// The entry the operation works on; "Cannot find" when there is none.
-size_t SelectedEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName)
+// The directory header's entry count, from the image's bytes.
+uint16_t CountOf(const TAdfImageData& Image)
 {
-    const int Index = FindFatEntry(Entries, SelectedName);
-    if (Index < 0)
-        throw ERangeError(NotFoundMessage(SelectedName));
-    return static_cast<size_t>(Index);
+    tFatHeader Header;
+    std::memcpy(&Header, Image.Data.data() + FatOffset, sizeof Header);
+    return FatCount(Header);
+}
+
+std::string NoTacticsMessage(const std::string& ImagePath)
+{
+    return FormatMessage("Unable to find any Tactics files in %s", ImagePath);
 }
 
 } // namespace
@@ -133,7 +136,7 @@ void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriti
             Valid = IsDisk1Header(Header);
         }
         if (!Valid)
-            throw EFOpenError(FormatMessage("%s is not a valid ADF file of VORN! Disk 1", ImagePath));
+            throw NotDisk1(ImagePath);
     } catch (...) {
         // The first error is the one to report.
         try {
@@ -168,6 +171,22 @@ int FindFatEntry(const std::vector<tFatEntry>& Entries, const std::string& Selec
     return -1;
 }
 
+size_t SelectFatEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName)
+{
+    const int Index = FindFatEntry(Entries, SelectedName);
+    if (Index < 0)
+        throw ERangeError(NotFoundMessage(SelectedName));
+    return static_cast<size_t>(Index);
+}
+
+std::string TacticsEntrySelection(const std::string& EntryName)
+{
+    const std::string Upper = AsciiUpperCase(EntryName);
+    if (!IsTacticsEntryName(Upper))
+        throw ERangeError(NotFoundMessage(Upper));
+    return Upper;
+}
+
 std::vector<std::string> TacticsEntryNames(const std::vector<tFatEntry>& Entries)
 {
     std::vector<std::string> Names;
@@ -179,11 +198,97 @@ std::vector<std::string> TacticsEntryNames(const std::vector<tFatEntry>& Entries
     return Names;
 }
 
-std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath)
+// ---- Problems ----
+
+unsigned DataProblems(const tFatEntry& Entry, uint16_t Count)
+{
+    unsigned Problems = 0;
+    if (FatSize(Entry) != TacticsFileSize)
+        Problems |= epSize;
+    if (!TacticsDataInside(Entry))
+        Problems |= epOutside;
+    if (TacticsDataOverDirectory(Entry, Count))
+        Problems |= epOverDirectory;
+    return Problems;
+}
+
+unsigned NameProblems(const tFatEntry& Entry)
+{
+    return FatEntryName(Entry).size() < ReplaceableNameLength ? epShortName : 0u;
+}
+
+void RefuseProblems(unsigned Problems, const std::string& SelectedName)
+{
+    if (Problems & (epSize | epOutside | epOverDirectory))
+        throw ERangeError(InvalidEntryMessage(SelectedName));
+    if (Problems & epShortName)
+        throw ERangeError(FormatMessage(
+            "Cannot replace %s in ADF File: its name is shorter than nine characters", SelectedName));
+}
+
+void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName)
+{
+    RefuseProblems(DataProblems(Entry, Count) | NameProblems(Entry), SelectedName);
+}
+
+// ---- An image held in memory ----
+
+namespace {
+
+// The whole of an image opened and validated by OpenAdfImage.
+TAdfImageData ReadOpenImage(TBinaryFile& File, const std::string& ImagePath)
+{
+    TAdfImageData Image;
+    Image.Path = ImagePath;
+    Image.Data.resize(AdfImageSize);
+    File.Seek(0);
+    File.BlockRead(Image.Data.data(), Image.Data.size());
+    return Image;
+}
+
+// A change of the image file: read whole under the image's lock, changed in
+// memory by Change (which may refuse: nothing is written), and written back
+// whole through the same open file, the lock held from the read to the write.
+template <typename F>
+void UpdateAdfImage(const std::string& ImagePath, F&& Change)
 {
     TBinaryFile File;
-    const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, false);
+    OpenAdfImage(File, ImagePath, /*ForWriting=*/true);
+    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    Change(Image);
+    File.WriteWhole(Image.Data.data(), Image.Data.size());
     File.Close();
+}
+
+} // namespace
+
+TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
+{
+    TBinaryFile File;
+    OpenAdfImage(File, ImagePath, ForWriting);
+    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    File.Close();
+    return Image;
+}
+
+std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image)
+{
+    // Any other size is refused without looking at a byte.
+    if (Image.Data.size() != AdfImageSize || !IsDisk1Header(Image.Data.data() + FatOffset))
+        throw NotDisk1(Image.Path);
+    const uint16_t Count = CountOf(Image);
+    if (Count == 0)
+        throw EFOpenError("ADF File contains no files!");
+    if (EntryOffset(Count) > AdfImageSize)
+        throw EInOutError(100);
+    std::vector<tFatEntry> Entries(Count);
+    std::memcpy(Entries.data(), Image.Data.data() + EntryOffset(0), Entries.size() * sizeof(tFatEntry));
+    return Entries;
+}
+
+std::vector<TAdfEntry> ListAdfEntries(const TAdfImageData& Image)
+{
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
     std::vector<TAdfEntry> Result;
     Result.reserve(Entries.size());
     for (const tFatEntry& Entry : Entries)
@@ -191,43 +296,229 @@ std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath)
     return Result;
 }
 
+std::vector<std::string> ListTacticsEntries(const TAdfImageData& Image)
+{
+    std::vector<std::string> Names = TacticsEntryNames(AdfDirectory(Image));
+    if (Names.empty())
+        throw EFOpenError(NoTacticsMessage(Image.Path));
+    return Names;
+}
+
+tTactics ExtractTactics(const TAdfImageData& Image, const std::string& SelectedName)
+{
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
+    const tFatEntry& Entry = Entries[SelectFatEntry(Entries, SelectedName)];
+    const unsigned Problems = DataProblems(Entry, static_cast<uint16_t>(Entries.size()));
+    // Data over the directory can be read; only writing them would harm.
+    if (Problems & epSize)
+        throw ERangeError(InvalidEntryMessage(SelectedName));
+    if (Problems & epOutside)
+        throw EInOutError(100);
+    tTactics FileOrder;
+    std::memcpy(&FileOrder, Image.Data.data() + DataOffset(Entry), TacticsFileSize);
+    return FileOrder;
+}
+
+std::vector<TTacticsEntryCheck> CheckTacticsEntries(const TAdfImageData& Image)
+{
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
+    const uint16_t Count = static_cast<uint16_t>(Entries.size());
+    const std::map<std::string, size_t> References =
+        CountReferencesByName(Image.Data.data(), Image.Data.size(), FatNameLength);
+    // The first entry of each name, which every operation by that name
+    // reaches (FindFatEntry's rule, kept in one pass for long directories).
+    std::map<std::string, size_t> FirstOfName;
+    std::vector<TTacticsEntryCheck> Result;
+    for (size_t I = 0; I < Entries.size(); ++I) {
+        const tFatEntry& Entry = Entries[I];
+        std::string Name = FatEntryUpperName(Entry);
+        if (!IsTacticsEntryName(Name))
+            continue;
+        TTacticsEntryCheck Check;
+        Check.Position = I + 1;
+        const size_t Selected = FirstOfName.emplace(Name, I).first->second;
+        Check.HiddenBy = Selected == I ? 0 : Selected + 1;
+        Check.Problems = DataProblems(Entry, Count) | NameProblems(Entry);
+        Check.Start = FatStart(Entry);
+        Check.Size = FatSize(Entry);
+        Check.SizeIsTactics = !(Check.Problems & epSize);
+        Check.DataInside = DataOffset(Entry) + Check.Size <= AdfImageSize;
+        Check.NineCharacters = Name.size() == ReplaceableNameLength;
+        Check.DataOverDirectory = (Check.Problems & epOverDirectory) != 0;
+        Check.Extractable = !(Check.Problems & (epSize | epOutside));
+        Check.Replaceable = Check.Problems == 0;
+        const auto Found = References.find(Name);
+        Check.References = Found == References.end() ? 0 : Found->second;
+        Check.Name = std::move(Name);
+        Result.push_back(std::move(Check));
+    }
+    if (Result.empty())
+        throw EFOpenError(NoTacticsMessage(Image.Path));
+    return Result;
+}
+
+void ApplyInsertion(TAdfImageData& Image, const std::string& SelectedName, const tTactics& FileOrder,
+                    const std::string& ShortName)
+{
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
+    const size_t Index = SelectFatEntry(Entries, SelectedName);
+    ApplyInsertion(Image.Data.data(), Index, reinterpret_cast<const uint8_t*>(&FileOrder), SelectedName, ShortName);
+}
+
+// ---- Whole operations on an image file ----
+
+std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath)
+{
+    return ListAdfEntries(ReadAdfImage(ImagePath, false));
+}
+
 std::vector<std::string> ListTacticsEntries(const std::string& ImagePath)
 {
-    TBinaryFile File;
-    const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, false);
-    File.Close();
-    std::vector<std::string> Names = TacticsEntryNames(Entries);
-    if (Names.empty())
-        throw EFOpenError(FormatMessage("Unable to find any Tactics files in %s", ImagePath));
-    return Names;
+    return ListTacticsEntries(ReadAdfImage(ImagePath, false));
+}
+
+std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath)
+{
+    return CheckTacticsEntries(ReadAdfImage(ImagePath, false));
+}
+
+tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName)
+{
+    return ExtractTactics(ReadAdfImage(ImagePath, false), SelectedName);
 }
 
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
 {
-    uint8_t Data[TacticsFileSize];
-    {
-        TBinaryFile File;
-        const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, false);
-        const tFatEntry& Entry = Entries[SelectedEntry(Entries, SelectedName)];
-        if (FatSize(Entry) != TacticsFileSize)
-            throw ERangeError(InvalidEntryMessage(SelectedName));
-        if (!TacticsDataInside(Entry))
-            throw EInOutError(100);
-        File.Seek(static_cast<int64_t>(DataOffset(Entry)));
-        File.BlockRead(Data, sizeof Data);
-        File.Close();
-    }
+    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     // Replacing the image by its own entry would destroy the disk.
     if (SameFile(ImagePath, TargetFile))
         throw EInOutError(5);
-    AtomicWriteFile(TargetFile, Data, sizeof Data);
+    AtomicWriteFile(TargetFile, &Data, sizeof Data);
 }
+
+EMissingShortName::EMissingShortName()
+    : ERangeError("Please give the Tactics a name that will be used in VORN!")
+{
+}
+
+TInsertion PrepareInsertion(const std::string& TacticsFile, const std::string& ShortNameUtf8)
+{
+    TInsertion Insertion;
+    LoadTactics(TacticsFile, Insertion.FileOrder, /*Swap=*/false);
+    Insertion.ShortName = Trim(ShortNameToImageText(ShortNameUtf8));
+    if (Insertion.ShortName.empty())
+        throw EMissingShortName();
+    return Insertion;
+}
+
+void InsertTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TacticsFile,
+                   const std::string& ShortName)
+{
+    tTactics FileOrder;
+    LoadTactics(TacticsFile, FileOrder, false);
+    InsertTactics(ImagePath, SelectedName, FileOrder, ShortName);
+}
+
+void InsertTactics(const std::string& ImagePath, const std::string& SelectedName, const tTactics& FileOrder,
+                   const std::string& ShortName)
+{
+    NewTacticsName(ShortName);
+    // Opened for writing first, so that an image the user may not change is
+    // refused before any work is done.
+    UpdateAdfImage(ImagePath,
+                   [&](TAdfImageData& Image) { ApplyInsertion(Image, SelectedName, FileOrder, ShortName); });
+}
+
+// ---- Replacing an entry's data in place (put) ----
+
+namespace {
+
+std::string ChangedMessage(const std::string& EntryName)
+{
+    return FormatMessage("Tactics file %s in ADF File has changed since it was opened: nothing was written",
+                         EntryName);
+}
+
+// The entry a put writes, found and checked: the put's part of the
+// insertion's rules.
+TTacticsEntryState FindPutEntry(const TAdfImageData& Image, const std::string& EntryName)
+{
+    const std::string Selected = TacticsEntrySelection(EntryName);
+    const std::vector<tFatEntry> Entries = AdfDirectory(Image);
+    TTacticsEntryState State;
+    State.Index = SelectFatEntry(Entries, Selected);
+    State.Record = Entries[State.Index];
+    RefuseProblems(DataProblems(State.Record, static_cast<uint16_t>(Entries.size())), Selected);
+    std::memcpy(&State.FileOrder, Image.Data.data() + DataOffset(State.Record), TacticsFileSize);
+    return State;
+}
+
+bool SameState(const TTacticsEntryState& A, const TTacticsEntryState& B)
+{
+    return A.Index == B.Index && std::memcmp(&A.Record, &B.Record, sizeof A.Record) == 0 &&
+           std::memcmp(&A.FileOrder, &B.FileOrder, sizeof A.FileOrder) == 0;
+}
+
+} // namespace
+
+TTacticsEntryState ReadTacticsEntry(const TAdfImageData& Image, const std::string& EntryName)
+{
+    return FindPutEntry(Image, EntryName);
+}
+
+TTacticsEntryState ReadTacticsEntry(const std::string& ImagePath, const std::string& EntryName)
+{
+    return ReadTacticsEntry(ReadAdfImage(ImagePath, false), EntryName);
+}
+
+void ApplyPut(TAdfImageData& Image, const std::string& EntryName, const tTactics& FileOrder,
+              const TTacticsEntryState* Expected)
+{
+    TTacticsEntryState Found;
+    try {
+        Found = FindPutEntry(Image, EntryName);
+    } catch (const ERangeError&) {
+        // Renamed, resized or moved over the directory since it was opened.
+        if (Expected)
+            throw ERangeError(ChangedMessage(AsciiUpperCase(EntryName)));
+        throw;
+    }
+    if (Expected && !SameState(Found, *Expected))
+        throw ERangeError(ChangedMessage(AsciiUpperCase(EntryName)));
+    std::memcpy(Image.Data.data() + DataOffset(Found.Record), &FileOrder, TacticsFileSize);
+}
+
+namespace {
+
+void PutFile(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+             const TTacticsEntryState* Expected)
+{
+    // Opened for writing first, so that an image the user may not change is
+    // refused before any work is done.
+    UpdateAdfImage(ImagePath, [&](TAdfImageData& Image) { ApplyPut(Image, EntryName, FileOrder, Expected); });
+}
+
+} // namespace
+
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder)
+{
+    PutFile(ImagePath, EntryName, FileOrder, nullptr);
+}
+
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+                TTacticsEntryState& Expected)
+{
+    PutFile(ImagePath, EntryName, FileOrder, &Expected);
+    Expected.FileOrder = FileOrder;
+}
+
+// ---- Pure parts ----
 
 std::string NewTacticsName(const std::string& ShortName)
 {
     std::string Name = Trim(ShortName);
     if (Name.empty())
-        throw ERangeError("Please give the Tactics a name that will be used in VORN!");
+        throw EMissingShortName();
     // Counted in bytes: the name field has room for exactly nine.
     if (Name.size() > ShortNameLength)
         throw ERangeError(FormatMessage(
@@ -328,15 +619,6 @@ std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_
     return Counts;
 }
 
-void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName)
-{
-    if (FatSize(Entry) != TacticsFileSize || !TacticsDataInside(Entry) || TacticsDataOverDirectory(Entry, Count))
-        throw ERangeError(InvalidEntryMessage(SelectedName));
-    if (FatEntryName(Entry).size() < ReplaceableNameLength)
-        throw ERangeError(FormatMessage(
-            "Cannot replace %s in ADF File: its name is shorter than nine characters", SelectedName));
-}
-
 void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder, const std::string& SelectedName,
                     const std::string& ShortName)
 {
@@ -363,72 +645,4 @@ void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder,
         // A longer old name leaves zeros, not its own tail, behind the new one.
         std::memset(Image + K + NewReference.size(), 0, OldReference.size() - NewReference.size());
     }
-}
-
-void InsertTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TacticsFile,
-                   const std::string& ShortName)
-{
-    tTactics FileOrder;
-    LoadTactics(TacticsFile, FileOrder, false);
-    InsertTactics(ImagePath, SelectedName, FileOrder, ShortName);
-}
-
-void InsertTactics(const std::string& ImagePath, const std::string& SelectedName, const tTactics& FileOrder,
-                   const std::string& ShortName)
-{
-    NewTacticsName(ShortName);
-    std::vector<uint8_t> Image;
-    {
-        // Read-write, so that an image the user may not change is refused
-        // here, before any work is done.
-        TBinaryFile File;
-        const std::vector<tFatEntry> Entries = OpenAndReadDirectory(File, ImagePath, true);
-        const size_t Index = SelectedEntry(Entries, SelectedName);
-        CheckReplaceable(Entries[Index], static_cast<uint16_t>(Entries.size()), SelectedName);
-        Image.resize(AdfImageSize);
-        File.Seek(0);
-        File.BlockRead(Image.data(), Image.size());
-        ApplyInsertion(Image.data(), Index, reinterpret_cast<const uint8_t*>(&FileOrder), SelectedName,
-                       ShortName);
-        File.WriteWhole(Image.data(), Image.size());
-        File.Close();
-    }
-}
-
-std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath)
-{
-    std::vector<uint8_t> Image;
-    std::vector<tFatEntry> Entries;
-    {
-        TBinaryFile File;
-        Entries = OpenAndReadDirectory(File, ImagePath, false);
-        Image.resize(AdfImageSize);
-        File.Seek(0);
-        File.BlockRead(Image.data(), Image.size());
-        File.Close();
-    }
-    const std::map<std::string, size_t> References =
-        CountReferencesByName(Image.data(), Image.size(), FatNameLength);
-    std::vector<TTacticsEntryCheck> Result;
-    for (const tFatEntry& Entry : Entries) {
-        std::string Name = FatEntryUpperName(Entry);
-        if (!IsTacticsEntryName(Name))
-            continue;
-        TTacticsEntryCheck Check;
-        Check.Start = FatStart(Entry);
-        Check.Size = FatSize(Entry);
-        Check.SizeIsTactics = Check.Size == TacticsFileSize;
-        Check.DataInside = DataOffset(Entry) + Check.Size <= AdfImageSize;
-        Check.NineCharacters = Name.size() == ReplaceableNameLength;
-        Check.DataOverDirectory = TacticsDataOverDirectory(Entry, static_cast<uint16_t>(Entries.size()));
-        Check.Replaceable = Check.SizeIsTactics && TacticsDataInside(Entry) && !Check.DataOverDirectory &&
-                            Name.size() >= ReplaceableNameLength;
-        const auto Found = References.find(Name);
-        Check.References = Found == References.end() ? 0 : Found->second;
-        Check.Name = std::move(Name);
-        Result.push_back(std::move(Check));
-    }
-    if (Result.empty())
-        throw EFOpenError(FormatMessage("Unable to find any Tactics files in %s", ImagePath));
-    return Result;
 }

@@ -1,7 +1,10 @@
 // The game's own flat directory inside the image of its first disk, and the
-// two operations on it: extracting a tactics entry into a tactics file and
-// inserting a tactics file in place of an entry. No Qt: the maintenance
-// dialog and the command-line tool run exactly these functions.
+// operations on it: extracting a tactics entry into a tactics file,
+// inserting a tactics file in place of an entry, replacing an entry's data in
+// place (put) and checking the image. Each works on an image held in memory;
+// the file functions read the image, call it and write the result back. No
+// Qt: the maintenance dialog, the editor's store for an image entry, the
+// command-line tool and the fuzz targets run exactly these functions.
 //
 // The image is outside input. Every count, offset and length read from it is
 // checked against the image size before it is followed; nothing asserts on
@@ -15,10 +18,13 @@
 //   ERangeError   "Cannot find Tactics file %s in ADF File",
 //                 "ADF File %s is an invalid Tactics file",
 //                 "Cannot replace %s in ADF File: its name is shorter than
-//                 nine characters" (%s the selected entry name), and the
-//                 short-name refusals of NewTacticsName.
+//                 nine characters" (%s the selected entry name), the
+//                 short-name refusals of NewTacticsName, and a put's "Tactics
+//                 file %s in ADF File has changed since it was opened:
+//                 nothing was written".
 #pragma once
 
+#include "platform/Errors.h"
 #include "tactics/Common.h"
 
 #include <cstddef>
@@ -85,14 +91,70 @@ void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriti
 std::vector<tFatEntry> ReadAdfDirectory(TBinaryFile& File);
 
 // Index (0-based) of the first entry whose upper-cased name equals
-// AsciiUpperCase(SelectedName), or -1.
+// AsciiUpperCase(SelectedName), or -1. Every operation by name reaches this
+// entry; a later one of the same name is hidden by it.
 int FindFatEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName);
+
+// The same, raising ERangeError "Cannot find Tactics file %s in ADF File"
+// (%s SelectedName) when there is none.
+size_t SelectFatEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName);
+
+// A tactics entry named by the user (the command line's ENTRY): the name
+// upper-cased, as the listing shows it. A name that is no tactics entry's is
+// refused as not found ("Cannot find Tactics file %s in ADF File", upper-cased),
+// so that no other file of the game is reached by a name that happens to match.
+std::string TacticsEntrySelection(const std::string& EntryName);
 
 // Upper-cased names of the tactics entries, in directory order, duplicates
 // kept (may be empty).
 std::vector<std::string> TacticsEntryNames(const std::vector<tFatEntry>& Entries);
 
-// ---- Whole operations on an image file ----
+// ---- What stands in the way of replacing an entry ----
+
+// The data rules (replacing the data, with or without renaming) and the name
+// rule (renaming only) are kept apart: a put keeps the name and needs only the
+// former.
+enum TEntryProblem : unsigned {
+    epSize = 1,          // Size is not 6,080
+    epOutside = 2,       // the 6,080 bytes from Start reach past the end of the image
+    epOverDirectory = 4, // they would overlap the directory (header and Count
+                         // entries), which writing them would destroy
+    epShortName = 8,     // the name is shorter than nine characters, so the
+                         // renamed references would not fit in place
+};
+
+// The data rules: epSize, epOutside, epOverDirectory. Count is the number of
+// directory entries.
+unsigned DataProblems(const tFatEntry& Entry, uint16_t Count);
+// The name rule: epShortName.
+unsigned NameProblems(const tFatEntry& Entry);
+// Refuses the first of Problems, naming the entry by SelectedName: a data
+// problem with ERangeError "ADF File %s is an invalid Tactics file", the name
+// with ERangeError "Cannot replace %s in ADF File: its name is shorter than
+// nine characters". No problem, no refusal.
+void RefuseProblems(unsigned Problems, const std::string& SelectedName);
+
+// The insertion's refusal: the data rules, then the name rule.
+void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName);
+
+// ---- An image held in memory ----
+
+// The whole image file as read, and the path the messages name.
+struct TAdfImageData {
+    std::string Path;
+    std::vector<uint8_t> Data;
+};
+
+// Reads a whole image file: OpenAdfImage's checks (read-only, or for writing
+// so that an image the user may not change is refused), then all of its
+// AdfImageSize bytes. The changes (insertion, put) read and write under the
+// image's lock instead, from the read to the write.
+TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting);
+
+// The directory of an image held in memory, with the checks and errors that
+// opening and reading a file gives (size and header, then the directory
+// within the image, at least one entry). Data may hold any bytes.
+std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image);
 
 // One directory entry as listed.
 struct TAdfEntry {
@@ -101,6 +163,45 @@ struct TAdfEntry {
     uint16_t Size;    // in bytes
 };
 
+// Listing, extraction and the image check on an image in memory: the same
+// results and errors as the file functions below.
+std::vector<TAdfEntry> ListAdfEntries(const TAdfImageData& Image);
+std::vector<std::string> ListTacticsEntries(const TAdfImageData& Image);
+// The 6,080 bytes (file order) of the first entry named SelectedName.
+tTactics ExtractTactics(const TAdfImageData& Image, const std::string& SelectedName);
+
+// ---- Image check ----
+
+struct TTacticsEntryCheck {
+    std::string Name;    // upper-cased, as listed
+    uint16_t Start;      // in units of 32 bytes
+    uint16_t Size;       // in bytes
+    bool SizeIsTactics;  // Size is 6,080
+    bool DataInside;     // Start * 32 + Size <= AdfImageSize
+    bool NineCharacters; // the name has exactly nine characters, as every
+                         // name the insertion writes
+    bool DataOverDirectory; // its 6,080 bytes from Start would overlap the
+                            // directory's header or entries
+    bool Replaceable;    // an insertion would accept it: Size is 6,080, data
+                         // inside and off the directory, a name of at least
+                         // nine characters
+    size_t References;   // zero-terminated "[disk1]" references naming it
+    size_t Position = 0; // its place in the directory, from 1
+    size_t HiddenBy = 0; // the place of an earlier entry of the same name,
+                         // which every operation by name reaches instead; 0 if none
+    unsigned Problems = 0;   // DataProblems | NameProblems: what the refusals see
+    bool Extractable = false; // an extraction would accept it (Size 6,080, data inside)
+};
+
+// One row per tactics entry, in directory order (duplicates kept); raises
+// like ListTacticsEntries when there is none.
+std::vector<TTacticsEntryCheck> CheckTacticsEntries(const TAdfImageData& Image);
+std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath);
+
+// ---- Whole operations on an image file ----
+// Each reads the file, works on it in memory with the functions above and,
+// for a change, writes it back whole.
+
 // Every directory entry, in directory order.
 std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath);
 
@@ -108,12 +209,35 @@ std::vector<TAdfEntry> ListAdfEntries(const std::string& ImagePath);
 // raises "Unable to find any Tactics files in %s".
 std::vector<std::string> ListTacticsEntries(const std::string& ImagePath);
 
+// The 6,080 bytes (file order) of the first entry named SelectedName (matched
+// after ASCII upper-casing), refused like an extraction when its Size is not
+// 6,080 or its data reach past the end of the image. The image is only read.
+tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
+
 // Copies the 6,080 bytes of the first entry named SelectedName (matched after
 // ASCII upper-casing) into TargetFile, written atomically: when anything
 // fails, an existing TargetFile is left as it was. The image is only read.
 // Extracting over the image file itself is refused ("File access denied").
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName,
                     const std::string& TargetFile);
+
+// The refusal of an empty short name: ERangeError "Please give the Tactics a
+// name that will be used in VORN!". The maintenance dialog shows it as a
+// notice rather than an error.
+class EMissingShortName : public ERangeError {
+public:
+    EMissingShortName();
+};
+
+// What an insertion is handed, checked in the order the user meets it: the
+// tactics file first (LoadTactics, bytes kept in file order), then the short
+// name as typed (UTF-8), written in the image's text (ShortNameToImageText)
+// and trimmed; an empty one raises EMissingShortName.
+struct TInsertion {
+    tTactics FileOrder;
+    std::string ShortName; // image text
+};
+TInsertion PrepareInsertion(const std::string& TacticsFile, const std::string& ShortNameUtf8);
 
 // Replaces the first entry named SelectedName by a tactics file (read and
 // size-checked with LoadTactics, bytes unchanged) or by 6,080 bytes already in
@@ -127,13 +251,46 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
 void InsertTactics(const std::string& ImagePath, const std::string& SelectedName,
                    const tTactics& FileOrder, const std::string& ShortName);
 
+// ---- Replacing an entry's data in place (put) ----
+
+// Where a tactics entry stands and what it holds: what an editor loaded or
+// last saved, and expects to find again before it writes.
+struct TTacticsEntryState {
+    size_t Index = 0;      // 0-based place in the directory
+    tFatEntry Record{};    // its directory record, as stored
+    tTactics FileOrder{};  // its 6,080 bytes, file order
+};
+
+// The first tactics entry named EntryName (TacticsEntrySelection), refused
+// when a put could not write it (DataProblems, as the insertion refuses them).
+TTacticsEntryState ReadTacticsEntry(const TAdfImageData& Image, const std::string& EntryName);
+TTacticsEntryState ReadTacticsEntry(const std::string& ImagePath, const std::string& EntryName);
+
+// Writes FileOrder over the data of the first tactics entry named EntryName;
+// its name, the directory, every reference and every other byte stay. The
+// insertion's data rules and messages apply, not its name rule, since nothing
+// is renamed. With Expected, the image must still hold it: the entry found by
+// that name at the same place with the same directory record and, at its
+// data, the same bytes; otherwise ERangeError "Tactics file %s in ADF File
+// has changed since it was opened: nothing was written" and Image is left as
+// it was.
+void ApplyPut(TAdfImageData& Image, const std::string& EntryName, const tTactics& FileOrder,
+              const TTacticsEntryState* Expected = nullptr);
+
+// The same on the image file, written back whole or not at all (a read-only
+// image fails with "File access denied" before anything is done).
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder);
+// With the expectation of an editor; on success Expected becomes what was
+// written, ready for the next save.
+void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,
+                TTacticsEntryState& Expected);
+
 // ---- Pure parts of the insertion (no files) ----
 
 // The entry's new name: the trimmed short name padded with spaces to five
 // characters, then ".tac" (always nine bytes). An empty short name raises
-// ERangeError "Please give the Tactics a name that will be used in VORN!";
-// one of more than five bytes raises ERangeError "The name %s is too long:
-// the name of the Tactics must be five characters or less".
+// EMissingShortName; one of more than five bytes raises ERangeError "The name
+// %s is too long: the name of the Tactics must be five characters or less".
 std::string NewTacticsName(const std::string& ShortName);
 
 // A short name as the user typed it (UTF-8) in the image's single-byte text
@@ -158,13 +315,6 @@ std::vector<size_t> FindReferences(const uint8_t* Buffer, size_t Size, const std
 // longer than MaxName bytes are not counted.
 std::map<std::string, size_t> CountReferencesByName(const uint8_t* Buffer, size_t Size, size_t MaxName);
 
-// Refuses an entry that cannot be replaced, before anything is written:
-// Size not 6,080, data past the end of the image, or data over the directory
-// (its header and its Count entries), which writing them would destroy
-// ("ADF File %s is an invalid Tactics file"); a name shorter than nine
-// characters.
-void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string& SelectedName);
-
 // The whole insertion on an image held in memory (AdfImageSize bytes): the
 // entry's data, the ten bytes of its name field (new name and a zero), then
 // every reference to the old name found in the image as it stands after
@@ -175,25 +325,7 @@ void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string&
 // read from Image. FileOrder holds the 6,080 bytes as in a tactics file.
 void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder, const std::string& SelectedName,
                     const std::string& ShortName);
-
-// ---- Image check (read only) ----
-
-struct TTacticsEntryCheck {
-    std::string Name;    // upper-cased, as listed
-    uint16_t Start;      // in units of 32 bytes
-    uint16_t Size;       // in bytes
-    bool SizeIsTactics;  // Size is 6,080
-    bool DataInside;     // Start * 32 + Size <= AdfImageSize
-    bool NineCharacters; // the name has exactly nine characters, as every
-                         // name the insertion writes
-    bool DataOverDirectory; // its 6,080 bytes from Start would overlap the
-                            // directory's header or entries
-    bool Replaceable;    // an insertion would accept it: Size is 6,080, data
-                         // inside and off the directory, a name of at least
-                         // nine characters
-    size_t References;   // zero-terminated "[disk1]" references naming it
-};
-
-// One row per tactics entry, in directory order (duplicates kept); raises
-// like ListTacticsEntries when there is none.
-std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath);
+// The same after validating the image and selecting the first entry named
+// SelectedName: what InsertTactics does between reading and writing.
+void ApplyInsertion(TAdfImageData& Image, const std::string& SelectedName, const tTactics& FileOrder,
+                    const std::string& ShortName);

@@ -9,6 +9,7 @@
 #include "platform/Widgets.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"
+#include "tactics/EditHistory.h"
 #include "tactics/GameStates.h"
 #include "tactics/TacticsStore.h"
 
@@ -77,6 +78,18 @@ public:
     int FFieldZone = 0;
     QFont FLabelFont;
 
+    // Beyond the designed window: the undo history, the keyboard's chosen
+    // player, the aids, and the view drawn at the screen's density.
+    TEditHistory FHistory;      // for as long as the window is open
+    int FDragStepPlayer = 0;    // the drag being recorded: its player (0 none), frame, start
+    int FDragStepFrame = 0;
+    tPitchPoint FDragStepBefore{};
+    int FKeyPlayer = 0;         // chosen from the keyboard while the view has the focus; 0 none
+    bool FGhost = false;        // another frame's players drawn faintly under the frame on show
+    int FGhostFrame = 0;        // the frame shown before the last change of frame; 0 none yet
+    QImage FDenseBuffer;        // the view at the screen's density when that is not 1
+    QWidget* FFocusMark = nullptr; // a dotted frame round the view while it has the focus
+
     // Frames and buttons.
     void lstStateClick();
     void LoadFrame();
@@ -111,8 +124,35 @@ public:
     // Esc and the close box ask the same question as Exit.
     void reject() override;
 
+    // Undo and redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y): the step's frame is shown
+    // first, as a change of state or zone shows it.
+    void Undo();
+    void Redo();
+    // Ends a drag or a sweep as a release does; the drag's step is recorded.
+    // Every question, modal window and loss of the pointer runs it first.
+    void EndPointer();
+    // F2, F3, F4: one undo step each.
+    void MirrorFrameClick();
+    void MirrorStateClick();
+    void CopyToStateClick();
+    // F5: the ghost of the frame shown before the last change of frame.
+    void ToggleGhost();
+    // F1: every key of the editor.
+    void ShowKeys();
+    static const char* KeysText();
+    // Keys of the focused view: choose a zone, choose a player, move it.
+    bool pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+    void ChooseNeighbourZone(int DColumn, int DRow);
+    void ChoosePlayer(int Player);
+    void NudgePlayer(int DX, int DY);
+    // The tooltip's text for a point of the view.
+    QString ReadoutAt(int X, int Y) const;
+    // The view as composed for a device pixel ratio (1: FBuffer's pixels).
+    QImage ComposeAt(qreal Ratio) const;
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
 
 private:
     void CreateControls();
@@ -120,4 +160,16 @@ private:
     void Open(const std::string& TitleName);
     void ComposeView();
     void DragTo(int X, int Y);
+    void CreateShortcuts();
+    // The description PaintPitchView draws, aids included.
+    TPitchView ViewWithAids() const;
+    void FlushDrag();
+    // Shows a frame as a change of state or zone does: commit, then load.
+    void ShowFrame(int Frame);
+    void ApplyHistoryStep(const TEditStep& Step, bool Forward);
+    // Records a change of the frame on show made in FWorking.
+    void ChangedFrame(const tTactics& Before);
+    // Applies a change of several frames to the committed set (the frame on
+    // show committed first) and loads the frame again.
+    void ChangeSeveralFrames(const tTactics& After);
 };

@@ -3,7 +3,7 @@
 // set that writes back to text which reads back to the same set.
 #include "FuzzSupport.h"
 
-#include "cli/TacticsJson.h"
+#include "tactics/TacticsJson.h"
 #include "platform/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)

@@ -474,8 +474,8 @@ bool TryReplace(int Fd, const struct stat& St, const std::string& Path, const ui
     TTemp Temp(Guard, DirFd.Get());
     if (Temp.Make(TempName, 0600, /*Exclusive=*/true) != 0 || !KeepIdentity(Fd, Temp.Fd(), St))
         return false;
-    if (Size > 0 && fallocate(Temp.Fd(), 0, 0, static_cast<off_t>(Size)) != 0 && IsNoRoom(errno))
-        return false;
+    // No room is secured for the copy: a write that finds no room goes in
+    // place instead, and securing it costs the file system extra work.
     int Err = WriteFully(Temp.Fd(), Data, Size, 0);
     if (Err == 0)
         Err = SyncFile(Temp.Fd());
@@ -670,11 +670,7 @@ bool CreateNew(const std::string& Path, const uint8_t* Data, size_t Size, TSigna
     TTemp Temp(Guard, DirFd.Get());
     if (const int Err = Temp.Make("." + Name.substr(0, NAME_MAX - 8), 0666, /*Exclusive=*/false))
         throw InOutErrorFromErrno(Err, Path);
-    int Err = 0;
-    if (Size > 0 && fallocate(Temp.Fd(), 0, 0, static_cast<off_t>(Size)) != 0 && IsNoRoom(errno))
-        Err = errno;
-    if (Err == 0)
-        Err = WriteFully(Temp.Fd(), Data, Size, 0);
+    int Err = WriteFully(Temp.Fd(), Data, Size, 0);
     if (Err == 0)
         Err = SyncFile(Temp.Fd());
     if (Err != 0)

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -159,10 +161,29 @@ void HandleException(std::exception_ptr Error)
     QTimer::singleShot(0, qApp, [Message] { ShowErrorBox(Message); });
 }
 
+// The icons are built into the library; a static library's resources are
+// registered by name (outside any namespace).
+static void InitIcons()
+{
+    Q_INIT_RESOURCE(Icons);
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The program keeps no settings between runs: what Qt's own parts (the
+    // file dialog's history and recent places) would store goes to a folder
+    // that cannot exist, so nothing is written and nothing read back.
+    for (QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope Scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(Format, Scope, QStringLiteral("/dev/null/no-settings"));
     setApplicationName(QString::fromLatin1(ApplicationTitle));
     setFont(ProgramFont());
+    // Every window and message box of the program shows it.
+    InitIcons();
+    QIcon Icon;
+    Icon.addFile(QStringLiteral(":/icons/vorn-ed-48.png"), QSize(48, 48));
+    Icon.addFile(QStringLiteral(":/icons/vorn-ed-256.png"), QSize(256, 256));
+    setWindowIcon(Icon);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event)

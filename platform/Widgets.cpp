@@ -1,9 +1,12 @@
 #include "Widgets.h"
 
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QValidator>
 
 #include <cmath>
@@ -71,6 +74,43 @@ TPaintBox::TPaintBox(QWidget* Parent) : QWidget(Parent)
     setAttribute(Qt::WA_NoSystemBackground);
     // Moves arrive also with no button down, as a paint box gets them.
     setMouseTracking(true);
+}
+
+bool TPaintBox::event(QEvent* Event)
+{
+    if (Event->type() != QEvent::ToolTip || !OnHint)
+        return QWidget::event(Event);
+    const auto* Help = static_cast<QHelpEvent*>(Event);
+    QString Text;
+    Guarded([&] { Text = OnHint(Help->pos().x(), Help->pos().y()); });
+    if (Text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(Help->globalPos(), Text, this);
+    return true;
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* Event)
+{
+    bool Used = false;
+    if (OnKeyDown)
+        Guarded([&] { Used = OnKeyDown(Event->key(), Event->modifiers()); });
+    if (!Used)
+        QWidget::keyPressEvent(Event);
+}
+
+void TPaintBox::focusInEvent(QFocusEvent* Event)
+{
+    QWidget::focusInEvent(Event);
+    if (OnFocusChange)
+        Guarded([&] { OnFocusChange(true); });
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent* Event)
+{
+    QWidget::focusOutEvent(Event);
+    if (OnFocusChange)
+        Guarded([&] { OnFocusChange(false); });
 }
 
 void TPaintBox::paintEvent(QPaintEvent*)

@@ -67,8 +67,18 @@ public:
     std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
     std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
     std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+    // A key while the box has the keyboard focus (it takes it by Tab only);
+    // returns whether it used the key, else the key goes on to the window.
+    std::function<bool(int Key, Qt::KeyboardModifiers Modifiers)> OnKeyDown;
+    std::function<void(bool Focused)> OnFocusChange;
+    // The tooltip's text for a point; empty: none.
+    std::function<QString(int X, int Y)> OnHint;
 
 protected:
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;

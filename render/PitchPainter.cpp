@@ -43,7 +43,9 @@ const QString& ShirtNumber(int Player)
 void CheckView(const TPitchView& View)
 {
     if (!View.Tactics || View.Frame < 1 || View.Frame > FrameCount || View.ZoneCount < 1
-        || View.ZoneCount > MaxZones || View.Zone < 1 || View.Zone > View.ZoneCount)
+        || View.ZoneCount > MaxZones || View.Zone < 1 || View.Zone > View.ZoneCount
+        || (View.Ghost && (View.GhostFrame < 1 || View.GhostFrame > FrameCount)) || View.MarkedPlayer < 0
+        || View.MarkedPlayer > PlayerCount)
         throw ERangeError("Range check error");
 }
 
@@ -103,6 +105,25 @@ void PaintPlayers(QPainter& Painter, const TPitchView& View, const tPitchPoint (
         Painter.setPen(Label);
         Painter.drawText(Disc, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, ShirtNumber(P));
     }
+}
+
+// Another frame's players as faint rings, under the discs of the frame on show.
+void PaintGhosts(QPainter& Painter, const tPitchPoint (&Centres)[PlayerCount])
+{
+    QColor Faint = ColourOf(GhostRgb);
+    Faint.setAlpha(150);
+    Painter.setPen(QPen(QBrush(Faint), 1));
+    Painter.setBrush(Qt::NoBrush);
+    for (const tPitchPoint C : Centres)
+        Painter.drawEllipse(QRectF(C.X - DiscRadius + 0.5, C.Y - DiscRadius + 0.5, 2 * DiscRadius - 1, 2 * DiscRadius - 1));
+}
+
+// A ring two pixels wide, just outside the chosen player's disc.
+void PaintMark(QPainter& Painter, tPitchPoint C)
+{
+    Painter.setPen(QPen(QBrush(ColourOf(MarkRgb)), 2));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawEllipse(QRectF(C.X - DiscRadius - 2, C.Y - DiscRadius - 2, 2 * DiscRadius + 4, 2 * DiscRadius + 4));
 }
 
 } // namespace
@@ -208,10 +229,18 @@ void PaintPitchPlayers(QPainter& Painter, const TPitchView& View)
     // Every position is mapped before anything is drawn: a position that
     // cannot be mapped leaves the picture as it was.
     tPitchPoint Centres[PlayerCount];
-    for (int P = 1; P <= PlayerCount; ++P)
+    tPitchPoint Ghosts[PlayerCount] = {};
+    for (int P = 1; P <= PlayerCount; ++P) {
         Centres[P - 1] = MapPoint(View.Tactics->At(P, View.Frame), PitchBounds, View.PitchRect);
+        if (View.Ghost)
+            Ghosts[P - 1] = MapPoint(View.Ghost->At(P, View.GhostFrame), PitchBounds, View.PitchRect);
+    }
     TLayerState State(Painter);
+    if (View.Ghost)
+        PaintGhosts(Painter, Ghosts);
     PaintPlayers(Painter, View, Centres);
+    if (View.MarkedPlayer > 0)
+        PaintMark(Painter, Centres[View.MarkedPlayer - 1]);
 }
 
 void PaintPitchView(QPainter& Painter, const TPitchView& View)

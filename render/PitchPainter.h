@@ -56,6 +56,12 @@ struct TPitchView {
     int Height = 0;
     const QPicture* Markings = nullptr; // recorded by RecordPitchMarkings; null: SharedPitchMarkings()
     QFont LabelFont;                    // the shirt numbers' font, already bold (PitchLabelFont)
+
+    // Aids, all off by default; with them off the view is exactly the one
+    // described above.
+    const tTactics* Ghost = nullptr; // with GhostFrame: faint outlines of another frame under the players
+    int GhostFrame = 0;              // 1..FrameCount
+    int MarkedPlayer = 0;            // 1..PlayerCount: ringed, as the player chosen from the keyboard
 };
 
 // The pitch rectangle of a W x H view: the view inset by the margin.
@@ -80,6 +86,10 @@ const QPicture& SharedPitchMarkings();
 // red discs with yellow shirt numbers 2..11, later players on top. The
 // painter's state (pen, brush, font, hints) is restored afterwards.
 void PaintPitchView(QPainter& Painter, const TPitchView& View);
+
+// The aids' colours: ghost outlines and the chosen player's ring.
+constexpr unsigned GhostRgb = 0xFFFFFF; // drawn half transparent
+constexpr unsigned MarkRgb = 0xFFFF00;
 
 // The two layers PaintPitchView paints, one after the other. The field
 // (background, zone highlight, markings, zone borders) depends only on the

@@ -1,9 +1,12 @@
 #include "app/DataMod.h"
 #include "platform/FileIO.h"
 #include "support/TestSupport.h"
+#include "tactics/Common.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -183,3 +186,62 @@ TEST_F(DialogsTest, FilterChoiceSurvivesAcceptButNotCancel)
     EXPECT_TRUE(Dialogs.ExecuteDialog(Dialogs.dlgTactics, Name));
     EXPECT_EQ(Dialogs.dlgTactics->selectedNameFilter(), All);
 }
+
+TEST(ProgramSettings, EveryDialogUsedAndNothingKeptInHome)
+{
+    // HOME and the configuration folder the tests run with, and a private
+    // HOME from here on (the shared one may change under other programs).
+    const char* HomeVar = std::getenv("HOME");
+    const std::string Home = HomeVar ? HomeVar : "";
+    const char* XdgVar = std::getenv("XDG_CONFIG_HOME");
+    const bool HadXdg = XdgVar != nullptr;
+    const std::string Xdg = XdgVar ? XdgVar : "";
+    const std::string Config = !Xdg.empty() ? Xdg : Home + "/.config";
+    struct stat Conf {};
+    const bool HadConf = stat((Config + "/QtProject.conf").c_str(), &Conf) == 0;
+    TempDir PrivateHome;
+    setenv("HOME", PrivateHome.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (PrivateHome / ".config").c_str(), 1);
+    TempDir Dir;
+    CreateTacticsFile(Dir / "a.tac");
+    const std::string StartDir = GetCurrentDir();
+    {
+        tmodDialogs Dialogs;
+        modDialogs = &Dialogs;
+        ModalAnswers User([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "a.tac"); });
+        MessageAnswers Messages({mrYes, mrYes, mrYes});
+        for (QFileDialog* D : {Dialogs.dlgCreate.get(), Dialogs.dlgADF.get(), Dialogs.dlgTactics.get()}) {
+            std::string Name = Dir / "a.tac";
+            Dialogs.ExecuteDialog(D, Name);
+        }
+        modDialogs = nullptr;
+        SetCurrentDir(StartDir);
+    } // the dialogs are destroyed here, where Qt would save their state
+    EXPECT_EQ(ListDir(PrivateHome.Path()), std::vector<std::string>{});
+    struct stat After {};
+    EXPECT_EQ(stat((Config + "/QtProject.conf").c_str(), &After) == 0, HadConf);
+    if (HadConf) {
+        EXPECT_EQ(After.st_mtime, Conf.st_mtime);
+    }
+    setenv("HOME", Home.c_str(), 1);
+    if (HadXdg)
+        setenv("XDG_CONFIG_HOME", Xdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+#ifdef VORN_ED_PATH
+TEST(ProgramArguments, QtOptionsAreTheProgramsFile)
+{
+    // "-style x.tac": Qt would take both as its own option; the program takes
+    // "-style" as its file (none here: an error box waits for the user).
+    TempDir Dir;
+    const std::string Err = Dir / "stderr";
+    const std::string Command = "cd '" + Dir.Path() + "' && QT_QPA_PLATFORM=offscreen timeout -s KILL 3 '" +
+                                VORN_ED_PATH + "' -style x.tac 2>'" + Err + "'";
+    (void)std::system(Command.c_str());
+    const Bytes Output = ReadBytes(Err);
+    const std::string Text(Output.begin(), Output.end());
+    EXPECT_EQ(Text.find("style"), std::string::npos) << Text;
+}
+#endif

@@ -88,7 +88,7 @@ TEST(CliImage, UnusableImagesGiveTheWindowsMessages)
         {"short.adf", Short, "%s is not a valid ADF file of VORN! Disk 1.", false},
         {"header.adf", WrongHeader.Image, "%s is not a valid ADF file of VORN! Disk 1.", false},
         {"empty.adf", NoFiles.Image, "ADF File contains no files!", false},
-        {"past.adf", PastTheEnd.Image, "Read beyond end of file.", false},
+        {"past.adf", PastTheEnd.Image, "%s: Read beyond end of file.", false},
         {"notactics.adf", NoTactics.Image, "Unable to find any Tactics files in %s.", true},
     };
     for (const TCase& C : Cases) {
@@ -106,13 +106,15 @@ TEST(CliImage, UnusableImagesGiveTheWindowsMessages)
                 EXPECT_EQ(R.Exit, 0) << Describe(R);
                 continue;
             }
-            EXPECT_EQ(R.Exit, 1) << C.Name << " " << Args[0];
+            // check tells an image it cannot read at all (2) from one with
+            // unusable entries (1).
+            EXPECT_EQ(R.Exit, Args[0] == "check" ? 2 : 1) << C.Name << " " << Args[0];
             EXPECT_EQ(R.Err, Args[0] == "extract" ? ExtractExpected : Expected) << Args[0];
             EXPECT_EQ(R.Out, "") << Args[0];
         }
         EXPECT_EQ(ReadBytes(Path), C.Image);
     }
-    EXPECT_EQ(RunTac({"list", Dir / "missing.adf"}).Err, "vorn-tac: File not found.\n");
+    EXPECT_EQ(RunTac({"list", Dir / "missing.adf"}).Err, "vorn-tac: " + (Dir / "missing.adf") + ": File not found.\n");
     EXPECT_FALSE(Exists(Dir / "out.tac"));
 }
 
@@ -130,7 +132,7 @@ TEST(CliImage, ExtractWritesTheEntrysBytesAsTheDialogDoes)
         {"TEAM2.TAC", TacticsBytes(3), ""},
         {"Ab.Tac", TacticsBytes(2), ""},
         {"longname.tac", TacticsBytes(5), ""},
-        {"x\tq.tac", {}, "ADF File X\tQ.TAC is an invalid Tactics file."},
+        {"x\tq.tac", {}, "ADF File X\\x09Q.TAC is an invalid Tactics file."},
         {"nope.tac", {}, "Cannot find Tactics file NOPE.TAC in ADF File."},
         // Only tactics entries can be chosen, as in the dialog's list.
         {"readme", {}, "Cannot find Tactics file README in ADF File."},
@@ -180,9 +182,9 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         // The file is read first, as in the dialog: its fault is reported
         // before the missing name.
         {"team1.tac", "short.tac", "", "%s is not a valid Tactics File.", 1},
-        {"team1.tac", "missing.tac", "ab", "File not found.", 1},
+        {"team1.tac", "missing.tac", "ab", "%s: File not found.", 1},
         {"ab.tac", "mine.tac", "ab", "Cannot replace AB.TAC in ADF File: its name is shorter than nine characters.", 1},
-        {"x\tq.tac", "mine.tac", "ab", "ADF File X\tQ.TAC is an invalid Tactics file.", 1},
+        {"x\tq.tac", "mine.tac", "ab", "ADF File X\\x09Q.TAC is an invalid Tactics file.", 1},
         {"readme", "mine.tac", "ab", "Cannot find Tactics file README in ADF File.", 1},
         {"nope.tac", "mine.tac", "ab", "Cannot find Tactics file NOPE.TAC in ADF File.", 1},
     };
@@ -232,7 +234,7 @@ TEST(CliImage, InsertIntoAReadOnlyImageChangesNothing)
     WriteBytes(Dir / "mine.tac", TacticsBytes(9));
     const TRun R = RunTac({"insert", Image, "team1.tac", Dir / "mine.tac", "mine"});
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(R.Err, "vorn-tac: File access denied.\n");
+    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied.\n");
     EXPECT_EQ(ReadBytes(Image), GameImage().Image);
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "mine.tac"}));
 }

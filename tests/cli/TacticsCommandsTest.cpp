@@ -108,16 +108,15 @@ TEST(CliTool, WrongCommandLinesAreUsageErrors)
         std::string Usage;   // the second
     };
     const TCase Cases[] = {
-        {{}, "vorn-tac: no command given", "usage: vorn-tac COMMAND [ARGUMENTS] (see --help)"},
         {{"frobnicate"}, "vorn-tac: unknown command 'frobnicate'", "usage: vorn-tac COMMAND [ARGUMENTS] (see --help)"},
-        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new FILE"},
-        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new FILE"},
+        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new [-f] FILE"},
+        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new [-f] FILE"},
         {{"export", Tac, "--bogus"}, "vorn-tac: export: unknown option --bogus", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o"}, "vorn-tac: export: -o needs a value", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o", Png, "-o", Png}, "vorn-tac: export: -o is given twice", "usage: vorn-tac export FILE [-o OUT.json]"},
-        {{"list", "--all=yes", "x.adf"}, "vorn-tac: list: --all takes no value", "usage: vorn-tac list [--all] IMAGE"},
-        {{"diff", Tac}, "vorn-tac: diff: too few arguments", "usage: vorn-tac diff A B"},
-        {{"import", Tac}, "vorn-tac: import: too few arguments", "usage: vorn-tac import IN.json FILE"},
+        {{"list", "--all=yes", "x.adf"}, "vorn-tac: list: --all takes no value", "usage: vorn-tac list [--all] [--json] IMAGE"},
+        {{"diff", Tac}, "vorn-tac: diff: too few arguments", "usage: vorn-tac diff [--quiet] A B"},
+        {{"import", Tac}, "vorn-tac: import: too few arguments", "usage: vorn-tac import [-f] IN.json FILE"},
         {{"insert", "x.adf", "A.TAC", Tac, "abcdef"}, "vorn-tac: insert: NAME must be at most five characters",
          "usage: vorn-tac insert IMAGE ENTRY FILE NAME"},
         {{"sheet", Tac}, "vorn-tac: sheet: -o OUT.png is required", "usage: vorn-tac sheet FILE -o OUT.png"},
@@ -153,9 +152,14 @@ TEST(CliTactics, NewWritesTheDefaultLineUpAsCreateDoes)
     TempDir Dir;
     CreateTacticsFile(Dir / "core.tac");
     WriteBytes(Dir / "old.tac", Bytes(10, 0xEE));
+    // An existing file is refused, named, and kept; --force replaces it.
+    const TRun Refused = RunTac({"new", Dir / "old.tac"});
+    EXPECT_EQ(Refused.Exit, 1) << Describe(Refused);
+    EXPECT_EQ(Refused.Err, "vorn-tac: " + (Dir / "old.tac") + ": the file exists; give --force (-f) to replace it.\n");
+    EXPECT_EQ(ReadBytes(Dir / "old.tac"), Bytes(10, 0xEE));
     for (const char* Name : {"new.tac", "old.tac", "-dash.tac"}) {
         const TRun R = Name[0] == '-' ? RunTac({"new", "--", Name}, "", Dir.Path())
-                                          : RunTac({"new", Dir / Name});
+                                          : RunTac({"new", "--force", Dir / Name});
         EXPECT_EQ(R.Exit, 0) << Describe(R);
         EXPECT_EQ(R.Out + R.Err, "");
         EXPECT_EQ(ReadBytes(Dir / Name), ReadBytes(Dir / "core.tac")) << Name;
@@ -174,14 +178,15 @@ TEST(CliTactics, FileErrorsGiveTheWindowsMessages)
         int Exit;
     };
     const TCase Cases[] = {
-        {{"export", Dir / "missing.tac"}, "vorn-tac: File not found.\n", 1},
+        {{"export", Dir / "missing.tac"}, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n", 1},
         {{"export", Short}, "vorn-tac: " + Short + " is not a valid Tactics File.\n", 1},
-        {{"new", Dir / "no/such/folder.tac"}, "vorn-tac: Invalid filename.\n", 1},
-        {{"new", Dir.Path()}, "vorn-tac: File access denied.\n", 1},
-        {{"export", Dir / "good.tac", "-o", Dir / "nofolder/x.json"}, "vorn-tac: Invalid filename.\n", 1},
-        {{"import", Dir / "missing.json", Dir / "x.tac"}, "vorn-tac: File not found.\n", 1},
+        {{"new", Dir / "no/such/folder.tac"}, "vorn-tac: " + (Dir / "no/such/folder.tac") + ": Invalid filename.\n", 1},
+        {{"new", Dir.Path()}, "vorn-tac: " + Dir.Path() + ": File access denied.\n", 1},
+        {{"export", Dir / "good.tac", "-o", Dir / "nofolder/x.json"},
+         "vorn-tac: " + (Dir / "nofolder/x.json") + ": Invalid filename.\n", 1},
+        {{"import", Dir / "missing.json", Dir / "x.tac"}, "vorn-tac: " + (Dir / "missing.json") + ": File not found.\n", 1},
         {{"diff", Dir / "good.tac", Short}, "vorn-tac: " + Short + " is not a valid Tactics File.\n", 2},
-        {{"diff", Dir / "missing.tac", Dir / "good.tac"}, "vorn-tac: File not found.\n", 2},
+        {{"diff", Dir / "missing.tac", Dir / "good.tac"}, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n", 2},
     };
     for (const TCase& C : Cases) {
         const TRun R = RunTac(C.Args);
@@ -213,10 +218,10 @@ TEST(CliTactics, ExportImportRoundTripIsExactForRandomFiles)
             << Seed;
 
         // Back from the file, and from standard input.
-        TRun R = RunTac({"import", Dir / "a.json", Dir / "b.tac"});
+        TRun R = RunTac({"import", "--force", Dir / "a.json", Dir / "b.tac"});
         ASSERT_EQ(R.Exit, 0) << Describe(R);
         EXPECT_EQ(ReadBytes(Dir / "b.tac"), Original) << Seed;
-        R = RunTac({"import", "-", Dir / "c.tac"}, Out.Out);
+        R = RunTac({"import", "-f", "-", Dir / "c.tac"}, Out.Out);
         ASSERT_EQ(R.Exit, 0) << Describe(R);
         EXPECT_EQ(ReadBytes(Dir / "c.tac"), Original) << Seed;
     }
@@ -295,7 +300,7 @@ TEST(CliTactics, ImportRefusesBrokenJsonSayingWhereAndWritesNothing)
         }
         F = Reversed;
     });
-    const TRun R = RunTac({"import", "-", Target}, Shuffled);
+    const TRun R = RunTac({"import", "--force", "-", Target}, Shuffled);
     EXPECT_EQ(R.Exit, 0) << Describe(R);
     EXPECT_EQ(ReadBytes(Target), TacticsFileBytes(T));
 }
@@ -353,12 +358,12 @@ TEST(CliTactics, WritesAreAtomic)
     chmod((Dir / "ro.json").c_str(), 0444);
     const std::string Json = MakeJson(RandomTactics(4));
     for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{
-             {"new", Dir / "ro.tac"},
-             {"import", "-", Dir / "ro.tac"},
+             {"new", "-f", Dir / "ro.tac"},
+             {"import", "-f", "-", Dir / "ro.tac"},
              {"export", Dir / "a.tac", "-o", Dir / "ro.json"}}) {
         const TRun R = RunTac(Args, Json);
         EXPECT_EQ(R.Exit, 1) << Args[0];
-        EXPECT_EQ(R.Err, "vorn-tac: File access denied.\n");
+        EXPECT_EQ(R.Err, "vorn-tac: " + Args.back() + ": File access denied.\n");
     }
     EXPECT_EQ(ReadBytes(Dir / "ro.tac"), TacticsFileBytes(RandomTactics(3)));
     EXPECT_EQ(ReadBytes(Dir / "ro.json"), (Bytes{'{', '}'}));

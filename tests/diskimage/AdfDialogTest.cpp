@@ -5,6 +5,7 @@
 
 #include "app/DataMod.h"
 #include "diskimage/ADF.h"
+#include "editor/Editor.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 
@@ -596,4 +597,138 @@ TEST_F(AdfDialogTest, MembersDelegateToTheCore)
     Form.FImagePath = Dir / "gone.adf";
     EXPECT_THROW(Form.OpenImage(File, false), EInOutError);
     EXPECT_FALSE(File.IsOpen());
+}
+
+// The dialog prepares an insertion as the command-line tool does: a bad
+// tactics file is reported before a name the game cannot hold.
+TEST_F(AdfDialogTest, BadFileIsReportedBeforeAnUnwritableName)
+{
+    WriteBytes(Dir / "small.tac", Bytes(6000, 1));
+    tfrmADF Form(nullptr, Image, amInsert);
+    ShowActive(Form);
+    Form.edtFilename->setText(Q(Dir / "small.tac"));
+    Form.edtShortName->setText(QString::fromUtf8("\xE2\x82\xAC"));
+    MessageAnswers Messages;
+    QTest::mouseClick(Form.btnAction, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{Dir / "small.tac is not a valid Tactics File."});
+    EXPECT_EQ(ReadBytes(Image), Original);
+    EXPECT_TRUE(Form.isVisible());
+}
+
+// ---- The editor on an entry of the image ----
+
+namespace {
+
+// A tactics set the editor can show, in file order.
+tTactics PlayableFileOrder()
+{
+    tTactics T;
+    FillDefaultTactics(T);
+    SwapTactics(T);
+    return T;
+}
+
+// Drags player 1 of the frame on show by (DX, DY) view pixels through the
+// editor's pointer handlers.
+void DragFirstPlayer(tfrmEditor& Editor, int DX, int DY)
+{
+    const tPitchPoint At = Editor.PitchToScreen(Editor.FWorking.At(1, Editor.FFrame));
+    Editor.pbxRenderMouseDown(Qt::LeftButton, ssLeft, At.X, At.Y);
+    Editor.pbxRenderMouseMove(ssLeft, At.X + DX, At.Y + DY);
+    Editor.pbxRenderMouseUp(Qt::LeftButton, 0, At.X + DX, At.Y + DY);
+}
+
+Bytes ImageWithEntryData(Bytes Image, size_t Start, tTactics Native)
+{
+    SwapTactics(Native);
+    const auto* P = reinterpret_cast<const uint8_t*>(&Native);
+    std::copy(P, P + sizeof Native, Image.begin() + Start * 32);
+    return Image;
+}
+
+} // namespace
+
+TEST_F(AdfDialogTest, DoubleClickAndTheEditKeyOpenTheEditorAndLeaveTheDialogAsItWas)
+{
+    for (const tAdfMode Mode : {amExtract, amInsert}) {
+        SCOPED_TRACE(Mode);
+        tfrmADF Form(nullptr, Image, Mode);
+        ShowActive(Form);
+        Form.edtShortName->setText(QStringLiteral("mine"));
+        std::vector<QString> Titles;
+        ModalAnswers User([&](QDialog& D) {
+            Titles.push_back(D.windowTitle());
+            return int(QDialog::Rejected);
+        });
+        // A double-click: press, release, then the second press.
+        const QPoint Row1 = Form.lstADF->visualItemRect(Form.lstADF->item(1)).center();
+        QTest::mouseClick(Form.lstADF->viewport(), Qt::LeftButton, {}, Row1);
+        QTest::mouseDClick(Form.lstADF->viewport(), Qt::LeftButton, {}, Row1);
+        ProcessEvents();
+        const QString Filename = Form.edtFilename->text();
+        EXPECT_EQ(Form.lstADF->currentRow(), 1);
+        QTest::keyClick(Form.lstADF, Qt::Key_Up);
+        QTest::keyClick(Form.lstADF, Qt::Key(EditEntryKey));
+        ProcessEvents();
+        EXPECT_EQ(Titles, (std::vector<QString>{"VORN! Tactics Editor - [other.tac in disk1.adf]",
+                                                "VORN! Tactics Editor - [attac.tac in disk1.adf]"}));
+        EXPECT_EQ(Form.lstADF->count(), 3);
+        EXPECT_EQ(Form.lstADF->currentRow(), 0);
+        EXPECT_EQ(Form.edtShortName->text(), "mine");
+        if (Mode == amInsert)
+            EXPECT_EQ(Form.edtFilename->text(), Filename);
+        else
+            EXPECT_EQ(Form.edtFilename->text(), Q(Work + "/attac.tac"));
+        EXPECT_TRUE(Form.isVisible());
+        EXPECT_FALSE(Form.lstADF->toolTip().isEmpty());
+    }
+}
+
+// Saving refuses an image replaced by another since the editor opened it; the
+// editor keeps its work, and saving succeeds once the original is back.
+TEST_F(AdfDialogTest, EditorRefusesAnImageReplacedUnderneathAndKeepsItsWork)
+{
+    PutTactics(Image, "ATTAC.TAC", PlayableFileOrder());
+    const Bytes Before = ReadBytes(Image);
+    TImageBuilder Other = StandardImage();
+    Other.Put(200 * 32, std::string("changed"));
+    tfrmADF Form(nullptr, Image, amExtract);
+    ShowActive(Form);
+    Form.lstADF->setCurrentRow(0);
+    MessageAnswers Messages;
+    tTactics Saved{};
+    ModalAnswers User([&](QDialog& D) {
+        auto& Editor = dynamic_cast<tfrmEditor&>(D);
+        Editor.show();
+        DragFirstPlayer(Editor, 20, -15);
+        const tTactics Work = Editor.FWorking;
+        Other.Save(Image);
+        QTest::mouseClick(Editor.btnSave, Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"Tactics file ATTAC.TAC in ADF File has changed since "
+                                                             "it was opened: nothing was written."});
+        EXPECT_TRUE(ReadBytes(Image) == Other.Image) << "nothing written";
+        EXPECT_TRUE(Editor.isVisible());
+        EXPECT_TRUE(Editor.FModified) << "the work is kept";
+        EXPECT_TRUE(Editor.btnSave->isEnabled());
+        EXPECT_TRUE(Editor.FWorking == Work);
+
+        std::remove(Image.c_str()); // the original back as a new file
+        WriteBytes(Image, Before);
+        QTest::mouseClick(Editor.btnSave, Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(Messages.Asked.size(), 1u) << "no second error";
+        EXPECT_FALSE(Editor.FModified);
+        Saved = Editor.FTactics;
+        Editor.close();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(Form.lstADF, Qt::Key(EditEntryKey));
+    ProcessEvents();
+    EXPECT_TRUE(ReadBytes(Image) == ImageWithEntryData(Before, 200, Saved));
+    tTactics Original;
+    FillDefaultTactics(Original);
+    EXPECT_TRUE(Saved != Original) << "the drag reached the image";
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"DISK1.ADF", "Work Dir"}));
 }

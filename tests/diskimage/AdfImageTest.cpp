@@ -3,6 +3,7 @@
 #include "ImageBuilder.h"
 
 #include "diskimage/AdfImage.h"
+#include "diskimage/AdfEntryStore.h"
 #include "diskimage/BrexFat.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
@@ -778,4 +779,310 @@ TEST(AdfDamaged, RandomDirectoriesNeverCrashNorCorrupt)
         std::remove((Dir / "out.tac").c_str());
         ExpectNoOtherFiles(Dir, {"d.adf"});
     }
+}
+
+// The operations on an image held in memory give what the file operations
+// give, errors included: the file ones only read, call and write.
+TEST(AdfMemory, AgreesWithTheFileOperations)
+{
+    TempDir Dir;
+    TImageBuilder Damaged;
+    Damaged.AddTactics("attac.tac", 200, TacticsBytes(1));
+    Damaged.SetCount(60000);
+    TImageBuilder NoTactics;
+    NoTactics.AddEntry("readme", 3000, 500);
+    const struct {
+        const char* Name;
+        Bytes Image;
+    } Images[] = {
+        {"standard", StandardImage().Image},
+        {"directory past the end", Damaged.Image},
+        {"no tactics", NoTactics.Image},
+        {"too short", Bytes(AdfImageSize - 1, 0)},
+        {"not disk 1", Bytes(AdfImageSize, 0)},
+    };
+    const auto Outcome = [](const std::function<std::string()>& Body) {
+        try {
+            return Body();
+        } catch (const Exception& E) {
+            return std::string("error: ") + E.what();
+        }
+    };
+    const auto Listed = [](const std::vector<TAdfEntry>& Entries) {
+        std::string S;
+        for (const TAdfEntry& E : Entries)
+            S += E.Name + "/" + std::to_string(E.Start) + "/" + std::to_string(E.Size) + ";";
+        return S;
+    };
+    for (const auto& I : Images) {
+        SCOPED_TRACE(I.Name);
+        const std::string Path = Dir / "d.adf";
+        WriteBytes(Path, I.Image);
+        const TAdfImageData Memory{Path, I.Image};
+        EXPECT_EQ(Outcome([&] { return Listed(ListAdfEntries(Memory)); }),
+                  Outcome([&] { return Listed(ListAdfEntries(Path)); }));
+        EXPECT_EQ(Outcome([&] { return std::to_string(ListTacticsEntries(Memory).size()); }),
+                  Outcome([&] { return std::to_string(ListTacticsEntries(Path).size()); }));
+        EXPECT_EQ(Outcome([&] { return std::to_string(CheckTacticsEntries(Memory).size()); }),
+                  Outcome([&] { return std::to_string(CheckTacticsEntries(Path).size()); }));
+        for (const char* Selected : {"OTHER.TAC", "attac.tac", "README", "NONE.TAC"}) {
+            SCOPED_TRACE(Selected);
+            EXPECT_EQ(Outcome([&] {
+                          const tTactics T = ExtractTactics(Memory, Selected);
+                          return std::string(reinterpret_cast<const char*>(&T), sizeof T);
+                      }),
+                      Outcome([&] {
+                          ExtractTactics(Path, Selected, Dir / "x.tac");
+                          return Bytes2String(ReadBytes(Dir / "x.tac"));
+                      }));
+            TAdfImageData Changed = Memory;
+            const std::string InMemory = Outcome([&] {
+                ApplyInsertion(Changed, Selected, tTactics{}, "new");
+                return Bytes2String(Changed.Data);
+            });
+            EXPECT_EQ(InMemory, Outcome([&] {
+                          InsertTactics(Path, Selected, tTactics{}, "new");
+                          return Bytes2String(ReadBytes(Path));
+                      }));
+            if (InMemory.rfind("error: ", 0) == 0) {
+                EXPECT_TRUE(Changed.Data == I.Image) << "a refusal changes nothing";
+            }
+            WriteBytes(Path, I.Image);
+        }
+    }
+}
+
+// The image check reports, per entry, its place, the entry that hides it and
+// the problems the refusals see.
+TEST(AdfCheck, PositionsHiddenEntriesAndProblems)
+{
+    TImageBuilder B;
+    B.AddEntry("readme", 100, 10);
+    B.AddTactics("twins.tac", 200, TacticsBytes(1));
+    B.AddEntry("ab.tac", 27971, 6079);
+    B.AddTactics("TWINS.tac", 400, TacticsBytes(2));
+    B.AddEntry("dir.tac", 34, 6080); // over the directory (up to byte 1104)
+    const std::vector<TTacticsEntryCheck> Rows = CheckTacticsEntries(TAdfImageData{"d.adf", B.Image});
+    const struct {
+        size_t Position, HiddenBy;
+        unsigned Problems;
+        bool Extractable, Replaceable;
+    } Expected[] = {
+        {2, 0, 0, true, true},
+        {3, 0, epSize | epOutside | epShortName, false, false},
+        {4, 2, 0, true, true},
+        {5, 0, epOverDirectory | epShortName, true, false},
+    };
+    ASSERT_EQ(Rows.size(), std::size(Expected));
+    for (size_t I = 0; I < Rows.size(); ++I) {
+        SCOPED_TRACE(Rows[I].Name);
+        EXPECT_EQ(Rows[I].Position, Expected[I].Position);
+        EXPECT_EQ(Rows[I].HiddenBy, Expected[I].HiddenBy);
+        EXPECT_EQ(Rows[I].Problems, Expected[I].Problems);
+        EXPECT_EQ(Rows[I].Extractable, Expected[I].Extractable);
+        EXPECT_EQ(Rows[I].Replaceable, Expected[I].Replaceable);
+    }
+    // The same problems refuse the insertion, with the refusal's own text.
+    for (unsigned P : {unsigned(epSize), unsigned(epOutside), unsigned(epOverDirectory)})
+        ExpectFailure<ERangeError>([&] { RefuseProblems(P | epShortName, "X.TAC"); },
+                                   "ADF File X.TAC is an invalid Tactics file");
+    ExpectFailure<ERangeError>([&] { RefuseProblems(epShortName, "X.TAC"); },
+                               "Cannot replace X.TAC in ADF File: its name is shorter than nine characters");
+    EXPECT_NO_THROW(RefuseProblems(0, "X.TAC"));
+}
+
+// The insertion is prepared in the order the user meets it: the tactics file
+// first, then the short name; only tactics entries may be selected by name.
+TEST(AdfInsert, PreparationReadsTheFileBeforeTheName)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "good.tac", TacticsBytes(4));
+    WriteBytes(Dir / "small.tac", Bytes(6000, 1));
+    const std::string Euro = "\xE2\x82\xAC";
+    const struct {
+        std::string File, Name, Message;
+    } Refused[] = {
+        {Dir / "small.tac", Euro, Dir / "small.tac is not a valid Tactics File"},
+        {Dir / "small.tac", " ", Dir / "small.tac is not a valid Tactics File"},
+        {Dir / "missing.tac", "", "File not found"},
+        {Dir / "good.tac", Euro,
+         "The name " + Euro + " cannot be written in VORN!: use letters, digits and Western European characters only"},
+        {Dir / "good.tac", " \t ", "Please give the Tactics a name that will be used in VORN!"},
+    };
+    for (const auto& C : Refused) {
+        SCOPED_TRACE(C.Message);
+        ExpectFailure<Exception>([&] { PrepareInsertion(C.File, C.Name); }, C.Message);
+    }
+    EXPECT_THROW(PrepareInsertion(Dir / "good.tac", ""), EMissingShortName);
+    const TInsertion Ready = PrepareInsertion(Dir / "good.tac", " \xC3\xA4" "b ");
+    EXPECT_EQ(Ready.ShortName, "\xE4" "b");
+    EXPECT_EQ(std::memcmp(&Ready.FileOrder, TacticsBytes(4).data(), TacticsFileSize), 0);
+
+    EXPECT_EQ(TacticsEntrySelection("team1.tac"), "TEAM1.TAC");
+    ExpectFailure<ERangeError>([] { TacticsEntrySelection("readme"); }, "Cannot find Tactics file README in ADF File");
+}
+
+// ---- Put: an entry's data replaced in place ----
+
+namespace {
+
+tTactics TacticsOf(const Bytes& B)
+{
+    tTactics T;
+    std::memcpy(&T, B.data(), sizeof T);
+    return T;
+}
+
+// The image with Data written at entry data offset Start * 32.
+Bytes WithData(Bytes Image, uint16_t Start, const Bytes& Data)
+{
+    std::copy(Data.begin(), Data.end(), Image.begin() + Start * 32);
+    return Image;
+}
+
+} // namespace
+
+TEST(AdfPut, ReplacesOnlyTheEntrysData)
+{
+    TempDir Dir;
+    TImageBuilder B = StandardImage();
+    B.AddEntry("ab.tac", 600, 6080); // short names are kept, not refused
+    B.AddTactics("ATTAC.TAC", 800, TacticsBytes(3));
+    B.PutReference(50000, "[disk1]ATTAC.TAC");
+    const std::string Path = B.Save(Dir / "d.adf");
+    const struct {
+        const char* Entry;
+        uint16_t Start;
+    } Cases[] = {{"attac.tac", 200}, {"OTHER.TAC", 400}, {"Ab.Tac", 600}};
+    Bytes Expected = B.Image;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Entry);
+        const Bytes New = TacticsBytes(static_cast<uint8_t>(C.Start / 100 + 10));
+        PutTactics(Path, C.Entry, TacticsOf(New));
+        Expected = WithData(Expected, C.Start, New);
+        EXPECT_TRUE(ReadBytes(Path) == Expected) << "only the first entry of the name, data only";
+    }
+    ExpectNoOtherFiles(Dir, {"d.adf"});
+}
+
+TEST(AdfPut, RefusalsLeaveTheImageUnchanged)
+{
+    const struct {
+        const char* Name;
+        uint16_t Start, Size;
+        const char* Entry;
+        const char* Message;
+    } Cases[] = {
+        {"attac.tac", 200, 6079, "attac.tac", "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 200, 6081, "ATTAC.TAC", "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 27971, 6080, "ATTAC.TAC", "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 32, 6080, "ATTAC.TAC", "ADF File ATTAC.TAC is an invalid Tactics file"},
+        {"attac.tac", 200, 6080, "NOPE.TAC", "Cannot find Tactics file NOPE.TAC in ADF File"},
+        // Only tactics entries are reached by name.
+        {"readme", 200, 6080, "readme", "Cannot find Tactics file README in ADF File"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        TempDir Dir;
+        TImageBuilder B;
+        B.AddEntry(C.Name, C.Start, C.Size);
+        const std::string Path = B.Save(Dir / "d.adf");
+        ExpectFailure<ERangeError>([&] { PutTactics(Path, C.Entry, tTactics{}); }, C.Message);
+        ExpectFailure<ERangeError>([&] { ReadTacticsEntry(Path, C.Entry); }, C.Message);
+        EXPECT_EQ(ReadBytes(Path), B.Image);
+        ExpectNoOtherFiles(Dir, {"d.adf"});
+    }
+    TempDir Dir;
+    WriteBytes(Dir / "d.adf", Bytes(5, 0));
+    ExpectFailure<EFOpenError>([&] { PutTactics(Dir / "d.adf", "ATTAC.TAC", tTactics{}); },
+                               Dir / "d.adf is not a valid ADF file of VORN! Disk 1");
+    ExpectFailure<EInOutError>([&] { PutTactics(Dir / "none.adf", "ATTAC.TAC", tTactics{}); }, "File not found");
+}
+
+// A put with the expectation of an editor writes only over what was loaded
+// or last saved; any change underneath is refused, and the original image put
+// back (a copy: another file) is accepted again.
+TEST(AdfPut, ExpectationRefusesAnImageChangedUnderneath)
+{
+    TempDir Dir;
+    const TImageBuilder B = StandardImage();
+    const std::string Path = B.Save(Dir / "d.adf");
+    TTacticsEntryState Expected = ReadTacticsEntry(Path, "ATTAC.TAC");
+    EXPECT_EQ(Expected.Index, 1u);
+    EXPECT_TRUE(Expected.FileOrder == TacticsOf(TacticsBytes(1)));
+
+    TImageBuilder Moved;
+    Moved.AddEntry("readme", 3000, 500);
+    Moved.AddTactics("attac.tac", 600, TacticsBytes(1));
+    Moved.AddTactics("other.tac", 400, TacticsBytes(2));
+    TImageBuilder Reordered;
+    Reordered.AddTactics("attac.tac", 200, TacticsBytes(1));
+    Reordered.AddEntry("readme", 3000, 500);
+    Reordered.AddTactics("other.tac", 400, TacticsBytes(2));
+    TImageBuilder Renamed = StandardImage();
+    Renamed.Put(EntryOffsetOf(1), std::string("attax.tac"));
+    TImageBuilder Resized = StandardImage();
+    Resized.Put(EntryOffsetOf(1) + 14, std::string("\x17\xBF", 2));
+    TImageBuilder Edited = StandardImage();
+    Edited.Put(200 * 32 + 100, std::string("x"));
+    const struct {
+        const char* Name;
+        Bytes Image;
+    } Changes[] = {
+        {"data moved", Moved.Image},         {"entry moved in the directory", Reordered.Image},
+        {"entry renamed", Renamed.Image},    {"entry resized", Resized.Image},
+        {"data edited", Edited.Image},
+    };
+    const tTactics Mine = TacticsOf(TacticsBytes(9));
+    for (const auto& C : Changes) {
+        SCOPED_TRACE(C.Name);
+        WriteBytes(Path, C.Image);
+        ExpectFailure<ERangeError>(
+            [&] { PutTactics(Path, "ATTAC.TAC", Mine, Expected); },
+            "Tactics file ATTAC.TAC in ADF File has changed since it was opened: nothing was written");
+        EXPECT_TRUE(ReadBytes(Path) == C.Image);
+    }
+    WriteBytes(Path, Bytes(100, 0));
+    ExpectFailure<EFOpenError>([&] { PutTactics(Path, "ATTAC.TAC", Mine, Expected); },
+                               Path + " is not a valid ADF file of VORN! Disk 1");
+
+    // The original back, as a new file: contents count, not the inode.
+    std::remove(Path.c_str());
+    WriteBytes(Path, B.Image);
+    PutTactics(Path, "attac.tac", Mine, Expected);
+    EXPECT_TRUE(ReadBytes(Path) == WithData(B.Image, 200, TacticsBytes(9)));
+    EXPECT_TRUE(Expected.FileOrder == Mine) << "the next save expects what was written";
+    const tTactics Next = TacticsOf(TacticsBytes(11));
+    PutTactics(Path, "ATTAC.TAC", Next, Expected);
+    EXPECT_TRUE(ReadBytes(Path) == WithData(B.Image, 200, TacticsBytes(11)));
+    ExpectNoOtherFiles(Dir, {"d.adf"});
+}
+
+TEST(AdfPut, InMemoryPutAndTheEntryStore)
+{
+    TempDir Dir;
+    const TImageBuilder B = StandardImage();
+    TAdfImageData Image{"d.adf", B.Image};
+    ApplyPut(Image, "other.tac", TacticsOf(TacticsBytes(5)));
+    EXPECT_TRUE(Image.Data == WithData(B.Image, 400, TacticsBytes(5)));
+
+    const std::string Path = B.Save(Dir / "DISK1.ADF");
+    TAdfEntryStore Store(Path, "ATTAC.TAC");
+    EXPECT_EQ(Store.DisplayName(), "attac.tac in disk1.adf");
+    EXPECT_EQ(TAdfEntryStore(Path, "\xC4" "B   .TAC").DisplayName(), "\xC3\x84" "b   .tac in disk1.adf");
+    tTactics Native;
+    Store.Load(Native);
+    tTactics FileOrder = Native;
+    SwapTactics(FileOrder);
+    EXPECT_TRUE(FileOrder == TacticsOf(TacticsBytes(1))) << "loaded in native order";
+    Native.At(3, 7) = {100, 200};
+    Store.Save(Native);
+    tTactics Back;
+    TAdfEntryStore(Path, "attac.tac").Load(Back);
+    EXPECT_TRUE(Back == Native);
+    // Someone else's write in between is refused.
+    PutTactics(Path, "ATTAC.TAC", TacticsOf(TacticsBytes(6)));
+    const Bytes Theirs = ReadBytes(Path);
+    EXPECT_THROW(Store.Save(Native), ERangeError);
+    EXPECT_EQ(ReadBytes(Path), Theirs);
 }

@@ -7,6 +7,9 @@
   fixtures.py expect-drag FILE OUT PLAYER FRAME X Y
         writes to OUT the bytes FILE should hold after PLAYER's position in
         FRAME became (X, Y) in pitch units
+  fixtures.py expect-entry-drag IMAGE OUT NAME PLAYER FRAME X Y
+        the same for the data of the image's entry NAME: OUT is IMAGE with
+        only those four bytes changed
 """
 import struct
 import sys
@@ -58,6 +61,15 @@ def image_bytes():
     return bytes(img)
 
 
+def entry_start(img, name):
+    count = struct.unpack(">H", img[FAT_OFFSET + 12:FAT_OFFSET + 14])[0]
+    for i in range(1, count + 1):
+        rec = img[FAT_OFFSET + 16 * i:FAT_OFFSET + 16 * i + 16]
+        if rec[:12].split(b"\0")[0].upper() == name.upper().encode():
+            return struct.unpack(">HH", rec[12:])[0] * 32
+    raise SystemExit("no entry " + name)
+
+
 def entry_data(image, name):
     img = open(image, "rb").read()
     count = struct.unpack(">H", img[FAT_OFFSET + 12:FAT_OFFSET + 14])[0]
@@ -82,6 +94,12 @@ def main(argv):
         at = ((player - 1) * FRAMES + (frame - 1)) * 4
         data[at:at + 4] = struct.pack(">hh", x, y)
         open(argv[3], "wb").write(data)
+    elif len(argv) == 9 and argv[1] == "expect-entry-drag":
+        img = bytearray(open(argv[2], "rb").read())
+        player, frame, x, y = map(int, argv[5:9])
+        at = entry_start(img, argv[4]) + ((player - 1) * FRAMES + (frame - 1)) * 4
+        img[at:at + 4] = struct.pack(">hh", x, y)
+        open(argv[3], "wb").write(img)
     else:
         sys.stderr.write(__doc__)
         return 2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ with the program in real windows
-# under Xvfb: the main window, the editor and the maintenance dialog.
+# under Xvfb: the main window, the editor, its ghost and the maintenance dialog.
 #   screenshots.sh PATH/TO/vorn-ed [OUTDIR]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -42,10 +42,40 @@ rw_window_gone 'Tactics Editor - \['
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
 rw_wait_exit
 
+# The ghost: frame 1 mirrored, then zone 5 chosen with the pointer, then F5:
+# frame 1's players show faintly under those of frame 5.
+rw_launch "$RW_WORK" "$RW_WORK/attack.tac"
+editor=$(rw_window 'Tactics Editor - \[attack\.tac\]$')
+rw_keys "$editor" F2
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+# The view lies at (202, 33) in the window; (120, 320) in it is zone 5.
+xdotool mousemove $((X + 202 + 120)) $((Y + 33 + 320)) click 1
+rw_keys "$editor" F5
+shoot "$editor" editor-ghost
+rw_keys "$editor" Escape
+rw_keys "$(rw_window '^Confirm$')" alt+n
+rw_window_gone 'Tactics Editor - \['
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
+
 # The file name field shows the current folder: keep it short.
 rw_launch /tmp "$RW_WORK/disk1.adf"
 dialog=$(rw_window '^ADF Maintenance - ')
 shoot "$dialog" maintenance-extract
+rw_keys "$dialog" Escape
+rw_window_gone '^ADF Maintenance'
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
+
+# Editing an entry inside the image: F4 in the maintenance dialog opens the
+# editor on the selected entry.
+rw_launch /tmp "$RW_WORK/disk1.adf"
+dialog=$(rw_window '^ADF Maintenance - ')
+rw_keys "$dialog" F4
+editor=$(rw_window 'Tactics Editor - \[test1\.tac in disk1\.adf\]$')
+shoot "$editor" editor-in-image
+rw_keys "$editor" Escape
+rw_window_gone 'Tactics Editor - \['
 rw_keys "$dialog" Escape
 rw_window_gone '^ADF Maintenance'
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape

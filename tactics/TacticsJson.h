@@ -7,7 +7,7 @@
 // One player per line, so a moved player is a one-line change.
 #pragma once
 
-#include "tactics/Common.h"
+#include "Common.h"
 
 #include <string>
 
@@ -17,6 +17,6 @@ std::string TacticsToJson(const tTactics& Tactics);
 // Reads the JSON text back. Every frame 1..152 must appear exactly once, each
 // with every shirt 2..11 exactly once, every x and y a whole number within
 // the signed 16-bit range; "state" and "zone", where present, must name the
-// frame's own. Otherwise raises EFOpenError saying which frame and shirt is
-// wrong, SourceName in front.
+// frame's own; no object may give a key twice. Otherwise raises EFOpenError
+// saying which frame and shirt (and key) is wrong, SourceName in front.
 tTactics TacticsFromJson(const std::string& Text, const std::string& SourceName);

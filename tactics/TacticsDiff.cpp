@@ -1,6 +1,6 @@
 #include "TacticsDiff.h"
 
-#include "tactics/GameStates.h"
+#include "GameStates.h"
 
 namespace {
 

@@ -1,17 +1,20 @@
 // Pictures of a tactics set, painted by the editor's own painting function so
 // that they show exactly what the editor's view shows.
-#include "CommandLine.h"
-#include "Commands.h"
-#include "platform/Font.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Streams.h"
 
-#include "render/PitchPainter.h"
 #include "platform/Errors.h"
+#include "platform/Font.h"
+#include "platform/Paths.h"
+#include "render/PitchPainter.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <cstdio>
@@ -53,22 +56,40 @@ private:
     std::unique_ptr<QGuiApplication> FApp;
 };
 
-tTactics Load(const std::string& FileName)
+// The picture's format: from the output's extension (what Qt can write
+// here), PNG for standard output.
+std::string PictureFormat(const std::string& Out)
 {
-    tTactics T;
-    LoadTactics(FileName, T, /*Swap=*/true);
-    return T;
+    if (IsStandardOutput(Out))
+        return "png";
+    const std::string Name = ExtractFileName(Out);
+    const size_t Dot = Name.rfind('.');
+    const std::string Extension = Dot == std::string::npos || Dot == 0 ? "" : AsciiLowerCase(Name.substr(Dot + 1));
+    std::string Known;
+    for (const QByteArray& F : QImageWriter::supportedImageFormats()) {
+        if (F.toStdString() == Extension)
+            return Extension;
+        Known += (Known.empty() ? "" : ", ") + F.toStdString();
+    }
+    throw EUsage((Extension.empty() ? "OUT has no extension" : "pictures of type ." + Extension + " cannot be written") +
+                 std::string(" (known: ") + Known + ")");
 }
 
-std::string PngBytes(const QImage& Image)
+std::string PictureBytes(const QImage& Image, const std::string& Format)
 {
     QByteArray Data;
     QBuffer Buffer(&Data);
     Buffer.open(QIODevice::WriteOnly);
-    if (!Image.save(&Buffer, "PNG"))
-        throw Exception("Unable to encode the picture as PNG");
+    if (!Image.save(&Buffer, Format.c_str()))
+        throw Exception("Unable to encode the picture as " + AsciiUpperCase(Format));
     return Data.toStdString();
 }
+
+// Where the picture goes and in which format, checked before any painting.
+struct TPictureTarget {
+    std::string Path;
+    std::string Format;
+};
 
 void PaintFrame(QPainter& Painter, const tTactics& T, int State, int Zone)
 {
@@ -76,44 +97,39 @@ void PaintFrame(QPainter& Painter, const tTactics& T, int State, int Zone)
     PaintPitchView(Painter, View);
 }
 
-// A state given by its position in the editor's list or by its name.
-int ParseState(const std::string& S)
+TPictureTarget OutputOf(const TCommandLine& Cmd)
 {
-    long long Index;
-    if (ParseInt(S, 0, GameStateCount - 1, Index))
-        return static_cast<int>(Index);
-    const int Found = FindGameState(S);
-    if (Found < 0)
-        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
-    return Found;
-}
-
-std::string OutputOf(const TCommandLine& Cmd)
-{
-    if (!Cmd.Has("-o"))
+    if (!Cmd.Has("output"))
         throw EUsage("-o OUT.png is required");
-    return Cmd.Value("-o");
+    const std::string Out = Cmd.Value("output");
+    CheckOutputTarget(Out, TOutputKind::Binary);
+    return {Out, PictureFormat(Out)};
 }
 
 } // namespace
 
 int CmdRender(const TArgs& Args)
 {
-    const TCommandLine Cmd(
-        Args, {{"-o", true}, {"--state", true}, {"--zone", true}, {"--frame", true}, {"--scale", true}}, 1, 1);
-    const std::string Out = OutputOf(Cmd);
+    const TCommandLine Cmd(Args,
+                           {{"output", 'o', true},
+                            {"state", 0, true},
+                            {"zone", 0, true},
+                            {"frame", 0, true},
+                            {"scale", 0, true}},
+                           1, 1);
+    const TPictureTarget Out = OutputOf(Cmd);
     int State = 0, Zone = 1;
-    if (Cmd.Has("--frame")) {
-        if (Cmd.Has("--state") || Cmd.Has("--zone"))
+    if (Cmd.Has("frame")) {
+        if (Cmd.Has("state") || Cmd.Has("zone"))
             throw EUsage("--frame cannot be given with --state or --zone");
-        StateAndZoneOfFrame(Cmd.IntValue("--frame", 1, FrameCount, 1), State, Zone);
+        StateAndZoneOfFrame(Cmd.IntValue("frame", 1, FrameCount, 1), State, Zone);
     } else {
-        if (Cmd.Has("--state"))
-            State = ParseState(Cmd.Value("--state"));
-        Zone = Cmd.IntValue("--zone", 1, ZoneCountOf(GameStates[State].Layout), 1);
+        if (Cmd.Has("state"))
+            State = ParseStateArg(Cmd.Value("state"));
+        Zone = Cmd.IntValue("zone", 1, ZoneCountOf(GameStates[State].Layout), 1);
     }
-    const int Scale = Cmd.IntValue("--scale", 1, MaxScale, 1);
-    const tTactics T = Load(Cmd.Arg(0));
+    const int Scale = Cmd.IntValue("scale", 1, MaxScale, 1);
+    const tTactics T = LoadTacticsArg(Cmd.Arg(0));
 
     TPictureApp App;
     QImage Image(ViewWidth * Scale, ViewHeight * Scale, QImage::Format_RGB32);
@@ -124,7 +140,7 @@ int CmdRender(const TArgs& Args)
         Painter.scale(Scale, Scale);
         PaintFrame(Painter, T, State, Zone);
     }
-    WriteWholeFile(Out, PngBytes(Image));
+    WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
     return 0;
 }
 
@@ -169,9 +185,9 @@ std::vector<TSheetCell> SheetLayout()
 
 int CmdSheet(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {{"-o", true}}, 1, 1);
-    const std::string Out = OutputOf(Cmd);
-    const tTactics T = Load(Cmd.Arg(0));
+    const TCommandLine Cmd(Args, {{"output", 'o', true}}, 1, 1);
+    const TPictureTarget Out = OutputOf(Cmd);
+    const tTactics T = LoadTacticsArg(Cmd.Arg(0));
 
     TPictureApp App;
     const std::vector<TSheetCell> Cells = SheetLayout();
@@ -207,6 +223,6 @@ int CmdSheet(const TArgs& Args)
             Painter.drawImage(X, Y + LabelHeight, Frame);
         }
     }
-    WriteWholeFile(Out, PngBytes(Image));
+    WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The differences between two tactics sets, one line per frame and player.
 #pragma once
 
-#include "tactics/Common.h"
+#include "Common.h"
 
 #include <string>
 #include <vector>

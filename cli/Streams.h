@@ -1,0 +1,69 @@
+// The tool's files and its two standard streams. "-" names standard input
+// where a file is read and standard output where one is written; a name that
+// leads to the tool's own standard output (/dev/stdout) is written straight
+// through as well. Every other write goes through the platform's write
+// routine, whole or not at all.
+#pragma once
+
+#include "platform/Errors.h"
+
+#include <string>
+#include <utility>
+
+// A failure on a file whose message names it: "missing.tac: File not found".
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// How a file argument is shown in messages: "standard input" or "standard
+// output" for "-", else the name as given.
+std::string InputName(const std::string& Path);
+std::string OutputName(const std::string& Path);
+
+// A name the core can open for reading: the argument itself, or for "-" a
+// file in memory holding all of standard input (read once; a second "-" in
+// one command is a usage error).
+std::string InputPath(const std::string& Path);
+
+// The message with the names InputPath made up shown as "standard input".
+std::string ShownMessage(const std::string& Message);
+
+// Runs Operation on the file Path (as the user named it): an input/output
+// error that does not say which file gets Path in front.
+template <typename F>
+auto OnFile(const std::string& Shown, F&& Operation) -> decltype(Operation())
+{
+    try {
+        return std::forward<F>(Operation)();
+    } catch (const EInOutError& E) {
+        throw EFileError(Shown + ": " + E.what());
+    }
+}
+
+enum class TOutputKind {
+    Text,   // JSON, lists: fine on a terminal
+    Binary, // a tactics file, a picture: refused when it would reach a terminal
+};
+
+// Whether Path ("-" or a name of the tool's standard output) is written
+// straight to standard output.
+bool IsStandardOutput(const std::string& Path);
+
+// Refuses, before any work, binary output that would reach a terminal.
+void CheckOutputTarget(const std::string& Path, TOutputKind Kind);
+
+// Refuses, before any work, to replace an existing file unless Force: the
+// commands that create a tactics file never overwrite one unasked.
+void CheckNewFile(const std::string& Path, bool Force);
+
+// Writes Data to Path: standard output straight through, any other name by
+// the platform's write routine.
+void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind Kind);
+
+// Writes text to standard output; a failed write raises EFileError naming it.
+void WriteStdout(const std::string& Text);
+
+// Reads a whole file (after InputPath), at most MaxSize bytes (EFOpenError
+// beyond); Shown names it in messages.
+std::string ReadWholeInput(const std::string& Path, size_t MaxSize);

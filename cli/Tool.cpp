@@ -1,0 +1,241 @@
+#include "Tool.h"
+
+#include "CommandLine.h"
+#include "Streams.h"
+
+#include "platform/Errors.h"
+#include "platform/Latin1Text.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+const char* const Program = "vorn-tac";
+
+const TCommand Commands[] = {
+    {"new", "new [-f] FILE", "write a tactics file with the default line-up",
+     "Writes FILE (6,080 bytes) holding the default line-up, the ten players in a\n"
+     "row near the bottom of the pitch in every frame. FILE may be - (standard\n"
+     "output).\n\n"
+     "  -f, --force   replace an existing FILE (refused otherwise)\n",
+     1, false},
+    {"list", "list [--all] [--json] IMAGE", "list the tactics entries of a disk image",
+     "Prints the tactics entries of the disk image IMAGE, one per line, upper-cased,\n"
+     "in directory order, duplicates included. IMAGE may be - (standard input).\n\n"
+     "  --all    print every directory entry instead: its position (from 1), its\n"
+     "           name as stored, Start and Size, separated by tabs\n"
+     "  --json   print the same as a JSON list of objects\n\n"
+     "Names are printed as UTF-8 (the game writes ISO 8859-1); control characters\n"
+     "and backslashes are shown as \\xNN, and can be typed back that way.\n",
+     1, false},
+    {"extract", "extract [-f] IMAGE ENTRY FILE", "copy a tactics entry out of a disk image",
+     "Writes the 6,080 bytes of the tactics entry ENTRY of the disk image IMAGE to\n"
+     "FILE (- for standard output). ENTRY is typed as list prints it (UTF-8, \\xNN\n"
+     "escapes) and matched after upper-casing its letters a to z; the first match\n"
+     "is taken.\n\n"
+     "  -f, --force   replace an existing FILE (refused otherwise)\n",
+     1, false},
+    {"insert", "insert IMAGE ENTRY FILE NAME", "put a tactics file into a disk image",
+     "Replaces the tactics entry ENTRY of the disk image IMAGE with the tactics file\n"
+     "FILE (- for standard input) and renames it after the short name NAME (at\n"
+     "most five characters, trimmed and lower-cased; letters, digits and Western\n"
+     "European characters, read as UTF-8 whatever the locale), rewriting every\n"
+     "reference to the old name inside the image. Nothing is asked; the image is\n"
+     "replaced as a whole, so a failure leaves it as it was.\n",
+     1, false},
+    {"render", "render FILE -o OUT.png [--state S] [--zone Z] [--frame F] [--scale K]",
+     "paint one frame as the editor shows it",
+     "Paints one frame of the tactics file FILE as the editor's pitch view shows it,\n"
+     "with the zones, highlight and borders of the chosen state and zone, and writes\n"
+     "it to OUT.png (254K x 366K pixels). The picture's format follows the name's\n"
+     "extension (.png, .jpg, .bmp, ...); - writes PNG to standard output.\n\n"
+     "  -o, --output OUT.png  the picture to write (replaced if it exists)\n"
+     "  --state S   the game state: its position 0 to 17 in the editor's list, or its\n"
+     "              name (\"Taking Corners\"); default 0, \"No Possession\"\n"
+     "  --zone Z    the zone of that state, from 1; default 1 ('vorn-tac states'\n"
+     "              shows where each zone lies)\n"
+     "  --frame F   the frame 1 to 152; picks the state and zone that own it\n"
+     "  --scale K   a whole zoom factor 1 to 16; default 1\n",
+     1, true},
+    {"sheet", "sheet FILE -o OUT.png", "paint all 152 frames on one picture",
+     "Paints every frame of the tactics file FILE as the editor shows it, grouped by\n"
+     "game state in the editor's order, each labelled with its state, zone and frame,\n"
+     "and writes the picture to OUT.png (-o or --output; the format follows the\n"
+     "name's extension; - writes PNG to standard output).\n",
+     1, true},
+    {"export", "export FILE [-o OUT.json]", "write a tactics file as JSON",
+     "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
+     "(-o or --output; replaced if it exists), or to standard output.\n"
+     "The JSON holds \"format\": \"vorn-tactics\", \"version\": 1 and \"frames\": 152\n"
+     "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n",
+     1, false},
+    {"import", "import [-f] IN.json FILE", "write a tactics file from JSON",
+     "Reads JSON as written by export (\"-\" reads standard input) and writes the\n"
+     "tactics file FILE (- for standard output). Every frame and every shirt must\n"
+     "appear exactly once, no object may give a key twice, and every position must\n"
+     "fit a signed 16-bit integer; otherwise nothing is written and the message says\n"
+     "which frame and shirt is wrong.\n\n"
+     "  -f, --force   replace an existing FILE (refused otherwise)\n",
+     1, false},
+    {"diff", "diff [--quiet] A B", "show where two tactics files differ",
+     "Prints one line for each frame and player whose position differs between the\n"
+     "tactics files A and B (one of them may be -, standard input): frame, state,\n"
+     "zone, shirt, old and new position.\n\n"
+     "  -q, --quiet   print nothing; only the exit status tells\n\n"
+     "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n",
+     2, false},
+    {"check", "check [--json] IMAGE", "check a disk image without changing it",
+     "Checks the disk image IMAGE (- for standard input): its size and header, the\n"
+     "directory, and for each tactics entry its size, whether its data lie inside\n"
+     "the image, whether its name has nine characters (as every name the insertion\n"
+     "writes), and how many references in the image name it. An entry named like an\n"
+     "earlier one cannot be reached: every operation by name takes the first.\n\n"
+     "  --json   print the same as one JSON object\n\n"
+     "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
+     "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
+     2, false},
+    {"mirror", "mirror [-f] FILE [-o OUT] [--state S]", "mirror tactics left to right",
+     "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
+     "every X becomes 912 - X, and each zone takes the mirror image of the zone in\n"
+     "the mirrored column (1 and 9, 4 and 12; corners swap halves). Without -o, FILE\n"
+     "itself is rewritten (- reads standard input and writes standard output). A\n"
+     "position whose mirror image does not fit a 16-bit word is refused, naming it,\n"
+     "and nothing is written.\n\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  --state S         mirror one game state only (0 to 17, or its name)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false},
+    {"states", "states", "show the game states, their zones and frames",
+     "Prints the 18 game states in the editor's order with their zones and frame\n"
+     "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
+     "way the team plays.\n",
+     1, false},
+};
+const size_t CommandCount = sizeof Commands / sizeof Commands[0];
+
+const TCommand* FindCommand(const std::string& Name)
+{
+    for (const TCommand& C : Commands)
+        if (Name == C.Name)
+            return &C;
+    return nullptr;
+}
+
+std::string ToolHelp()
+{
+    std::string S = std::string("usage: ") + Program + " COMMAND [ARGUMENTS]\n       " + Program +
+                    " help [COMMAND] | --help | --version\n\nWorks on VORN! tactics files (.tac) and on disk "
+                    "images of the game's first\ndisk (.adf). A file argument may be - for standard input "
+                    "or output.\n\nCommands:\n";
+    for (const TCommand& C : Commands) {
+        std::string Name = C.Name;
+        Name.resize(10, ' ');
+        S += "  " + Name + C.Summary + "\n";
+    }
+    S += std::string("\nRun '") + Program + " help COMMAND' or '" + Program +
+         " COMMAND --help' for a command's arguments.\n";
+    return S;
+}
+
+std::string ShortUsage()
+{
+    std::string S = std::string("usage: ") + Program + " COMMAND [ARGUMENTS]\ncommands:";
+    for (const TCommand& C : Commands)
+        S += std::string(" ") + C.Name;
+    return S + "\nRun '" + Program + " --help' for more.\n";
+}
+
+std::string CommandHelp(const TCommand& C)
+{
+    return std::string("usage: ") + Program + " " + C.Usage + "\n\n" + C.Help;
+}
+
+namespace {
+
+// Messages reach a terminal: bytes that are not UTF-8 and control characters
+// (names read from files may hold any) are shown as \xNN.
+std::string TerminalText(const std::string& Message)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string R;
+    for (size_t I = 0; I < Message.size();) {
+        size_t Length = 1;
+        const unsigned char Lead = static_cast<unsigned char>(Message[I]);
+        if (Lead >= 0xC0)
+            Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
+        std::u32string One;
+        if (I + Length <= Message.size() && DecodeUtf8(Message.substr(I, Length), One) && One.size() == 1 &&
+            !IsControlCharacter(One[0])) {
+            R.append(Message, I, Length);
+            I += Length;
+            continue;
+        }
+        // One byte at a time, or a whole control character's bytes.
+        const size_t Bytes = One.size() == 1 ? Length : 1;
+        for (size_t J = 0; J < Bytes; ++J) {
+            const unsigned char B = static_cast<unsigned char>(Message[I + J]);
+            R += "\\x";
+            R += Hex[B >> 4];
+            R += Hex[B & 15];
+        }
+        I += Bytes;
+    }
+    return R;
+}
+
+int UsageError(const std::string& Message, const std::string& Usage)
+{
+    std::fprintf(stderr, "%s: %s\nusage: %s %s\n", Program, TerminalText(Message).c_str(), Program, Usage.c_str());
+    return 2;
+}
+
+} // namespace
+
+void PrintError(const std::string& Message)
+{
+    std::fprintf(stderr, "%s: %s\n", Program, TerminalText(ErrorBoxText(ShownMessage(Message))).c_str());
+}
+
+int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
+{
+    if (AsksForHelp(Args)) {
+        try {
+            WriteStdout(CommandHelp(C));
+        } catch (const std::exception& E) {
+            PrintError(E.what());
+            return 1;
+        }
+        return 0;
+    }
+    try {
+        return Run(Args);
+    } catch (const EUsage& E) {
+        return UsageError(std::string(C.Name) + ": " + E.what(), C.Usage);
+    } catch (const EAbort&) {
+        return C.TroubleStatus;
+    } catch (const std::bad_alloc&) {
+        PrintError("Out of memory");
+        return C.TroubleStatus;
+    } catch (const std::exception& E) {
+        PrintError(E.what());
+        return C.TroubleStatus;
+    }
+}
+
+void GuardStandardStreams()
+{
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Read-only for the outputs, write-only for the input: every use of
+        // the closed stream still fails.
+        const int Held = open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY);
+        if (Held >= 0 && Held != Fd) {
+            dup2(Held, Fd);
+            close(Held);
+        }
+    }
+}

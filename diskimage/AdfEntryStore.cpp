@@ -1,0 +1,49 @@
+#include "AdfEntryStore.h"
+
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+
+#include <utility>
+
+TAdfEntryStore::TAdfEntryStore(std::string ImagePath, std::string EntryName)
+    : FImagePath(std::move(ImagePath)), FEntryName(std::move(EntryName))
+{
+}
+
+std::string TAdfEntryStore::DisplayName() const
+{
+    return Latin1ToUtf8(AsciiLowerCase(FEntryName)) + " in " + AnsiLowerCase(ExtractFileName(FImagePath));
+}
+
+void TAdfEntryStore::Load(tTactics& Native)
+{
+    TTacticsEntryState State = ReadTacticsEntry(FImagePath, FEntryName);
+    Native = State.FileOrder;
+    SwapTactics(Native);
+    FExpected = std::move(State);
+    FLoaded = true;
+}
+
+void TAdfEntryStore::Save(const tTactics& Native)
+{
+    if (!FLoaded)
+        throw ERangeError(FormatMessage("Cannot find Tactics file %s in ADF File", FEntryName));
+    tTactics FileOrder = Native;
+    SwapTactics(FileOrder);
+    PutTactics(FImagePath, FEntryName, FileOrder, FExpected);
+}
+
+std::string Latin1ToUtf8(const std::string& Latin1)
+{
+    std::string Utf8;
+    for (const char C : Latin1) {
+        const auto B = static_cast<unsigned char>(C);
+        if (B < 0x80) {
+            Utf8 += C;
+        } else {
+            Utf8 += static_cast<char>(0xC0 | (B >> 6));
+            Utf8 += static_cast<char>(0x80 | (B & 0x3F));
+        }
+    }
+    return Utf8;
+}
