@@ -254,3 +254,14 @@ bool ImageHolds(const Bytes& Image, size_t Offset, const void* Data, size_t Size
     return Offset <= Image.size() && Size <= Image.size() - Offset &&
            std::memcmp(Image.data() + Offset, Data, Size) == 0;
 }
+
+void PreferQuickInputs(int& Argc, char**& Argv)
+{
+    static std::vector<char*> Args;
+    static char Flag[] = "-entropic_scale_per_exec_time=1";
+    Args.assign(Argv, Argv + Argc);
+    Args.insert(Args.begin() + (Args.empty() ? 0 : 1), Flag);
+    Args.push_back(nullptr);
+    Argc = static_cast<int>(Args.size() - 1);
+    Argv = Args.data();
+}

@@ -29,6 +29,15 @@ constexpr size_t TacSize = 6080;
 // The name the image targets give their image; the messages name it.
 extern const char* const ImagePath;
 
+// A directory may hold up to 56,255 entries, and an input that reaches that
+// size costs a hundred times a small one; left alone, the fuzzer spends most
+// of its time on such inputs. Called from LLVMFuzzerInitialize, this makes
+// libFuzzer choose inputs with their running time in mind
+// (-entropic_scale_per_exec_time=1) unless the command line says otherwise:
+// libFuzzer reads the flags after that call, and a flag on the command line
+// comes after this one and wins.
+void PreferQuickInputs(int& Argc, char**& Argv);
+
 // Builds the image from the input (everything from P on) into Image, whose
 // storage is reused from one run to the next.
 void DecodeImage(const uint8_t* P, size_t N, Bytes& Image);

@@ -102,6 +102,12 @@ void CheckPut(const TOracle& O, TOpen Open, const std::string& Selected, const t
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
+{
+    PreferQuickInputs(*Argc, *Argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     TSelection Selection;

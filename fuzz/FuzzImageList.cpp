@@ -107,20 +107,9 @@ void CheckExtraction(const TAdfImageData& Image, const TOracle& O, TOpen Open, c
 
 } // namespace
 
-// A directory may hold up to 56,255 entries, and an input that reaches that
-// size costs a hundred times a small one; left alone, the fuzzer spends most
-// of its time on them. Unless the command line says otherwise, inputs are
-// chosen with their running time in mind (libFuzzer reads the flags after
-// this call; a flag given on the command line comes later and wins).
 extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
 {
-    static std::vector<char*> Args;
-    static char Flag[] = "-entropic_scale_per_exec_time=1";
-    Args.assign(*Argv, *Argv + *Argc);
-    Args.insert(Args.begin() + (Args.empty() ? 0 : 1), Flag);
-    Args.push_back(nullptr);
-    *Argc = static_cast<int>(Args.size() - 1);
-    *Argv = Args.data();
+    PreferQuickInputs(*Argc, *Argv);
     return 0;
 }
 
