@@ -272,11 +272,16 @@ TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
     return Image;
 }
 
-std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image)
+void ValidateAdfImage(const TAdfImageData& Image)
 {
     // Any other size is refused without looking at a byte.
     if (Image.Data.size() != AdfImageSize || !IsDisk1Header(Image.Data.data() + FatOffset))
         throw NotDisk1(Image.Path);
+}
+
+std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image)
+{
+    ValidateAdfImage(Image);
     const uint16_t Count = CountOf(Image);
     if (Count == 0)
         throw EFOpenError("ADF File contains no files!");

@@ -151,8 +151,13 @@ struct TAdfImageData {
 // image's lock instead, from the read to the write.
 TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting);
 
+// OpenAdfImage's checks on an image held in memory (Data of any bytes):
+// exactly AdfImageSize bytes and the disk 1 header, or EFOpenError "%s is not
+// a valid ADF file of VORN! Disk 1" naming Path.
+void ValidateAdfImage(const TAdfImageData& Image);
+
 // The directory of an image held in memory, with the checks and errors that
-// opening and reading a file gives (size and header, then the directory
+// opening and reading a file gives (ValidateAdfImage, then the directory
 // within the image, at least one entry). Data may hold any bytes.
 std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image);
 

@@ -1,5 +1,7 @@
-// How the disk-image fuzz targets turn their input into an image file, and an
-// independent reading of the game's directory to check the program against.
+// How the disk-image fuzz targets turn their input into an image (held in
+// memory, as the operations under test take it), and an independent reading
+// of the game's directory and of what each operation must end in, to check
+// the program against.
 //
 // Input layout (see make-corpus.py, which writes seeds in it):
 //   byte 0, the shape:
@@ -15,12 +17,26 @@
 #include "FuzzSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr size_t ImageSize = 901120;
 constexpr size_t DirectoryOffset = 1024;
 constexpr size_t TacSize = 6080;
+
+// The name the image targets give their image; the messages name it.
+extern const char* const ImagePath;
+
+// A directory may hold up to 56,255 entries, and an input that reaches that
+// size costs a hundred times a small one; left alone, the fuzzer spends most
+// of its time on such inputs. Called from LLVMFuzzerInitialize, this makes
+// libFuzzer choose inputs with their running time in mind
+// (-entropic_scale_per_exec_time=1) unless the command line says otherwise:
+// libFuzzer reads the flags after that call, and a flag on the command line
+// comes after this one and wins.
+void PreferQuickInputs(int& Argc, char**& Argv);
 
 // Builds the image from the input (everything from P on) into Image, whose
 // storage is reused from one run to the next.
@@ -51,7 +67,9 @@ struct TOracle {
     // First entry whose upper-cased name equals the upper-cased Selected, or -1.
     int Find(const std::string& Selected) const;
 };
-TOracle ReadOracle(const Bytes& Image);
+// Reads the directory of Image into O, whose storage is reused from one run
+// to the next (a long directory is tens of thousands of entries).
+void ReadOracle(const Bytes& Image, TOracle& O);
 
 std::string UpperAscii(std::string S);
 // Whether the bytes at P, with ASCII a-z upper-cased, spell Upper.
@@ -59,10 +77,9 @@ bool MatchesUpper(const uint8_t* P, const std::string& Upper);
 // Zero-terminated "[disk1]" references to an upper-cased entry name (ASCII
 // letters compared case-insensitively).
 std::vector<size_t> FindReferencesTo(const Bytes& Image, const std::string& UpperName);
-inline size_t CountReferences(const Bytes& Image, const std::string& UpperName)
-{
-    return FindReferencesTo(Image, UpperName).size();
-}
+// How many such references name each entry name (of at most 12 bytes),
+// keyed by the upper-cased name: one pass for the whole directory.
+std::map<std::string, size_t> CountReferences(const Bytes& Image);
 
 // Leading and trailing bytes up to the blank removed.
 std::string TrimBlanks(const std::string& S);
@@ -76,3 +93,52 @@ void ExpectInsertion(Bytes& Image, const TOracleEntry& Entry, const Bytes& Tacti
 
 // Whether the text is a message of one of the program's own errors.
 bool IsProgramError(const std::exception& E);
+
+// The data rules for writing 6,080 bytes over an entry's data, as the bits
+// the check reports (epSize, epOutside, epOverDirectory), and the name rule
+// of an insertion (epShortName).
+unsigned OracleDataProblems(const TOracleEntry& E, uint32_t Count);
+unsigned OracleNameProblems(const TOracleEntry& E);
+
+// What opening an image and reading its directory must end in.
+enum class TOpen { Ok, NotValid, NoFiles, PastEnd };
+TOpen ExpectedOpen(const TOracle& O);
+
+// The refusals an operation may end in: one for each problem the input has.
+// Where several apply the program may meet them in any order, so any of them
+// is accepted; with none, the operation must succeed.
+class TRefusals {
+public:
+    enum TKind { Open, Range };
+    void Add(TKind Kind, const std::string& Message) { FAllowed.emplace_back(Kind, Message); }
+    // "Read beyond end of file": I/O error 100.
+    void AddPastEnd() { FPastEnd = true; }
+    // Adds the refusal of opening, if any; whether the image can be used.
+    bool AddOpen(TOpen Open);
+    bool Empty() const { return FAllowed.empty() && !FPastEnd; }
+    bool Allows(const std::exception& E) const;
+
+private:
+    std::vector<std::pair<TKind, std::string>> FAllowed;
+    bool FPastEnd = false;
+};
+
+// Runs Operation, which must succeed when Refusals is empty and otherwise
+// fail with one of them; whether it succeeded.
+template <typename F>
+bool Outcome(const TRefusals& Refusals, const std::string& What, F&& Operation)
+{
+    try {
+        Operation();
+    } catch (const std::exception& E) {
+        Trace(What + " refused: " + E.what());
+        FUZZ_REQUIRE(Refusals.Allows(E), What + " refused wrongly: " + E.what());
+        return false;
+    }
+    Trace(What + " done");
+    FUZZ_REQUIRE(Refusals.Empty(), What + " done although it must be refused");
+    return true;
+}
+
+// Whether Image holds Data at Offset (inside the image).
+bool ImageHolds(const Bytes& Image, size_t Offset, const void* Data, size_t Size);

@@ -1,6 +1,6 @@
-// What the fuzz targets share: a private scratch folder with real files (the
-// operations under test only work on files), and a check that stops the run
-// with a message when a promise is broken.
+// What the fuzz targets share: a private scratch folder for the targets that
+// go through real files (loading and saving a tactics file), and a check that
+// stops the run with a message when a promise is broken.
 #pragma once
 
 #include <cstddef>

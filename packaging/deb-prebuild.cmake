@@ -10,7 +10,7 @@ endif()
 # cpack has stripped the programs; the compiler's notes go too, as Debian's
 # own packaging does.
 if(CPACK_VORN_STRIP)
-  file(GLOB programs ${root}/bin/*)
+  file(GLOB programs ${root}/bin/* ${root}/libexec/*/* ${root}/lib/*/vorn-tac-paint)
   foreach(program IN LISTS programs)
     execute_process(COMMAND ${CPACK_VORN_STRIP} --remove-section=.comment --remove-section=.note ${program}
       COMMAND_ERROR_IS_FATAL ANY)

@@ -233,12 +233,6 @@ std::string ReadWholeFile(const std::string& Path, size_t MaxSize)
     return Data;
 }
 
-bool FileExists(const std::string& Path)
-{
-    struct stat St;
-    return !Path.empty() && stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode);
-}
-
 bool SameFile(const std::string& A, const std::string& B)
 {
     struct stat SA;

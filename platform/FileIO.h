@@ -113,9 +113,6 @@ void SetUnnamedTemporaries(bool Allowed);
 // EFOpenError beyond).
 std::string ReadWholeFile(const std::string& Path, size_t MaxSize);
 
-// Whether a name leads to something other than a folder (a file, a pipe, a
-// device; a link to one of these included).
-bool FileExists(const std::string& Path);
 // Whether a name leads to a folder.
 bool DirectoryExists(const std::string& Path);
 // Whether both names lead to one and the same file (links included).

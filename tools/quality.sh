@@ -93,8 +93,9 @@ fuzz() {
   mkdir -p "$corpus/crashes"
   give "$corpus"
   # The image targets write a 901,120-byte file per input: keep that in memory.
-  local scratch=/tmp
-  [[ -d /dev/shm && -w /dev/shm ]] && scratch=/dev/shm
+  # It must be the test user who can write there.
+  local scratch=${RUN_TMPDIR:-/tmp}
+  [[ -d /dev/shm ]] && as_user test -w /dev/shm && scratch=/dev/shm
 
   declare -A max_len=([fuzz_tactics]=8192 [fuzz_image]=65536 [fuzz_insert]=65536 [fuzz_json]=131072)
   declare -A corpus_of=([fuzz_tactics]=tactics [fuzz_image]=image [fuzz_insert]=insert [fuzz_json]=json)

@@ -35,6 +35,9 @@ check_programs() {
   "$bin/vorn-tac" --version | grep -q '^vorn-tac [0-9]' || rw_fail "vorn-tac --version"
   "$bin/vorn-tac" new "$out/new.tac" || rw_fail "vorn-tac new failed"
   [[ $(stat -c %s "$out/new.tac") -eq 6080 ]] || rw_fail "vorn-tac new wrote $(stat -c %s "$out/new.tac") bytes, not 6080"
+  # render runs the painting helper from the package's libexec folder.
+  "$bin/vorn-tac" render "$out/new.tac" -o "$out/new.png" || rw_fail "vorn-tac render failed"
+  [[ -s $out/new.png ]] || rw_fail "vorn-tac render wrote no picture"
   rm -rf "$out"
 
   VORN_ED=$bin/vorn-ed
@@ -96,10 +99,13 @@ check_contents() {
   for f in "${want[@]}"; do
     [[ -f $root/$f ]] || rw_fail "the package lacks $f"
   done
-  for f in vorn-ed vorn-tac; do
-    [[ -x $root/usr/bin/$f ]] || rw_fail "usr/bin/$f is not executable"
-    if readelf -S --wide "$root/usr/bin/$f" | grep -Eq '\.(symtab|debug_[a-z]+)\b'; then
-      rw_fail "usr/bin/$f is not stripped"
+  local programs=(usr/bin/vorn-ed usr/bin/vorn-tac)
+  programs+=($(cd "$root" && find usr/lib* -type f -name 'vorn-tac-paint' 2>/dev/null))
+  ((${#programs[@]} == 3)) || rw_fail "the package lacks the painting helper vorn-tac-paint"
+  for f in "${programs[@]}"; do
+    [[ -x $root/$f ]] || rw_fail "$f is not executable"
+    if readelf -S --wide "$root/$f" | grep -Eq '\.(symtab|debug_[a-z]+)\b'; then
+      rw_fail "$f is not stripped"
     fi
   done
   grep -q 'License: MIT' "$root/usr/share/doc/$pkg/copyright" || rw_fail "the copyright file names no MIT licence"
