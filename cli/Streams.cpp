@@ -33,20 +33,7 @@ void WriteAll(int Fd, const char* Data, size_t Size)
 
 std::string ReadStdin()
 {
-    std::string Data;
-    char Buf[65536];
-    for (;;) {
-        const ssize_t N = read(STDIN_FILENO, Buf, sizeof Buf);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N < 0)
-            throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
-        if (N == 0)
-            return Data;
-        Data.append(Buf, static_cast<size_t>(N));
-        if (Data.size() > MaxStdinSize)
-            throw EFOpenError("standard input is too large");
-    }
+    return OnFile("standard input", [] { return ReadWholeFile("-", MaxStdinSize); });
 }
 
 } // namespace
