@@ -1,6 +1,7 @@
 #include "AdfEntryStore.h"
 
 #include "platform/Errors.h"
+#include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 
 #include <utility>
@@ -31,19 +32,4 @@ void TAdfEntryStore::Save(const tTactics& Native)
     tTactics FileOrder = Native;
     SwapTactics(FileOrder);
     PutTactics(FImagePath, FEntryName, FileOrder, FExpected);
-}
-
-std::string Latin1ToUtf8(const std::string& Latin1)
-{
-    std::string Utf8;
-    for (const char C : Latin1) {
-        const auto B = static_cast<unsigned char>(C);
-        if (B < 0x80) {
-            Utf8 += C;
-        } else {
-            Utf8 += static_cast<char>(0xC0 | (B >> 6));
-            Utf8 += static_cast<char>(0x80 | (B & 0x3F));
-        }
-    }
-    return Utf8;
 }

@@ -30,6 +30,3 @@ private:
     TTacticsEntryState FExpected; // what the image held when loaded or last saved
     bool FLoaded = false;
 };
-
-// Single-byte text (ISO 8859-1, as the image's names are) as UTF-8.
-std::string Latin1ToUtf8(const std::string& Latin1);
