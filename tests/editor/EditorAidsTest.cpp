@@ -14,19 +14,6 @@
 
 #include <random>
 
-namespace {
-
-const QPoint Centre{127, 183}; // the centre spot (456, 696) in the view
-
-tTactics CentreTactics()
-{
-    tTactics T = OffViewTactics();
-    for (int F = 1; F <= FrameCount; ++F)
-        T.At(1, F) = Pt(456, 696);
-    return T;
-}
-
-} // namespace
 
 class EditorAidsTest : public EditorTest {
 protected:

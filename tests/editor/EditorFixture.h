@@ -34,6 +34,18 @@ inline tTactics OffViewTactics()
     return T;
 }
 
+// The centre spot (456, 696) as the view shows it.
+inline const QPoint Centre{127, 183};
+
+// Every frame has player 1 on the centre spot; the rest are out of sight.
+inline tTactics CentreTactics()
+{
+    tTactics T = OffViewTactics();
+    for (int F = 1; F <= FrameCount; ++F)
+        T.At(1, F) = Pt(456, 696);
+    return T;
+}
+
 // The file's bytes for a set: big-endian words, player-major.
 inline Bytes FileImage(const tTactics& T)
 {

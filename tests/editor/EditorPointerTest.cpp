@@ -4,20 +4,6 @@
 
 #include "tactics/GameStates.h"
 
-namespace {
-
-const QPoint Centre{127, 183}; // the centre spot (456, 696) in the view
-
-// Every frame has player 1 on the centre spot; the rest are out of sight.
-tTactics CentreTactics()
-{
-    tTactics T = OffViewTactics();
-    for (int F = 1; F <= FrameCount; ++F)
-        T.At(1, F) = Pt(456, 696);
-    return T;
-}
-
-} // namespace
 
 TEST_F(EditorTest, OnlyTheLeftButtonAloneGrabsAPlayerWithinReach)
 {

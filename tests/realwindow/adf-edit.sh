@@ -29,17 +29,7 @@ sleep 0.5
 
 # As in editor-drag.sh: player 3 of frame 1 at (78, 101) of the view, dropped
 # on the centre of the centre circle, (127, 183), which stores (456, 696).
-px=$((202 + 78)) py=$((33 + 101))
-tx=$((202 + 127)) ty=$((33 + 183))
-xdotool mousemove --window "$editor" --sync "$px" "$py"
-sleep 0.2
-xdotool mousedown 1
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$editor" $((px + (tx - px) * step / 8)) $((py + (ty - py) * step / 8))
-  sleep 0.05
-done
-xdotool mouseup 1
-sleep 0.3
+rw_drag "$editor" $((202 + 78)) $((33 + 101)) $((202 + 127)) $((33 + 183))
 cmp -s "$image" "$RW_WORK/original.adf" || rw_fail "the image changed before it was saved"
 
 rw_keys "$editor" alt+s

@@ -106,6 +106,21 @@ rw_keys() {
   xdotool key --delay 50 "$@"
 }
 
+# Drags with the left button from (X0, Y0) to (X1, Y1) of the window's client
+# area in eight steps, as a hand would.
+rw_drag() {
+  local id=$1 px=$2 py=$3 tx=$4 ty=$5 step
+  xdotool mousemove --window "$id" --sync "$px" "$py"
+  sleep 0.2
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$id" $((px + (tx - px) * step / 8)) $((py + (ty - py) * step / 8))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+
 # Waits up to 20 s for the program to end; fails if it does not, or fails.
 rw_wait_exit() {
   local i
