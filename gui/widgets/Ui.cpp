@@ -1,6 +1,6 @@
 #include "Ui.h"
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 #include <QDialog>
 #include <QFile>
