@@ -2,6 +2,7 @@
 // runs, without the questions.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Names.h"
 #include "Streams.h"
 
@@ -40,10 +41,14 @@ auto NamingEntry(const std::string& Selected, F&& Operation) -> decltype(Operati
 // The tactics entry typed on the command line, selected by the core's rule,
 // as the dialog's list offers it: upper-cased, and only a tactics entry, so
 // that no other file of the game is reached by a name that happens to match.
-std::string SelectedEntry(const std::string& Typed)
+// A name typed without the padding of the game's short names ("ATT.TAC" for
+// "ATT  .TAC") stands for the padded one when the image has no entry of its
+// own name.
+std::string SelectedEntry(const std::string& Typed, const std::string& RealImage)
 {
     const std::string Name = TypedEntryName(Typed);
-    return NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    const std::string Selected = NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    return StoredEntryName(RealImage, Selected);
 }
 
 // Runs an operation of the core on the image: its input/output errors name
@@ -179,8 +184,8 @@ int CmdExtract(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     const std::string& Target = Cmd.Arg(2);
     CheckOutputTarget(Target, TOutputKind::Binary);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
     const std::string Real = InputPath(Image);
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Real);
     const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
     // Replacing the image by its own entry would destroy the disk.
@@ -196,7 +201,7 @@ int CmdInsert(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
     CheckShortNameLength(Cmd.Arg(3));
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     // The dialog's order: the file is read and checked first, then the name.
     const TInsertion Insertion = PrepareTypedInsertion(LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false), Cmd.Arg(3));
     OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, Insertion.FileOrder, Insertion.ShortName); });
@@ -208,7 +213,7 @@ int CmdPut(const TArgs& Args)
     const TCommandLine Cmd(Args, {}, 3, 3);
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     const tTactics FileOrder = LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false);
     OnImage(Image, Selected, [&] { PutTactics(Image, Selected, FileOrder); });
     return 0;

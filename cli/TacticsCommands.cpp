@@ -1,9 +1,11 @@
 // The commands that work on tactics files alone, and the game states.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Streams.h"
 
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
@@ -83,6 +85,9 @@ int CmdImport(const TArgs& Args)
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
     WriteTacticsFile(Target, T);
+    // Files may hold such positions, so they are written; the user may not
+    // have meant them.
+    PrintWarnings(OffPitchWarnings(T));
     return 0;
 }
 
@@ -156,8 +161,11 @@ int CmdMirror(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
     const std::string& Source = Cmd.Arg(0);
-    // Without -o the file itself is rewritten (standard output for "-").
-    const std::string Target = Cmd.Value("output", Source);
+    // Without -o the file itself is rewritten (standard output for "-"); so it
+    // is when -o names FILE itself, by whatever name.
+    const std::string Out = Cmd.Value("output", Source);
+    const bool Output = Cmd.Has("output") && !(Source != "-" && !IsStandardOutput(Out) && SameFile(Source, Out));
+    const std::string Target = Output ? Out : Source;
     CheckOutputTarget(Target, TOutputKind::Binary);
     const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
     tTactics T = LoadTacticsArg(Source);
@@ -165,7 +173,7 @@ int CmdMirror(const TArgs& Args)
         MirrorTactics(T);
     else
         MirrorState(T, State);
-    if (Cmd.Has("output"))
+    if (Output)
         CheckNewFile(Target, Cmd.Has("force"));
     WriteTacticsFile(Target, T);
     return 0;
