@@ -1,0 +1,171 @@
+// The editor's two options (--help, --version) on the real program, and files
+// dropped onto the main window, which open as the command line opens them.
+#include "app/DataMod.h"
+#include "app/Main.h"
+#include "maintenance/ADF.h"
+#include "support/TestSupport.h"
+#include "tactics/Common.h"
+#include "tests/diskimage/ImageBuilder.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QUrl>
+
+namespace {
+
+#ifdef VORN_ED_PATH
+struct TEdRun {
+    int Exit = -1; // -1: still running when stopped, so a window was open
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the editor with no display at all: an option answered without a
+// window exits at once; anything that opens a window fails or waits.
+TEdRun RunEd(const QStringList& Args, const std::string& Cwd, const char* Platform)
+{
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        Env.remove(QString::fromLatin1(Name));
+    if (Platform)
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(Platform));
+    P.setProcessEnvironment(Env);
+    P.setWorkingDirectory(QString::fromStdString(Cwd));
+    P.start(QStringLiteral(VORN_ED_PATH), Args);
+    TEdRun R;
+    if (!P.waitForStarted(30000))
+        return R;
+    P.closeWriteChannel();
+    if (P.waitForFinished(3000) && P.exitStatus() == QProcess::NormalExit)
+        R.Exit = P.exitCode();
+    else {
+        P.kill();
+        P.waitForFinished();
+    }
+    R.Out = P.readAllStandardOutput().toStdString();
+    R.Err = P.readAllStandardError().toStdString();
+    return R;
+}
+#endif
+
+class DropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modDialogs = &Dialogs;
+        frmMain = &Form;
+        Form.show();
+    }
+    void TearDown() override
+    {
+        frmMain = nullptr;
+        modDialogs = nullptr;
+    }
+
+    // Drags Data over the window and drops it there, as the window system
+    // delivers a drop: an enter event, then the drop; then lets the open run.
+    // Returns whether the window accepted the drag.
+    bool Drop(const QMimeData& Data)
+    {
+        const QPoint At(168, 164);
+        QDragEnterEvent Enter(At, Qt::CopyAction | Qt::LinkAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form, &Enter);
+        if (!Enter.isAccepted())
+            return false;
+        QDropEvent DropEvent(QPointF(At), Qt::CopyAction | Qt::LinkAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form, &DropEvent);
+        EXPECT_TRUE(DropEvent.isAccepted());
+        ProcessEvents();
+        return true;
+    }
+    bool DropFiles(const std::vector<std::string>& Paths)
+    {
+        QMimeData Data;
+        QList<QUrl> Urls;
+        for (const std::string& P : Paths)
+            Urls << QUrl::fromLocalFile(ToQ(P));
+        Data.setUrls(Urls);
+        return Drop(Data);
+    }
+
+    tmodDialogs Dialogs;
+    tfrmMain Form;
+    TempDir Dir;
+    MessageAnswers Messages;
+    // Every modal window opened, by class, with the maintenance dialog's mode
+    // and caption; each is closed at once.
+    std::vector<std::string> Opened;
+    ModalAnswers Modal{[this](QDialog& D) {
+        std::string What = D.metaObject()->className();
+        if (auto* A = dynamic_cast<tfrmADF*>(&D))
+            What += std::string(A->FMode == amExtract ? " extract " : " insert ") + FromQ(A->windowTitle());
+        Opened.push_back(What);
+        return static_cast<int>(QDialog::Rejected);
+    }};
+};
+
+} // namespace
+
+#ifdef VORN_ED_PATH
+TEST(EditorOptions, HelpAndVersionAnswerOnStandardOutputWithoutAWindow)
+{
+    TempDir Dir;
+    // No platform at all: a window could not even be tried.
+    TEdRun R = RunEd({"--help"}, Dir.Path(), nullptr);
+    EXPECT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Out.rfind("usage: vorn-ed [FILE]\n", 0), 0u) << R.Out;
+    EXPECT_NE(R.Out.find(".adf"), std::string::npos) << R.Out;
+    EXPECT_EQ(R.Err, "");
+    R = RunEd({"--version", "x.tac"}, Dir.Path(), nullptr);
+    EXPECT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Out, "vorn-ed " VORN_VERSION "\n");
+    EXPECT_EQ(R.Err, "");
+    // Only as the first argument: after a file they are ignored as every
+    // further argument is, and "--" makes a file of "--help".
+    for (const QStringList& Args : {QStringList{"--", "--help"}, QStringList{"x.tac", "--help"}}) {
+        R = RunEd(Args, Dir.Path(), "offscreen");
+        EXPECT_EQ(R.Exit, -1) << Args.join(' ').toStdString() << ": the error box waits for the user";
+        EXPECT_EQ(R.Out, "") << Args.join(' ').toStdString();
+    }
+}
+#endif
+
+TEST_F(DropTest, DroppedFilesOpenAsTheCommandLineOpensThem)
+{
+    CreateTacticsFile(Dir / "Attack.TAC");
+    TImageBuilder B;
+    B.AddTactics("team1.tac", 200, TacticsBytes(1));
+    B.Save(Dir / "Disk1.ADF");
+    WriteBytes(Dir / "short.tac", Bytes(6079));
+
+    EXPECT_TRUE(DropFiles({Dir / "Attack.TAC"}));
+    EXPECT_EQ(Opened, std::vector<std::string>{"tfrmEditor"});
+    Opened.clear();
+    // Of several, the first, as of several arguments.
+    EXPECT_TRUE(DropFiles({Dir / "Disk1.ADF", Dir / "Attack.TAC"}));
+    EXPECT_EQ(Opened, std::vector<std::string>{"tfrmADF extract ADF Maintenance - [disk1.adf]"});
+    EXPECT_TRUE(Messages.Asked.empty());
+    Opened.clear();
+    // A file that cannot be opened: the error box, and the window stays.
+    EXPECT_TRUE(DropFiles({Dir / "short.tac"}));
+    EXPECT_TRUE(Opened.empty());
+    ASSERT_EQ(Messages.Texts(), std::vector<std::string>{Dir / "short.tac is not a valid Tactics File."});
+    EXPECT_EQ(Messages.Asked[0].Type, mtError);
+    EXPECT_TRUE(Form.isVisible());
+}
+
+TEST_F(DropTest, OnlyLocalFilesAreTaken)
+{
+    QMimeData Text;
+    Text.setText(QStringLiteral("/etc/passwd"));
+    EXPECT_FALSE(Drop(Text));
+    QMimeData Remote;
+    Remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.tac"))});
+    EXPECT_FALSE(Drop(Remote));
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_TRUE(Messages.Asked.empty());
+}
