@@ -9,7 +9,7 @@
 //                              module (to see what it costs)
 #include "app/DataMod.h"
 #include "app/Main.h"
-#include "platform/Ui.h"
+#include "widgets/Ui.h"
 
 #include <QApplication>
 #include <QEvent>

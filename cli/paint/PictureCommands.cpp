@@ -5,7 +5,7 @@
 #include "cli/Streams.h"
 
 #include "platform/Errors.h"
-#include "platform/Font.h"
+#include "render/Font.h"
 #include "platform/Paths.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"

@@ -2,7 +2,9 @@
 #include "support/TestFiles.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
+#include "tactics/ZoneGeometry.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -125,4 +127,70 @@ TEST(Zones, TilesCoverEveryPixelOnce)
                 ASSERT_EQ(Hits, 1) << X << "," << Y;
             }
     }
+}
+
+// Zones in pitch units are the designed view's zones mapped back exactly:
+// the edges and centres every zone-based aid relies on.
+TEST(ZoneGeometry, TwelveZonesEdgesAndCentres)
+{
+    struct Row {
+        int Zone;
+        double CentreX, CentreY;
+    };
+    const Row Rows[] = {
+        {1, 777.88, 1238.88},  {4, 777.88, 149.14}, {5, 452.17, 1238.88},
+        {8, 452.17, 149.14},   {9, 130.28, 1238.88}, {12, 130.28, 149.14},
+        {2, 777.88, 872.98},   {7, 452.17, 511.07},
+    };
+    for (const Row& R : Rows) {
+        const TPointF C = ZoneCentreInPitch(zlTwelve, R.Zone);
+        EXPECT_NEAR(C.X, R.CentreX, 0.01) << "zone " << R.Zone;
+        EXPECT_NEAR(C.Y, R.CentreY, 0.01) << "zone " << R.Zone;
+    }
+    EXPECT_NEAR(ZoneRectInPitch(zlTwelve, 9).Right, 291.23, 0.01);
+    EXPECT_NEAR(ZoneRectInPitch(zlTwelve, 5).Right, 613.11, 0.01);
+    EXPECT_NEAR(ZoneRectInPitch(zlTwelve, 1).Top, 1053.94, 0.01);
+    EXPECT_NEAR(ZoneRectInPitch(zlTwelve, 2).Top, 692.02, 0.01);
+    EXPECT_NEAR(ZoneRectInPitch(zlTwelve, 3).Top, 330.10, 0.01);
+    EXPECT_NEAR(ZoneCentreInPitch(zlHalves, 1).X, 212.67, 0.01); // -30.66 .. 456
+    EXPECT_NEAR(ZoneCentreInPitch(zlWhole, 1).X, 456, 0.01);
+    EXPECT_NEAR(ZoneCentreInPitch(zlWhole, 1).Y, 696, 0.01);
+    EXPECT_THROW(ZoneRectInPitch(zlTwelve, 13), ERangeError);
+    EXPECT_THROW(ZoneRectInPitch(zlHalves, 0), ERangeError);
+}
+
+TEST(ZoneGeometry, ZoneAtPitchOnEdgesAndOffThePitch)
+{
+    // Edges are half-open: a point on an inner edge belongs to the zone right
+    // of it or below it.
+    const double ColumnEdge = ZoneRectInPitch(zlTwelve, 9).Right;
+    const double RowEdge = ZoneRectInPitch(zlTwelve, 1).Top;
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, ColumnEdge, 1200), 5);
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, std::nextafter(ColumnEdge, 0.0), 1200), 9);
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, 800, RowEdge), 1);
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, 800, std::nextafter(RowEdge, 0.0)), 2);
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, -5000, -5000), 12);
+    EXPECT_EQ(ZoneAtPitch(zlTwelve, 5000, 5000), 1);
+    EXPECT_EQ(ZoneAtPitch(zlHalves, 455, 0), 1);
+    EXPECT_EQ(ZoneAtPitch(zlHalves, 457, 0), 2);
+    EXPECT_EQ(ZoneAtPitch(zlWhole, 1e9, -1e9), 1);
+    for (int Z = 1; Z <= 12; ++Z) {
+        const TPointF C = ZoneCentreInPitch(zlTwelve, Z);
+        EXPECT_EQ(ZoneAtPitch(zlTwelve, C.X, C.Y), Z);
+    }
+}
+
+TEST(ZoneGeometry, NeighboursShareAnEdge)
+{
+    EXPECT_TRUE(ZonesAreNeighbours(zlTwelve, 1, 2));
+    EXPECT_TRUE(ZonesAreNeighbours(zlTwelve, 1, 5));
+    EXPECT_FALSE(ZonesAreNeighbours(zlTwelve, 1, 6)); // a corner only
+    EXPECT_FALSE(ZonesAreNeighbours(zlTwelve, 4, 5)); // top of one column, bottom of the next
+    EXPECT_FALSE(ZonesAreNeighbours(zlTwelve, 3, 3));
+    EXPECT_TRUE(ZonesAreNeighbours(zlHalves, 1, 2));
+    int Pairs = 0;
+    for (int A = 1; A <= 12; ++A)
+        for (int B = A + 1; B <= 12; ++B)
+            Pairs += ZonesAreNeighbours(zlTwelve, A, B);
+    EXPECT_EQ(Pairs, 17); // 3 columns x 3 vertical + 4 rows x 2 horizontal
 }

@@ -4,7 +4,7 @@
 #include "ImageBuilder.h"
 
 #include "app/DataMod.h"
-#include "diskimage/ADF.h"
+#include "maintenance/ADF.h"
 #include "editor/Editor.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"

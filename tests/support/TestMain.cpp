@@ -1,6 +1,6 @@
 // Runs every test inside one application object on the offscreen platform,
 // as the windows need one.
-#include "platform/Ui.h"
+#include "widgets/Ui.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TestFiles.h"
-#include "platform/Ui.h"
+#include "widgets/Ui.h"
 
 #include <gtest/gtest.h>
 

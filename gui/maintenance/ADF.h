@@ -3,9 +3,9 @@
 // work itself is done by the core in AdfImage.h.
 #pragma once
 
-#include "AdfImage.h"
-#include "platform/ListBox.h"
-#include "platform/Widgets.h"
+#include "diskimage/AdfImage.h"
+#include "widgets/ListBox.h"
+#include "widgets/Widgets.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 // SetMessageAnswerer and SetModalRunner; the code that asks runs unchanged.
 #pragma once
 
-#include "Font.h"
+#include "render/Font.h"
 
 #include <QApplication>
 #include <QString>

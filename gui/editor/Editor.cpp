@@ -1,10 +1,10 @@
 #include "Editor.h"
 
 #include "platform/Errors.h"
-#include "platform/ListBox.h"
+#include "widgets/ListBox.h"
 #include "platform/Paths.h"
-#include "platform/Ui.h"
-#include "platform/Widgets.h"
+#include "widgets/Ui.h"
+#include "widgets/Widgets.h"
 #include "tactics/Editing.h"
 #include "tactics/Mirror.h"
 

@@ -1,7 +1,7 @@
 #include "Ui.h"
 
-#include "Errors.h"
-#include "FileIO.h"
+#include "platform/Errors.h"
+#include "platform/FileIO.h"
 
 #include <QCoreApplication>
 #include <QDialog>

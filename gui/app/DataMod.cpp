@@ -1,11 +1,11 @@
 #include "DataMod.h"
 
-#include "diskimage/ADF.h"
+#include "maintenance/ADF.h"
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/Ui.h"
+#include "widgets/Ui.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "Main.h"
 
 #include "DataMod.h"
-#include "diskimage/ADF.h"
+#include "maintenance/ADF.h"
 #include "editor/Editor.h"
 #include "platform/Paths.h"
-#include "platform/Ui.h"
-#include "platform/Widgets.h"
+#include "widgets/Ui.h"
+#include "widgets/Widgets.h"
 #include "tactics/Common.h"
 
 #include <QFrame>

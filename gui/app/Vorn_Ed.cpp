@@ -2,7 +2,7 @@
 // its command line, then the event loop until the main window closes.
 #include "DataMod.h"
 #include "Main.h"
-#include "platform/Ui.h"
+#include "widgets/Ui.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // benchmarks drive the same handlers the widgets call.
 #pragma once
 
-#include "platform/Widgets.h"
+#include "widgets/Widgets.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"
 #include "tactics/EditHistory.h"

@@ -1,12 +1,12 @@
 #include "ADF.h"
 
-#include "AdfEntryStore.h"
+#include "diskimage/AdfEntryStore.h"
 #include "editor/Editor.h"
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
-#include "platform/Ui.h"
-#include "platform/Widgets.h"
+#include "widgets/Ui.h"
+#include "widgets/Widgets.h"
 
 #include <QFrame>
 #include <QLabel>
