@@ -13,6 +13,7 @@
 #include "tactics/TacticsJson.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr size_t MaxJsonSize = 16 * 1024 * 1024;
 const TOptionSpec ForceOption{"force", 'f', false};
 
 // Writes a new tactics file, or replaces one when forced.
-void WriteTacticsFile(const std::string& Path, const tTactics& Tactics)
+void WriteTacticsFile(const std::string& Path, const tTactics& Tactics, bool Force)
 {
-    WriteOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary);
+    WriteNewOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary, Force);
 }
 
 } // namespace
@@ -64,7 +65,7 @@ int CmdNew(const TArgs& Args)
     CheckNewFile(Target, Cmd.Has("force"));
     tTactics T;
     FillDefaultTactics(T);
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -84,7 +85,7 @@ int CmdImport(const TArgs& Args)
     const tTactics T = TacticsFromJson(ReadWholeInput(Source, MaxJsonSize), InputName(Source));
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     // Files may hold such positions, so they are written; the user may not
     // have meant them.
     PrintWarnings(OffPitchWarnings(T));
@@ -157,6 +158,18 @@ int CmdStates(const TArgs& Args)
     return 0;
 }
 
+namespace {
+
+void Mirror(tTactics& T, int State)
+{
+    if (State < 0)
+        MirrorTactics(T);
+    else
+        MirrorState(T, State);
+}
+
+} // namespace
+
 int CmdMirror(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
@@ -168,13 +181,27 @@ int CmdMirror(const TArgs& Args)
     const std::string Target = Output ? Out : Source;
     CheckOutputTarget(Target, TOutputKind::Binary);
     const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
+    if (!Output && Source != "-" && !IsStandardOutput(Source)) {
+        // The file's own change: read, mirrored and written under its lock,
+        // so that a second change at the same time is never lost.
+        OnFile(Source, [&] {
+            UpdateFileLocked(Source, TacticsFileSize, [&](std::vector<uint8_t>& Bytes) {
+                if (Bytes.size() != TacticsFileSize)
+                    throw EFOpenError(FormatMessage("%s is not a valid Tactics File", Source));
+                tTactics T;
+                std::memcpy(&T, Bytes.data(), sizeof T);
+                SwapTactics(T);
+                Mirror(T, State);
+                const std::string Text = TacticsFileText(T);
+                Bytes.assign(Text.begin(), Text.end());
+            });
+        });
+        return 0;
+    }
     tTactics T = LoadTacticsArg(Source);
-    if (State < 0)
-        MirrorTactics(T);
-    else
-        MirrorState(T, State);
+    Mirror(T, State);
     if (Output)
         CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, !Output || Cmd.Has("force"));
     return 0;
 }

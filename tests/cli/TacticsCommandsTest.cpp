@@ -365,7 +365,7 @@ TEST(CliTactics, WritesAreAtomic)
              {"export", Dir / "a.tac", "-o", Dir / "ro.json"}}) {
         const TRun R = RunTac(Args, Json);
         EXPECT_EQ(R.Exit, 1) << Args[0];
-        EXPECT_EQ(R.Err, "vorn-tac: " + Args.back() + ": File access denied.\n");
+        EXPECT_EQ(R.Err, "vorn-tac: " + Args.back() + ": File access denied (Permission denied)\n");
     }
     EXPECT_EQ(ReadBytes(Dir / "ro.tac"), TacticsFileBytes(RandomTactics(3)));
     EXPECT_EQ(ReadBytes(Dir / "ro.json"), (Bytes{'{', '}'}));
