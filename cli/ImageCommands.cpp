@@ -89,17 +89,7 @@ std::string JsonText(const TJson& Value)
 // What stops an entry, as the text and the JSON of check say it.
 std::vector<std::string> Problems(const TTacticsEntryCheck& C)
 {
-    std::vector<std::string> P;
-    if (!C.SizeIsTactics)
-        P.push_back("size is not 6080");
-    if (!C.DataInside)
-        P.push_back("data reach past the end of the image");
-    if (C.DataOverDirectory)
-        P.push_back("data lie over the directory");
-    if (!C.NineCharacters)
-        P.push_back(C.Name.size() < ReplaceableNameLength ? "name shorter than nine characters"
-                                                          : "name longer than nine characters");
-    return P;
+    return TacticsEntryProblems(C);
 }
 
 // Every operation by name reaches the first entry of a name: a later one can
@@ -120,14 +110,7 @@ std::string CheckLine(const TTacticsEntryCheck& C)
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
                     " the image, name of " + std::to_string(C.Name.size()) + " characters, " +
                     std::to_string(C.References) + (C.References == 1 ? " reference" : " references");
-    if (C.HiddenBy != 0)
-        return S + ": cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
-    if (Replaceable(C))
-        return S + (C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)");
-    std::string Listed;
-    for (const std::string& P : Problems(C))
-        Listed += (Listed.empty() ? "" : ", ") + P;
-    return S + ": cannot be " + (Extractable(C) ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+    return S + ": " + TacticsEntryVerdict(C);
 }
 
 TJson CheckJson(const TTacticsEntryCheck& C)

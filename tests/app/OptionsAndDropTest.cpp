@@ -1,5 +1,6 @@
-// The editor's two options (--help, --version) on the real program, and files
-// dropped onto the main window, which open as the command line opens them.
+// The editor's two options (--help, --version) on the real program, files
+// dropped onto the main window, which open as the command line opens them,
+// and the tooltips of the maintenance dialog's list.
 #include "app/DataMod.h"
 #include "app/Main.h"
 #include "maintenance/ADF.h"
@@ -9,9 +10,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -168,4 +172,46 @@ TEST_F(DropTest, OnlyLocalFilesAreTaken)
     EXPECT_FALSE(Drop(Remote));
     EXPECT_TRUE(Opened.empty());
     EXPECT_TRUE(Messages.Asked.empty());
+}
+
+TEST(MaintenanceToolTips, EachEntryTellsItsNameSizeAndWhyItCannotBeUsed)
+{
+    TempDir Dir;
+    TImageBuilder B;
+    B.AddTactics("team1.tac", 200, TacticsBytes(1));
+    B.AddTactics("ab.tac", 600, TacticsBytes(2));
+    B.AddEntry("x.tac", 1000, 6079);
+    B.AddTactics("team1.tac", 1400, TacticsBytes(3));
+    B.AddTactics("<b>bold.tac", 1800, TacticsBytes(4));
+    B.AddTactics("longname.tac", 2200, TacticsBytes(5));
+    const Bytes Before = B.Image;
+    B.Save(Dir / "disk1.adf");
+    tfrmADF Dialog(nullptr, Dir / "disk1.adf", amExtract);
+    Dialog.show();
+    const std::string Rows[][3] = {
+        {"TEAM1.TAC", "6080 bytes", ""},
+        {"AB.TAC", "6080 bytes", "cannot be replaced (name shorter than nine characters)"},
+        {"X.TAC", "6079 bytes", "cannot be extracted or replaced (size is not 6080, name shorter than nine characters)"},
+        {"TEAM1.TAC", "6080 bytes", "cannot be extracted or replaced (entry 1 has the same name)"},
+        {"&lt;B&gt;BOLD.TAC", "6080 bytes", ""}, // longer names are replaced, padded
+        {"LONGNAME.TAC", "6080 bytes", ""},
+    };
+    ASSERT_EQ(Dialog.lstADF->count(), 6);
+    for (int I = 0; I < 6; ++I) {
+        QListWidgetItem* Item = Dialog.lstADF->item(I);
+        // The list's looks stay: the item shows the name as before.
+        EXPECT_EQ(FromQ(Item->text()), I == 4 ? "<B>BOLD.TAC" : Rows[I][0]);
+        std::string Expected = "<p style='white-space:pre'>" + Rows[I][0] + "<br>" + Rows[I][1];
+        if (!Rows[I][2].empty())
+            Expected += "<br>" + Rows[I][2];
+        EXPECT_EQ(FromQ(Item->toolTip()), Expected + "</p>");
+    }
+    // The pointer resting on an entry shows its tooltip.
+    Dialog.lstADF->scrollToItem(Dialog.lstADF->item(1));
+    const QRect Cell = Dialog.lstADF->visualItemRect(Dialog.lstADF->item(1));
+    QHelpEvent Help(QEvent::ToolTip, Cell.center(), Dialog.lstADF->viewport()->mapToGlobal(Cell.center()));
+    QApplication::sendEvent(Dialog.lstADF->viewport(), &Help);
+    EXPECT_EQ(QToolTip::text(), Dialog.lstADF->item(1)->toolTip());
+    QToolTip::hideText();
+    EXPECT_EQ(ReadBytes(Dir / "disk1.adf"), Before);
 }
