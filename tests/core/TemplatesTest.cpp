@@ -67,7 +67,7 @@ TEST(Templates, BelievablePositions)
                 // Nobody on top of a team-mate.
                 for (int Other = 1; Other < Pl; ++Other) {
                     const tPitchPoint R = T.At(Other, F);
-                    EXPECT_GE(std::hypot(Q.X - R.X, Q.Y - R.Y), 40) << "frame " << F << " shirts " << Other + 1
+                    EXPECT_GE(std::hypot(Q.X - R.X, Q.Y - R.Y), 60) << "frame " << F << " shirts " << Other + 1
                                                                     << " and " << Pl + 1;
                 }
             }
