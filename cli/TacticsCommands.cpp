@@ -26,9 +26,9 @@ constexpr size_t MaxJsonSize = 16 * 1024 * 1024;
 const TOptionSpec ForceOption{"force", 'f', false};
 
 // Writes a new tactics file, or replaces one when forced.
-void WriteTacticsFile(const std::string& Path, const tTactics& Tactics)
+void WriteTacticsFile(const std::string& Path, const tTactics& Tactics, bool Force)
 {
-    WriteOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary);
+    WriteNewOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary, Force);
 }
 
 // The one place where vorn-tac rewrites a tactics file in place: the
@@ -64,7 +64,7 @@ void ChangeTacticsFile(const TCommandLine& Cmd, const std::string& Source,
     Change(T);
     if (Cmd.Has("output"))
         CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, !Cmd.Has("output") || Cmd.Has("force"));
 }
 
 tTactics LoadTacticsArg(const std::string& Path, bool Swap)
@@ -129,7 +129,7 @@ int CmdNew(const TArgs& Args)
         T = MakeTemplate(Template);
     else
         FillDefaultTactics(T);
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -149,7 +149,7 @@ int CmdImport(const TArgs& Args)
     const tTactics T = TacticsFromJson(ReadWholeInput(Source, MaxJsonSize), InputName(Source));
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
