@@ -149,7 +149,7 @@ public:
     // --- Saving.
 
     // Commits and writes the set through the store. A failed write raises
-    // and leaves FModified set.
+    // and leaves the flags as they were (the frame stays committed).
     void Save();
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
