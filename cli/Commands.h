@@ -23,6 +23,10 @@ int CmdCheck(const TArgs& Args);
 int CmdStates(const TArgs& Args);
 int CmdMirror(const TArgs& Args);
 
+// check on a tactics file (Path as the user named it, Real as InputPath gave
+// it): the findings printed, exit status 0 with notes only, 1 with a warning.
+int CheckTacticsFile(const std::string& Path, const std::string& Real, bool Json, int MaxJump);
+
 // Loads a tactics file (native order, or file order without Swap), "-" for
 // standard input; an input/output error names the file.
 tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);

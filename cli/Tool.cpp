@@ -96,15 +96,27 @@ const TCommand Commands[] = {
      "  -q, --quiet   print nothing; only the exit status tells\n\n"
      "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n",
      2, false},
-    {"check", "check [--json] IMAGE", "check a disk image without changing it",
-     "Checks the disk image IMAGE (- for standard input): its size and header, the\n"
-     "directory, and for each tactics entry its size, whether its data lie inside\n"
-     "the image, whether its name has nine characters (as every name the insertion\n"
-     "writes), and how many references in the image name it. An entry named like an\n"
-     "earlier one cannot be reached: every operation by name takes the first.\n\n"
-     "  --json   print the same as one JSON object\n\n"
-     "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
-     "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
+    {"check", "check [--json] [--max-jump U] FILE", "check a disk image or a tactics file",
+     "Checks FILE (- for standard input) without changing it: a disk image or a\n"
+     "tactics file, told apart by size (a tactics file has 6,080 bytes).\n\n"
+     "A disk image: its size and header, the directory, and for each tactics entry\n"
+     "its size, whether its data lie inside the image, whether its name has nine\n"
+     "characters (as every name the insertion writes), and how many references in\n"
+     "the image name it. An entry named like an earlier one cannot be reached: every\n"
+     "operation by name takes the first. Exit status: 0 when every tactics entry can\n"
+     "be extracted and replaced, 1 otherwise.\n\n"
+     "A tactics file: one finding a line, naming its frame, state, zone and shirt.\n"
+     "Warnings: a position off the pitch (X 0 to 912, Y 0 to 1392); a player in the\n"
+     "opponents' half at a kick-off; two players closer than 24 units in one frame;\n"
+     "a player's jump between neighbouring zones of one state longer than U units,\n"
+     "largest first. Notes: frames still holding the default line-up. Exit status:\n"
+     "0 with notes only, 1 with any warning.\n\n"
+     "  --json        print the same as one JSON object\n"
+     "  --max-jump U  the longest move between neighbouring zones that is no\n"
+     "                warning, in pitch units; default 500 (neighbouring zone\n"
+     "                centres lie 322 to 366 apart)\n\n"
+     "Exit status 2 when FILE cannot be read, or is neither a tactics file nor an\n"
+     "image of VORN! disk 1.\n",
      2, false},
     {"mirror", "mirror [-f] FILE [-o OUT] [--state S]", "mirror tactics left to right",
      "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
