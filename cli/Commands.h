@@ -16,6 +16,7 @@ int CmdInsert(const TArgs& Args);
 int CmdPut(const TArgs& Args);
 int CmdRender(const TArgs& Args);
 int CmdSheet(const TArgs& Args);
+int CmdAnimate(const TArgs& Args);
 int CmdExport(const TArgs& Args);
 int CmdImport(const TArgs& Args);
 int CmdDiff(const TArgs& Args);

@@ -75,6 +75,33 @@ const TCommand Commands[] = {
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
      1, true},
+    {"animate", "animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
+                "[--hold SECONDS] [--no-ball]",
+     "paint a ball played through zones and the team following it, as a GIF",
+     "Plays the tactics file FILE: a ball runs from zone centre to zone centre of a\n"
+     "game state, and whenever the zone under the ball changes, the team glides from\n"
+     "where it stands to that zone's frame (all players taking the same time, eased\n"
+     "in and out). The ball waits on each centre until the team has arrived, and\n"
+     "each zone is held. The animation is written to OUT.gif as a looping GIF; its\n"
+     "first picture is what render paints for the first zone, with the ball on it.\n"
+     "The same arguments always give the same bytes.\n\n"
+     "  -o, --output OUT.gif  the GIF to write; - for standard output (never a\n"
+     "                        terminal)\n"
+     "  -f, --force           replace an existing OUT.gif (refused otherwise)\n"
+     "  --state S             the game state: 0 to 17 or its name; default 0\n"
+     "  --path Z,Z,...        the zones of that state the ball runs through, in\n"
+     "                        order; default every zone from 1 up\n"
+     "  --scale K             a whole zoom factor 1 to 16; default 1\n"
+     "  --fps N               pictures a second: 10, 20, 25 or 50; default 25\n"
+     "  --speed U             pitch units a second of the players and the ball,\n"
+     "                        10 to 10000; default 400\n"
+     "  --hold SECONDS        how long each zone is held, 0 to 60, rounded up to\n"
+     "                        whole pictures; default 0.5\n"
+     "  --no-ball             leave the ball out: the first picture is then the\n"
+     "                        same as render's, pixel for pixel\n\n"
+     "A run of over a second shows its progress on standard error when that is a\n"
+     "terminal.\n",
+     1, true},
     {"export", "export FILE [-o OUT.json]", "write a tactics file as JSON",
      "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
      "(-o or --output; replaced if it exists), or to standard output.\n"
