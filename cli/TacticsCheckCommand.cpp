@@ -41,6 +41,11 @@ TJson FindingJson(const TTacticsFinding& F, int MaxJump)
         break;
     case TFindingKind::DefaultLineUp:
         break;
+    case TFindingKind::Asymmetry:
+        J["mean_distance"] = std::round(F.Mean * 10) / 10;
+        J["largest_distance"] = std::round(F.Largest * 10) / 10;
+        J["pairs"] = F.Pairs;
+        break;
     }
     return J;
 }

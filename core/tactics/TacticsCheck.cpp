@@ -1,11 +1,15 @@
 #include "TacticsCheck.h"
 
+#include "platform/Errors.h"
 #include "tactics/Editing.h"
 #include "tactics/GameStates.h"
+#include "tactics/Mirror.h"
+#include "tactics/Pairs.h"
 #include "tactics/ZoneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -103,6 +107,37 @@ void CheckDefaultFrames(const tTactics& T, std::vector<TTacticsFinding>& Out)
     }
 }
 
+// The mirror image with the pairs the set itself suggests: a symmetric
+// tactic is its own image, so every position's distance to its counterpart
+// measures how lopsided the set is.
+void CheckSymmetry(const tTactics& T, std::vector<TTacticsFinding>& Out)
+{
+    const TPairs Pairs = InferPairs(T);
+    tTactics Mirrored = T;
+    try {
+        MirrorTactics(Mirrored, Pairs);
+    } catch (const ERangeError&) {
+        return;
+    }
+    double Sum = 0, Largest = 0;
+    int LargestFrame = 1, LargestPlayer = 1;
+    for (int Frame = 1; Frame <= FrameCount; ++Frame)
+        for (int P = 1; P <= PlayerCount; ++P) {
+            const double D = Distance(T.At(P, Frame), Mirrored.At(P, Frame));
+            Sum += D;
+            if (D > Largest) {
+                Largest = D;
+                LargestFrame = Frame;
+                LargestPlayer = P;
+            }
+        }
+    TTacticsFinding F = At(TFindingKind::Asymmetry, LargestFrame, Largest > 0 ? LargestPlayer : 0);
+    F.Mean = Sum / (FrameCount * PlayerCount);
+    F.Largest = Largest;
+    F.Pairs = PairsText(Pairs);
+    Out.push_back(F);
+}
+
 std::string Place(int Frame, int State, int Zone)
 {
     return "frame " + std::to_string(Frame) + " (" + GameStates[State].Name + ", zone " + std::to_string(Zone) + ")";
@@ -127,6 +162,7 @@ std::vector<TTacticsFinding> CheckTactics(const tTactics& Tactics, int MaxJump)
     CheckGaps(Tactics, Out);
     CheckJumps(Tactics, MaxJump, Out);
     CheckDefaultFrames(Tactics, Out);
+    CheckSymmetry(Tactics, Out);
     return Out;
 }
 
@@ -138,6 +174,7 @@ const char* FindingKindName(TFindingKind Kind)
     case TFindingKind::TooClose: return "too-close";
     case TFindingKind::Jump: return "jump";
     case TFindingKind::DefaultLineUp: return "default-line-up";
+    case TFindingKind::Asymmetry: return "asymmetry";
     }
     return "";
 }
@@ -162,6 +199,20 @@ std::string FindingText(const TTacticsFinding& F, int MaxJump)
                " between neighbouring zones (over " + std::to_string(MaxJump) + ")";
     case TFindingKind::DefaultLineUp:
         return Place(F.Frame, F.State, F.Zone) + ": still the default line-up";
+    case TFindingKind::Asymmetry: {
+        // A set a few units off symmetric is not called 0.0.
+        char Mean[32];
+        if (F.Mean > 0 && F.Mean < 0.05)
+            std::snprintf(Mean, sizeof Mean, "under 0.1");
+        else
+            std::snprintf(Mean, sizeof Mean, "%.1f", F.Mean);
+        const std::string Text = std::string("asymmetry ") + Mean +
+                                 " units: the mean distance of a position from its counterpart in the mirror "
+                                 "image with the pairs " + F.Pairs;
+        if (F.Shirt == 0)
+            return Text + " (symmetric)";
+        return Text + "; the largest " + Units(F.Largest) + ", " + Place(F.Frame, F.State, F.Zone) + ", " + Shirt;
+    }
     }
     return "";
 }

@@ -16,6 +16,7 @@ enum class TFindingKind {
     Jump,        // a player's move between neighbouring zones of a state longer than the limit
     // Notes.
     DefaultLineUp, // a frame still holding the default line-up
+    Asymmetry,     // how far the set is from its mirror image with the pairs it suggests
 };
 
 // Two players nearer than this, in pitch units, stand on each other's feet.
@@ -37,16 +38,25 @@ struct TTacticsFinding {
     int OtherFrame = 0;
     double Distance = 0;   // TooClose and Jump, in pitch units
     tPitchPoint Position{}; // OffPitch and KickOffHalf
+    // Asymmetry: the mean distance between each position and its counterpart
+    // in the mirror image (0 for a symmetric set), the largest one (its frame
+    // and shirt above) and the pairs the mirror took, as PairsText writes them.
+    double Mean = 0;
+    double Largest = 0;
+    std::string Pairs;
 
-    bool IsWarning() const { return Kind != TFindingKind::DefaultLineUp; }
+    bool IsWarning() const { return Kind != TFindingKind::DefaultLineUp && Kind != TFindingKind::Asymmetry; }
 };
 
 // Every finding: the warnings first (off the pitch and kick-offs in frame and
 // shirt order, then players too close, then jumps largest first), then the
-// notes in frame order. MaxJump in pitch units.
+// notes: the default line-ups in frame order, last the asymmetry (left out
+// only when a position has no mirror image in 16 bits, which is far off the
+// pitch and warned about). MaxJump in pitch units.
 std::vector<TTacticsFinding> CheckTactics(const tTactics& Tactics, int MaxJump = DefaultMaxJump);
 
-// "off-pitch", "kick-off-half", "too-close", "jump", "default-line-up".
+// "off-pitch", "kick-off-half", "too-close", "jump", "default-line-up",
+// "asymmetry".
 const char* FindingKindName(TFindingKind Kind);
 
 // The finding in one line, without its "warning: " or "note: ":

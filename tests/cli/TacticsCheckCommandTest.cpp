@@ -8,21 +8,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 tPitchPoint P(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
 
-// Nothing to say: the players 88 units apart in their own half, every frame.
+// Nothing to say but that it is symmetric: the players 88 units apart in
+// their own half, every frame, shirts 2 and 11, 3 and 10, ... level.
 tTactics Clean()
 {
     tTactics T;
     for (int F = 1; F <= FrameCount; ++F)
         for (int Q = 1; Q <= PlayerCount; ++Q)
-            T.At(Q, F) = P(60 + 88 * (Q - 1), 900 + (Q % 3) * 100);
+            T.At(Q, F) = P(60 + 88 * (Q - 1), 900 + (std::min(Q, 11 - Q) % 3) * 100);
     return T;
 }
+
+const std::string Symmetric = "note: asymmetry 0.0 units: the mean distance of a position from its counterpart in "
+                              "the mirror image with the pairs 2:11 3:10 4:9 5:8 6:7 (symmetric)";
 
 std::string Text(const Bytes& B)
 {
@@ -46,26 +51,26 @@ TEST(CliTacticsCheck, EachFindingOnAPlantedFault)
     struct TCase {
         const char* Name;
         std::function<void(tTactics&)> Plant;
-        std::vector<std::string> Expected; // standard output, line by line
+        std::vector<std::string> Expected; // standard output, line by line, but the asymmetry
         int Exit;
     };
     const TCase Cases[] = {
-        {"clean", [](tTactics&) {}, {"t.tac: tactics file, 0 warnings, 0 notes"}, 0},
+        {"clean", [](tTactics&) {}, {"t.tac: tactics file, 0 warnings, 1 note"}, 0},
         {"off the pitch", [](tTactics& T) { T.At(4, 45) = P(-1, 700); },
-         {"t.tac: tactics file, 1 warning, 0 notes",
+         {"t.tac: tactics file, 1 warning, 1 note",
           "warning: frame 45 (Player 3 has Possession, zone 9), shirt 5: off the pitch at (-1, 700)"},
          1},
         {"kick-off", [](tTactics& T) { T.At(3, 151) = P(300, 695); },
-         {"t.tac: tactics file, 1 warning, 0 notes",
+         {"t.tac: tactics file, 1 warning, 1 note",
           "warning: frame 151 (Taking Kick-off, zone 1), shirt 4: in the opponents' half at (300, 695) at a "
           "kick-off"},
          1},
         {"too close", [](tTactics& T) { T.At(1, 7) = P(60, 900); T.At(2, 7) = P(60, 920); },
-         {"t.tac: tactics file, 1 warning, 0 notes",
+         {"t.tac: tactics file, 1 warning, 1 note",
           "warning: frame 7 (No Possession, zone 7), shirts 2 and 3: 20 units apart (under 24)"},
          1},
-        {"jump", [](tTactics& T) { T.At(2, 148) = P(T.At(2, 147).X + 600, T.At(2, 147).Y); },
-         {"t.tac: tactics file, 1 warning, 0 notes",
+        {"jump", [](tTactics& T) { T.At(2, 148) = P(T.At(2, 147).X, T.At(2, 147).Y - 600); },
+         {"t.tac: tactics file, 1 warning, 1 note",
           "warning: Taking Corners, zone 1 (frame 147) to zone 2 (frame 148), shirt 3: jumps 600 units between "
           "neighbouring zones (over 500)"},
          1},
@@ -74,7 +79,7 @@ TEST(CliTacticsCheck, EachFindingOnAPlantedFault)
              for (int Q = 1; Q <= PlayerCount; ++Q)
                  T.At(Q, 150) = P(101 * (Q - 1), 1376);
          },
-         {"t.tac: tactics file, 0 warnings, 1 note",
+         {"t.tac: tactics file, 0 warnings, 2 notes",
           "note: frame 150 (Defending Goal Kick, zone 1): still the default line-up"},
          0},
     };
@@ -85,7 +90,16 @@ TEST(CliTacticsCheck, EachFindingOnAPlantedFault)
         SaveTactics(Dir / "t.tac", T);
         const TRun R = RunTac({"check", "t.tac"}, "", Dir.Path());
         EXPECT_EQ(R.Exit, C.Exit) << Describe(R);
-        EXPECT_EQ(Lines(R.Out), C.Expected);
+        std::vector<std::string> Got = Lines(R.Out);
+        // The asymmetry comes last, always.
+        ASSERT_FALSE(Got.empty());
+        const std::string Asymmetry = Got.back();
+        Got.pop_back();
+        EXPECT_EQ(Got, C.Expected);
+        if (std::string(C.Name) == "clean")
+            EXPECT_EQ(Asymmetry, Symmetric);
+        else
+            EXPECT_EQ(Asymmetry.rfind("note: asymmetry ", 0), 0u) << Asymmetry;
         EXPECT_EQ(R.Err, "");
     }
 }
@@ -94,7 +108,7 @@ TEST(CliTacticsCheck, LimitStandardInputAndJson)
 {
     TempDir Dir;
     tTactics T = Clean();
-    T.At(2, 148) = P(T.At(2, 147).X + 600, T.At(2, 147).Y);
+    T.At(2, 148) = P(T.At(2, 147).X, T.At(2, 147).Y - 600);
     T.At(5, 2) = P(T.At(5, 1).X, T.At(5, 1).Y - 550);
     T.At(7, 152) = P(500, -3);
     SaveTactics(Dir / "t.tac", T);
@@ -102,13 +116,13 @@ TEST(CliTacticsCheck, LimitStandardInputAndJson)
     TRun R = RunTac({"check", Dir / "t.tac"});
     ASSERT_EQ(R.Exit, 1) << Describe(R);
     const std::vector<std::string> All = Lines(R.Out);
-    ASSERT_EQ(All.size(), 6u) << R.Out; // the summary, one position, four jumps (frame 2 has three neighbours)
+    ASSERT_EQ(All.size(), 7u) << R.Out; // the summary, one position, four jumps (frame 2 has three neighbours), the asymmetry
     EXPECT_NE(All[1].find("off the pitch at (500, -3)"), std::string::npos);
     EXPECT_NE(All[2].find("jumps 600 units"), std::string::npos);
     EXPECT_NE(All[5].find("jumps 550 units"), std::string::npos);
     R = RunTac({"check", "--max-jump", "600", "-"}, Text(TacticsFileBytes(T)));
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(Lines(R.Out).front(), "standard input: tactics file, 1 warning, 0 notes");
+    EXPECT_EQ(Lines(R.Out).front(), "standard input: tactics file, 1 warning, 1 note");
     EXPECT_EQ(RunTac({"check", "--max-jump=-1", Dir / "t.tac"}).Exit, 2);
 
     R = RunTac({"check", "--json", Dir / "t.tac"});
@@ -119,11 +133,11 @@ TEST(CliTacticsCheck, LimitStandardInputAndJson)
     const QJsonObject O = Doc.object();
     EXPECT_EQ(O["kind"].toString(), "tactics");
     EXPECT_EQ(O["warnings"].toInt(), 5);
-    EXPECT_EQ(O["notes"].toInt(), 0);
+    EXPECT_EQ(O["notes"].toInt(), 1);
     EXPECT_EQ(O["ok"].toBool(), false);
     EXPECT_EQ(O["max_jump"].toInt(), 500);
     const QJsonArray Findings = O["findings"].toArray();
-    ASSERT_EQ(Findings.size(), 5);
+    ASSERT_EQ(Findings.size(), 6);
     const QJsonObject Off = Findings[0].toObject();
     EXPECT_EQ(Off["severity"].toString(), "warning");
     EXPECT_EQ(Off["kind"].toString(), "off-pitch");
@@ -140,13 +154,20 @@ TEST(CliTacticsCheck, LimitStandardInputAndJson)
     EXPECT_EQ(Jump["to_zone"].toInt(), 2);
     EXPECT_DOUBLE_EQ(Jump["distance"].toDouble(), 600);
     EXPECT_EQ(Jump["text"].toString().toStdString(), All[2].substr(std::string("warning: ").size()));
+    const QJsonObject Asymmetry = Findings[5].toObject();
+    EXPECT_EQ(Asymmetry["severity"].toString(), "note");
+    EXPECT_EQ(Asymmetry["kind"].toString(), "asymmetry");
+    EXPECT_GT(Asymmetry["mean_distance"].toDouble(), 0);
+    EXPECT_GT(Asymmetry["largest_distance"].toDouble(), 500);
+    EXPECT_TRUE(Asymmetry["pairs"].isString());
+    EXPECT_EQ(Asymmetry["text"].toString().toStdString(), All[6].substr(std::string("note: ").size()));
 
     // A new file: notes only, exit 0; its JSON says ok.
     ASSERT_EQ(RunTac({"new", Dir / "new.tac"}).Exit, 0);
     R = RunTac({"check", "--json", Dir / "new.tac"});
     EXPECT_EQ(R.Exit, 0);
     const QJsonObject New = QJsonDocument::fromJson(QByteArray::fromStdString(R.Out)).object();
-    EXPECT_EQ(New["notes"].toInt(), 152);
+    EXPECT_EQ(New["notes"].toInt(), 153);
     EXPECT_EQ(New["ok"].toBool(), true);
     EXPECT_TRUE(New["findings"].toArray()[0].toObject()["shirt"].isNull());
 }

@@ -4,20 +4,25 @@
 #include "tactics/TacticsCheck.h"
 #include "tactics/ZoneGeometry.h"
 
+#include "tactics/Mirror.h"
+#include "tactics/Templates.h"
+
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 tPitchPoint P(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
 
-// A set that passes the check with nothing to say: in every frame the
-// players 88 units apart across the pitch in their own half.
+// A set that passes the check with nothing to say but that it is
+// symmetric: in every frame the players 88 units apart across the pitch in
+// their own half, shirts 2 and 11, 3 and 10, ... level with each other.
 tTactics Clean()
 {
     tTactics T;
     for (int F = 1; F <= FrameCount; ++F)
         for (int Q = 1; Q <= PlayerCount; ++Q)
-            T.At(Q, F) = P(60 + 88 * (Q - 1), 900 + (Q % 3) * 100);
+            T.At(Q, F) = P(60 + 88 * (Q - 1), 900 + (std::min(Q, 11 - Q) % 3) * 100);
     return T;
 }
 
@@ -32,14 +37,22 @@ std::vector<TTacticsFinding> Of(TFindingKind Kind, const std::vector<TTacticsFin
 
 } // namespace
 
-TEST(TacticsCheck, CleanSetAndNewFile)
+TEST(TacticsCheck, CleanSetNewFileAndTemplates)
 {
-    EXPECT_TRUE(CheckTactics(Clean()).empty());
-    // A new file: every frame is the default line-up, and nothing is wrong.
+    const std::vector<TTacticsFinding> Clean = CheckTactics(::Clean());
+    ASSERT_EQ(Clean.size(), 1u);
+    EXPECT_EQ(Clean[0].Kind, TFindingKind::Asymmetry);
+    EXPECT_FALSE(Clean[0].IsWarning());
+    EXPECT_EQ(Clean[0].Mean, 0);
+    EXPECT_EQ(Clean[0].Shirt, 0);
+    EXPECT_EQ(FindingText(Clean[0]), "asymmetry 0.0 units: the mean distance of a position from its counterpart in "
+                                     "the mirror image with the pairs 2:11 3:10 4:9 5:8 6:7 (symmetric)");
+    // A new file: every frame is the default line-up, and nothing is wrong;
+    // its row stops at 909, three units short of the mirror image of 0.
     tTactics New;
     FillDefaultTactics(New);
     const std::vector<TTacticsFinding> All = CheckTactics(New);
-    ASSERT_EQ(All.size(), size_t(FrameCount));
+    ASSERT_EQ(All.size(), size_t(FrameCount) + 1);
     for (int F = 1; F <= FrameCount; ++F) {
         EXPECT_EQ(All[F - 1].Kind, TFindingKind::DefaultLineUp);
         EXPECT_FALSE(All[F - 1].IsWarning());
@@ -47,6 +60,45 @@ TEST(TacticsCheck, CleanSetAndNewFile)
     }
     EXPECT_EQ(FindingText(All[44]), "frame 45 (Player 3 has Possession, zone 9): still the default line-up");
     EXPECT_EQ(FindingText(All[150]), "frame 151 (Taking Kick-off, zone 1): still the default line-up");
+    EXPECT_EQ(FindingText(All.back()), "asymmetry 3.0 units: the mean distance of a position from its counterpart "
+                                       "in the mirror image with the pairs 2:11 3:10 4:9 5:8 6:7; the largest 3 "
+                                       "units, frame 1 (No Possession, zone 1), shirt 2");
+    // The formation templates: no warning, and each its own mirror image with
+    // the pairs it was built for.
+    for (int I = 0; I < TemplateCount; ++I) {
+        SCOPED_TRACE(Templates[I].Name);
+        const std::vector<TTacticsFinding> Findings = CheckTactics(MakeTemplate(I));
+        for (const TTacticsFinding& F : Findings)
+            EXPECT_FALSE(F.IsWarning()) << FindingText(F);
+        ASSERT_FALSE(Findings.empty());
+        EXPECT_EQ(Findings.back().Kind, TFindingKind::Asymmetry);
+        EXPECT_EQ(Findings.back().Mean, 0);
+        EXPECT_EQ(Findings.back().Pairs, Templates[I].Pairs);
+    }
+}
+
+TEST(TacticsCheck, AsymmetryIsTheMeanDistanceFromTheMirrorImage)
+{
+    // One position moved 100 units: it and its counterpart (the partner's
+    // position in the mirrored zone) each lie 100 from their mirror images.
+    tTactics T = Clean();
+    T.At(3, 50) = P(T.At(3, 50).X, T.At(3, 50).Y - 100); // shirt 4, "Player 4 has Possession", zone 2
+    const std::vector<TTacticsFinding> All = CheckTactics(T);
+    ASSERT_EQ(All.size(), 1u);
+    const TTacticsFinding& F = All[0];
+    EXPECT_DOUBLE_EQ(F.Mean, 200.0 / (FrameCount * PlayerCount));
+    EXPECT_DOUBLE_EQ(F.Largest, 100);
+    EXPECT_EQ(F.Pairs, "2:11 3:10 4:9 5:8 6:7");
+    // The counterpart: shirt 9 in the state of shirt 9's possession, zone 2
+    // again (the right column mirrors onto the left: zone 10), first in
+    // frame order.
+    const TFramePlayer Image = MirrorPlace(50, 3, InferPairs(T));
+    EXPECT_EQ(F.Frame, std::min(50, Image.Frame));
+    EXPECT_EQ(F.Shirt, (Image.Frame < 50 ? Image.Player : 3) + 1);
+    // A set mirrored is as lopsided as before.
+    tTactics M = T;
+    MirrorTactics(M, InferPairs(T));
+    EXPECT_DOUBLE_EQ(CheckTactics(M).back().Mean, F.Mean);
 }
 
 TEST(TacticsCheck, EachWarningOnAPlantedFault)
@@ -150,11 +202,13 @@ TEST(TacticsCheck, WarningsBeforeNotesAndEveryFindingNamesItsFrame)
         T.At(Q, 12) = Default.At(Q, 12);
     T.At(1, 40) = P(-5, -5);
     const std::vector<TTacticsFinding> All = CheckTactics(T);
-    ASSERT_FALSE(All.empty());
+    ASSERT_GE(All.size(), 3u);
     EXPECT_TRUE(All.front().IsWarning());
-    EXPECT_EQ(All.back().Kind, TFindingKind::DefaultLineUp);
-    EXPECT_EQ(All.back().Frame, 12);
-    EXPECT_EQ(All.back().Shirt, 0);
+    EXPECT_EQ(All.back().Kind, TFindingKind::Asymmetry);
+    const TTacticsFinding& Note = All[All.size() - 2];
+    EXPECT_EQ(Note.Kind, TFindingKind::DefaultLineUp);
+    EXPECT_EQ(Note.Frame, 12);
+    EXPECT_EQ(Note.Shirt, 0);
     bool Notes = false;
     for (const TTacticsFinding& F : All) {
         Notes = Notes || !F.IsWarning();
