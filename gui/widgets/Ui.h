@@ -83,6 +83,12 @@ void Guarded(F&& Body) noexcept
     }
 }
 
+// The windows' side of a wait for a file that another program holds (the
+// core's wait hook, installed by TApplication): from half a second on, a modal
+// "Waiting for FILE…" box with Cancel keeps the windows painted; Cancel (or
+// Esc) gives the wait up, so the save fails quietly (EAbort, nothing written).
+bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended);
+
 // The application object: the program font, the title, and the last net for
 // an exception that still leaves an event handler.
 class TApplication : public QApplication {
