@@ -212,6 +212,63 @@ test('a tactics file opens in the editor; a short one is refused as the desktop 
   assert.ok(saved.bytes.equals(t), 'mirrored frame 1 differs');
 });
 
+// Where the browser hands out a writable file (its file access API), Save
+// reads the file again first. A stand-in handle plays the file on disk.
+test('saving through a file handle: written in place, asked when the file changed, refused for a changed entry', async (b) => {
+  await b.eval(`(() => {
+    window.disk = { bytes: new Uint8Array(window.vornPage.doc.opened), writes: 0 };
+    window.vornPage.doc.handle = {
+      getFile: async () => new File([window.disk.bytes], window.vornPage.doc.name),
+      createWritable: async () => ({ write: async (b) => { window.disk.bytes = new Uint8Array(b); window.disk.writes++; },
+                                     close: async () => {} }),
+    };
+  })()`);
+  await b.click('#pbxRender');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  await b.waitFor('window.disk.writes === 1');
+  const t = fixtures.tactics(2);
+  const frame1 = await b.eval('[...window.disk.bytes]');
+  assert.ok(Buffer.from(frame1).equals(t), 'mirroring twice should give the file back');
+  // Changed on disk since: the page asks, and No writes nothing.
+  await b.eval('window.disk.bytes = window.disk.bytes.map((v, i) => i === 100 ? v ^ 1 : v)');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  assert.strictEqual(await dialogText(b), 'plain.tac has changed since it was opened. Do you want to overwrite it?');
+  await answer(b, 'no');
+  assert.strictEqual(await b.eval('window.disk.writes'), 1);
+  assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
+  await b.click('#btnSave');
+  await dialogText(b);
+  await answer(b, 'yes');
+  await b.waitFor('window.disk.writes === 2 && document.getElementById("btnSave").disabled');
+
+  // An image whose entry changed on disk: the put's refusal, nothing written.
+  const img = path.join(work, 'handle.adf');
+  fs.writeFileSync(img, imageBytes);
+  await openFile(b, img);
+  await b.waitFor('window.vornPage.doc.name === "handle.adf" && window.vornPage.doc.editor !== null');
+  await b.eval(`(() => {
+    const bytes = new Uint8Array(window.vornPage.doc.opened);
+    const start = ((bytes[1024 + 16 + 12] << 8) | bytes[1024 + 16 + 13]) * 32;
+    bytes[start] ^= 1;
+    window.disk = { bytes, writes: 0 };
+    window.vornPage.doc.handle = {
+      getFile: async () => new File([window.disk.bytes], 'handle.adf'),
+      createWritable: async () => { window.disk.writes++; throw new Error('must not write'); },
+    };
+  })()`);
+  await b.click('#pbxRender');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  assert.strictEqual(await dialogText(b),
+    'Tactics file ATTAC.TAC in ADF File has changed since it was opened: nothing was written.');
+  await answer(b, 'ok');
+  assert.strictEqual(await b.eval('window.disk.writes'), 0);
+  // The test leaves the page with changes: no question in the way.
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
