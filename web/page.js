@@ -393,14 +393,20 @@
     return { x: Math.floor((e.clientX - b.left - 1) / scale), y: Math.floor((e.clientY - b.top - 1) / scale) };
   }
 
+  // A press: the left button alone grabs, as on the desktop; the second
+  // press of a double click does not (only the mouse's event counts clicks).
+  function press(e, clicks) {
+    const p = viewPoint(e);
+    pointer = p;
+    const leftAlone = e.button === 0 && e.buttons === 1 && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey && clicks < 2;
+    act((ed) => ed.mouseDown(leftAlone, p.x, p.y));
+  }
   view.addEventListener('pointerdown', (e) => {
     if (!doc.editor) return;
     view.setPointerCapture(e.pointerId);
-    const p = viewPoint(e);
-    pointer = p;
-    const leftAlone = e.button === 0 && e.buttons === 1 && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey && e.detail < 2;
-    act((ed) => ed.mouseDown(leftAlone, p.x, p.y));
+    if (e.pointerType !== 'mouse') press(e, 1);
   });
+  view.addEventListener('mousedown', (e) => { if (doc.editor) press(e, e.detail); });
   view.addEventListener('pointermove', (e) => {
     if (!doc.editor) return;
     const p = viewPoint(e);
@@ -422,6 +428,8 @@
   });
   const release = () => { if (doc.editor) act((ed) => ed.mouseUp()); };
   view.addEventListener('pointerup', release);
+  // The first button released ends a drag or sweep, whatever is still held.
+  view.addEventListener('mouseup', release);
   view.addEventListener('pointercancel', release);
   view.addEventListener('pointerleave', () => { pointer = null; if (doc.editor) showStatus(); });
   view.addEventListener('contextmenu', (e) => e.preventDefault());

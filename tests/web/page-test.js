@@ -192,6 +192,34 @@ test('insert: the short name\'s refusal and the question, then the image vorn-ta
   assert.deepStrictEqual(names, ['FRESH.TAC', 'DEFND.TAC', 'BADSZ.TAC']);
 });
 
+// Only the left button alone grabs: with Shift, or as the second press of a
+// double click, a press on a disc chooses the zone under it instead.
+test('a press with Shift or a double click on a player chooses the zone under it', async (b) => {
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
+    l.dispatchEvent(new Event('change')); })()`);
+  for (const [how, opts] of [['shift', { modifiers: 8 }], ['double click', { clickCount: 2 }]]) {
+    const s0 = await b.eval('window.vornPage.doc.editor.state()');
+    const before = await b.eval('window.vornPage.doc.editor.players().centres');
+    // A disc in another zone than the one on show.
+    let i = 0;
+    const zones = await b.eval('window.vornPage.doc.editor.zones()');
+    const zoneOf = (x, y) => zones.findIndex((z) => z.left <= x && x < z.right && z.top <= y && y < z.bottom) + 1;
+    while (i < 10 && zoneOf(before[2 * i], before[2 * i + 1]) === s0.zone) ++i;
+    assert.ok(i < 10, 'a disc outside the zone on show');
+    const at = await pagePoint(b, before[2 * i], before[2 * i + 1]);
+    if (opts.clickCount === 2) {
+      await b.mouse('mousePressed', at.x, at.y);
+      await b.mouse('mouseReleased', at.x, at.y);
+    }
+    await b.mouse('mousePressed', at.x, at.y, opts);
+    await b.mouse('mouseMoved', at.x + 30, at.y + 30, opts);
+    await b.mouse('mouseReleased', at.x + 30, at.y + 30, opts);
+    const s1 = await b.eval('window.vornPage.doc.editor.state()');
+    assert.strictEqual(s1.zone, zoneOf(before[2 * i], before[2 * i + 1]), how);
+    assert.strictEqual(s1.frameModified, false, how);
+  }
+});
+
 test('a tactics file opens in the editor; a short one is refused as the desktop refuses it', async (b) => {
   const short = path.join(work, 'short.tac');
   fs.writeFileSync(short, fixtures.tactics(1).subarray(0, 6079));
