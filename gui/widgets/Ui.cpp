@@ -94,6 +94,11 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
     return ShowMessage({CaptionOf(DlgType), Msg, DlgType, Buttons});
 }
 
+int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    return ShowMessage({Caption, Msg, DlgType, Buttons});
+}
+
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
     return MessageDlg(ToQ(Msg), DlgType, Buttons);

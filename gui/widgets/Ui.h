@@ -41,6 +41,8 @@ TMessageAnswerer SetMessageAnswerer(TMessageAnswerer Answerer);
 // "Confirm"), centred on the screen; returns the answer.
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+// The same under a caption of its own.
+int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 
 // Shows the error box now: captioned with the application title, stop icon,
 // one OK button, the message with the full-stop rule applied.

@@ -524,13 +524,15 @@ TEST(FsFault, ParallelMirrorsOfOneFileKeepBothChanges)
     TempDir Dir;
     const std::string Path = Dir / "t.tac";
     const Bytes Original = TacticsLike(3);
-    const Bytes Both = Mirrored(Mirrored(Original, {"--state", "0"}), {"--state", "5"});
+    // Without pairs, so that each mirror stays in its own state whatever the
+    // positions would suggest.
+    const Bytes Both = Mirrored(Mirrored(Original, {"--state", "0", "--pairs", "none"}), {"--state", "5", "--pairs", "none"});
     ASSERT_NE(Both, Original);
     WriteBytes(Path, Original);
     for (int Round = 1; Round <= 30; ++Round) {
         int E0 = -1, E5 = -1;
-        const pid_t P0 = Start(Tac({"mirror", Path, "--state", "0"}), E0);
-        const pid_t P5 = Start(Tac({"mirror", Path, "--state", "5"}), E5);
+        const pid_t P0 = Start(Tac({"mirror", Path, "--state", "0", "--pairs", "none"}), E0);
+        const pid_t P5 = Start(Tac({"mirror", Path, "--state", "5", "--pairs", "none"}), E5);
         EXPECT_EQ(Finish(P0, E0).Exit, 0);
         EXPECT_EQ(Finish(P5, E5).Exit, 0);
         // Each state is mirrored once a round: back to the start every second.
