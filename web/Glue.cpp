@@ -1,5 +1,6 @@
 // The page's way into the core (embind): the disk image's operations on bytes
-// held in memory, the editor, and the picture's description for the canvas.
+// held in memory, the edit session through the page's editor, and the
+// picture's description for the canvas.
 // Bytes cross as typed arrays copied in one piece (a string would be copied a
 // byte at a time). Every call returns an object: its results, or "error" with
 // the finished message as the desktop's error box shows it (and "notice" for
@@ -279,7 +280,7 @@ val PointsOf(const tPitchPoint (&Points)[PlayerCount])
 class TWebEditor {
 public:
     // Bytes: a tactics file's, checked first with checkTactics.
-    explicit TWebEditor(const val& Bytes) : FEditor(TacticsOf(Bytes, "")) {}
+    TWebEditor(const val& Bytes, const std::string& Name) : FEditor(TacticsOf(Bytes, Name), Name) {}
 
     val State() const
     {
@@ -422,7 +423,7 @@ EMSCRIPTEN_BINDINGS(vorn)
     function("stateNames", &StateNames);
     function("constants", &Constants);
     class_<TWebEditor>("Editor")
-        .constructor<const val&>()
+        .constructor<const val&, const std::string&>()
         .function("state", &TWebEditor::State)
         .function("field", &TWebEditor::Field)
         .function("players", &TWebEditor::Players)

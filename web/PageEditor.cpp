@@ -2,9 +2,31 @@
 
 #include "platform/Errors.h"
 #include "tactics/Editing.h"
-#include "tactics/Mirror.h"
 
 #include <string>
+
+// The set the page opened, held in memory: the session reads it once and
+// writes it back when the page has saved it.
+class TPageStore : public TTacticsStore {
+public:
+    TPageStore(const tTactics& FileOrder, std::string Name) : FFileOrder(FileOrder), FName(std::move(Name)) {}
+    std::string DisplayName() const override { return FName; }
+    // WebAssembly is little-endian: file order and native order always differ.
+    void Load(tTactics& Native) override
+    {
+        Native = FFileOrder;
+        SwapTactics(Native);
+    }
+    void Save(const tTactics& Native) override
+    {
+        FFileOrder = Native;
+        SwapTactics(FFileOrder);
+    }
+
+private:
+    tTactics FFileOrder;
+    std::string FName;
+};
 
 namespace {
 
@@ -17,69 +39,57 @@ tPitchPoint ViewPoint(int X, int Y)
 
 } // namespace
 
-TPageEditor::TPageEditor(const tTactics& FileOrder) : FTactics(FileOrder)
+TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
+    : FStore(std::make_shared<TPageStore>(FileOrder, Name)),
+      FPitchRect(PitchRectOf(PitchViewWidth, PitchViewHeight))
 {
-    SwapTactics(FTactics);
-    FPitchRect = PitchRectOf(PitchViewWidth, PitchViewHeight);
-    SelectState(0);
+    FSession.Open(FStore);
+    FSession.ChooseState(0);
+}
+
+int TPageEditor::ZoneRects(TRect (&Zones)[MaxZones + 1]) const
+{
+    return BuildZoneRects(FSession.Layout(), PitchViewWidth, PitchViewHeight, Zones);
+}
+
+TRect TPageEditor::ZoneRect(int Zone) const
+{
+    TRect Zones[MaxZones + 1];
+    const int Count = ZoneRects(Zones);
+    if (Zone < 1 || Zone > Count)
+        throw ERangeError("Range check error");
+    return Zones[Zone];
 }
 
 void TPageEditor::SelectState(int Index)
 {
     if (Index < 0 || Index >= GameStateCount)
         throw ERangeError("Range check error");
-    if (Index == FStateIndex)
-        return;
     EndPointer();
-    if (FStateIndex >= 0)
-        CommitFrame();
-    FStateIndex = Index;
-    BuildZones();
-    LoadFrame();
-}
-
-void TPageEditor::BuildZones()
-{
-    FZoneCount = BuildZoneRects(GameStates[FStateIndex].Layout, PitchViewWidth, PitchViewHeight, FZones);
-    if (FZone < 1 || FZone > FZoneCount)
-        FZone = 1;
-}
-
-void TPageEditor::LoadFrame()
-{
-    const int Frame = FrameOf(FStateIndex, FZone);
-    if (FFrame != 0 && Frame != FFrame)
-        FGhostFrame = FFrame;
-    FFrame = Frame;
-    FWorking = FTactics;
-    FFrameModified = false;
-}
-
-void TPageEditor::CommitFrame()
-{
-    FTactics = FWorking;
-    FFrameModified = false;
+    FSession.ChooseState(Index);
 }
 
 void TPageEditor::SelectZoneAt(int X, int Y)
 {
-    const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
-    if (Zone > 0 && Zone != FZone) {
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
-    }
+    TRect Zones[MaxZones + 1];
+    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
+    if (Zone > 0 && Zone != FSession.Zone())
+        FSession.ChooseZone(Zone);
 }
 
 void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
 {
+    // A press during a drag is a new press: the drag ends first.
+    EndPointer();
     FDragPlayer = -1;
     if (LeftAlone) {
-        const THit Hit = PlayerAt(FWorking, FFrame, FPitchRect, X, Y);
+        const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
         if (Hit.Player > 0) {
             FDragPlayer = Hit.Player;
             FDragDX = Hit.DX;
             FDragDY = Hit.DY;
+            FSession.BeginDrag(Hit.Player);
+            FDragging = true;
         }
     }
     if (FDragPlayer == -1)
@@ -88,32 +98,19 @@ void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
 
 void TPageEditor::MouseMove(int X, int Y)
 {
-    if (FDragPlayer == -1) {
+    if (FDragPlayer > 0) {
+        try {
+            // The session keeps the player on the pitch, and at the kick-offs
+            // below the halfway line.
+            FSession.DragTo(MapPoint(ViewPoint(X + FDragDX, Y + FDragDY), FPitchRect, PitchBounds));
+        } catch (...) {
+            // A point that cannot be mapped ends the drag where the last
+            // good move put the player.
+            EndPointer();
+            throw;
+        }
+    } else if (FDragPlayer == -1) {
         SelectZoneAt(X, Y);
-        return;
-    }
-    if (FDragPlayer <= 0)
-        return;
-    tPitchPoint P;
-    try {
-        P = ClampToPitch(MapPoint(ViewPoint(X + FDragDX, Y + FDragDY), FPitchRect, PitchBounds), FFrame);
-    } catch (...) {
-        // A point that cannot be mapped ends the drag where the last good
-        // move put the player.
-        EndPointer();
-        throw;
-    }
-    // One undo step from the drag's first move to its release.
-    if (FDragStepPlayer != FDragPlayer || FDragStepFrame != FFrame) {
-        FlushDrag();
-        FDragStepPlayer = FDragPlayer;
-        FDragStepFrame = FFrame;
-        FDragStepBefore = FWorking.At(FDragPlayer, FFrame);
-    }
-    FWorking.At(FDragPlayer, FFrame) = P;
-    if (!FFrameModified) {
-        FFrameModified = true;
-        FModified = true;
     }
 }
 
@@ -125,218 +122,121 @@ void TPageEditor::MouseUp()
 void TPageEditor::EndPointer()
 {
     FDragPlayer = 0;
-    FlushDrag();
-}
-
-void TPageEditor::FlushDrag()
-{
-    if (FDragStepPlayer == 0)
-        return;
-    TEditStep Step;
-    Step.Frame = FDragStepFrame;
-    const tPitchPoint After = FWorking.At(FDragStepPlayer, FDragStepFrame);
-    if (After != FDragStepBefore)
-        Step.Changes.push_back({static_cast<uint8_t>(FDragStepPlayer), static_cast<uint8_t>(FDragStepFrame),
-                                FDragStepBefore, After});
-    FDragStepPlayer = 0;
-    FHistory.Push(std::move(Step));
-}
-
-void TPageEditor::Copy()
-{
-    for (int P = 1; P <= PlayerCount; ++P)
-        FCopy[P] = FWorking.At(P, FFrame);
-    FHasCopy = true;
+    if (FDragging) {
+        FDragging = false;
+        FSession.EndDrag();
+    }
 }
 
 void TPageEditor::Paste()
 {
-    if (!FHasCopy)
-        return;
     EndPointer();
-    const tTactics Before = FWorking;
-    for (int P = 1; P <= PlayerCount; ++P)
-        FWorking.At(P, FFrame) = FCopy[P];
-    FFrameModified = true;
-    FModified = true;
-    FHistory.Push(DiffFrame(Before, FWorking, FFrame));
+    FSession.PasteFrame();
 }
 
 void TPageEditor::Restore()
 {
     EndPointer();
-    const tTactics Before = FWorking;
-    LoadFrame();
-    FHistory.Push(DiffFrame(Before, FWorking, FFrame));
-}
-
-void TPageEditor::ShowFrame(int Frame)
-{
-    if (Frame == FFrame)
-        return;
-    int State = 0;
-    int Zone = 0;
-    if (!StateAndZoneOfFrame(Frame, State, Zone))
-        throw ERangeError("Range check error");
-    CommitFrame();
-    if (State != FStateIndex) {
-        FStateIndex = State;
-        BuildZones();
-    }
-    FZone = Zone;
-    LoadFrame();
-}
-
-void TPageEditor::ApplyHistoryStep(const TEditStep& Step, bool Forward)
-{
-    ShowFrame(Step.Frame);
-    if (Step.SeveralFrames) {
-        CommitFrame();
-        ApplyStep(FTactics, Step, Forward);
-        LoadFrame();
-    } else {
-        ApplyStep(FWorking, Step, Forward);
-        FFrameModified = true;
-    }
-    FModified = true;
+    FSession.RestoreFrame();
 }
 
 void TPageEditor::Undo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Undo())
-        ApplyHistoryStep(*Step, /*Forward=*/false);
+    FSession.Undo();
 }
 
 void TPageEditor::Redo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Redo())
-        ApplyHistoryStep(*Step, /*Forward=*/true);
-}
-
-void TPageEditor::ChangedFrame(const tTactics& Before)
-{
-    TEditStep Step = DiffFrame(Before, FWorking, FFrame);
-    if (Step.Empty())
-        return;
-    FFrameModified = true;
-    FModified = true;
-    FHistory.Push(std::move(Step));
-}
-
-void TPageEditor::ChangeSeveralFrames(const tTactics& After)
-{
-    TEditStep Step = DiffStep(FWorking, After, FFrame);
-    if (Step.Empty())
-        return;
-    Step.SeveralFrames = true;
-    CommitFrame();
-    FTactics = After;
-    LoadFrame();
-    FModified = true;
-    FHistory.Push(std::move(Step));
+    FSession.Redo();
 }
 
 void TPageEditor::MirrorFrame()
 {
     EndPointer();
-    const tTactics Before = FWorking;
-    ::MirrorFrame(FWorking, FFrame);
-    ChangedFrame(Before);
+    FSession.MirrorFrame();
 }
 
 void TPageEditor::MirrorState()
 {
     EndPointer();
-    tTactics After = FWorking;
-    ::MirrorState(After, FStateIndex);
-    ChangeSeveralFrames(After);
+    FSession.MirrorState();
 }
 
 void TPageEditor::CopyToState()
 {
     EndPointer();
-    tTactics After = FWorking;
-    CopyFrameToState(After, FStateIndex, FZone);
-    ChangeSeveralFrames(After);
+    FSession.CopyFrameToState();
 }
 
 void TPageEditor::ChoosePlayer(int Player)
 {
     if (Player < 1 || Player > PlayerCount)
         throw ERangeError("Range check error");
-    FKeyPlayer = Player;
+    FSession.ChoosePlayer(Player);
 }
 
 void TPageEditor::Nudge(int DX, int DY)
 {
-    if (FKeyPlayer == 0)
+    if (FSession.ChosenPlayer() == 0)
         return;
     EndPointer();
-    const tTactics Before = FWorking;
-    tPitchPoint& P = FWorking.At(FKeyPlayer, FFrame);
-    P = NudgePoint(P, FFrame, DX, DY);
-    ChangedFrame(Before);
+    FSession.Nudge(FSession.ChosenPlayer(), DX, DY);
 }
 
 void TPageEditor::NeighbourZone(int DColumn, int DRow)
 {
-    const int Zone = ::NeighbourZone(GameStates[FStateIndex].Layout, FZone, DColumn, DRow);
-    if (Zone != FZone) {
-        EndPointer();
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
-    }
+    EndPointer();
+    FSession.ChooseNeighbourZone(DColumn, DRow);
 }
 
 tTactics TPageEditor::SaveBytes()
 {
     EndPointer();
-    CommitFrame();
-    tTactics FileOrder = FTactics;
+    FSession.CommitFrame();
+    FHandedOut = FSession.Tactics();
+    tTactics FileOrder = FHandedOut;
     SwapTactics(FileOrder);
     return FileOrder;
 }
 
 void TPageEditor::MarkSaved()
 {
-    FFrameModified = false;
-    FModified = false;
+    if (FSession.Working() == FHandedOut)
+        FSession.Save();
 }
 
 TPitchFrame TPageEditor::View() const
 {
     TPitchFrame V;
-    V.Tactics = &FWorking;
-    V.Frame = FFrame;
-    V.ZoneCount = FZoneCount;
-    V.Zone = FZone;
-    for (int I = 1; I <= FZoneCount; ++I)
-        V.Zones[I] = FZones[I];
+    V.Tactics = &FSession.Working();
+    V.Frame = FSession.Frame();
+    V.ZoneCount = ZoneRects(V.Zones);
+    V.Zone = FSession.Zone();
     V.PitchRect = FPitchRect;
     V.Width = PitchViewWidth;
     V.Height = PitchViewHeight;
-    if (FGhost && FGhostFrame > 0) {
-        V.Ghost = &FWorking;
-        V.GhostFrame = FGhostFrame;
+    if (FGhost && FSession.PreviousFrame() > 0) {
+        V.Ghost = &FSession.Working();
+        V.GhostFrame = FSession.PreviousFrame();
     }
-    V.MarkedPlayer = FKeyPlayer;
+    V.MarkedPlayer = FSession.ChosenPlayer();
     return V;
 }
 
 std::string TPageEditor::ReadoutAt(int X, int Y) const
 {
-    const THit Hit = PlayerAt(FWorking, FFrame, FPitchRect, X, Y);
+    const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
     if (Hit.Player > 0) {
-        const tPitchPoint P = FWorking.At(Hit.Player, FFrame);
+        const tPitchPoint P = FSession.Working().At(Hit.Player, FSession.Frame());
         return "Shirt " + std::to_string(Hit.Player + 1) + " at X " + std::to_string(P.X) + ", Y " +
                std::to_string(P.Y);
     }
-    const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
+    TRect Zones[MaxZones + 1];
+    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
     if (Zone < 1)
         return std::string();
-    return std::string(GameStates[FStateIndex].Name) + ", zone " + std::to_string(Zone) + ", frame " +
-           std::to_string(FrameOf(FStateIndex, Zone));
+    return std::string(GameStates[FSession.StateIndex()].Name) + ", zone " + std::to_string(Zone) + ", frame " +
+           std::to_string(FrameOf(FSession.StateIndex(), Zone));
 }

@@ -1,43 +1,45 @@
-// The page's editor: one tactics set being edited, with the desktop editor's
-// bookkeeping (committed and working sets, the frame on show, the three
-// flags, the copy buffer, the pointer's drag and sweep, undo and redo, mirror,
-// the ghost, the player chosen from the keyboard), over the core's rules. No
-// drawing and no questions: the page asks, then calls.
+// The page's editor: a view and controller of the edit session (the
+// document the desktop editor shows), as the desktop's editor window is. It
+// keeps what belongs to the view: the zones in view pixels, the pointer's
+// drag and sweep, the ghost. No drawing and no questions: the page asks,
+// then calls.
 //
 // The view is the designed 254 x 366 view; the page scales it to its size.
 #pragma once
 
 #include "scene/PitchScene.h"
-#include "tactics/EditHistory.h"
+#include "session/EditSession.h"
 
+#include <memory>
 #include <string>
 
 class TPageEditor {
 public:
-    // FileOrder: the 6,080 bytes as in a tactics file.
-    explicit TPageEditor(const tTactics& FileOrder);
+    // FileOrder: the 6,080 bytes as in a tactics file; Name for the title.
+    TPageEditor(const tTactics& FileOrder, const std::string& Name);
 
-    int StateIndex() const { return FStateIndex; }
-    int Zone() const { return FZone; }
-    int Frame() const { return FFrame; }
-    int ZoneCount() const { return FZoneCount; }
-    bool Modified() const { return FModified; }
-    bool FrameModified() const { return FFrameModified; }
-    bool HasCopy() const { return FHasCopy; }
-    bool CanUndo() const { return FHistory.CanUndo(); }
-    bool CanRedo() const { return FHistory.CanRedo(); }
+    int StateIndex() const { return FSession.StateIndex(); }
+    int Zone() const { return FSession.Zone(); }
+    int Frame() const { return FSession.Frame(); }
+    int ZoneCount() const { return FSession.ZoneCount(); }
+    bool Modified() const { return FSession.Modified(); }
+    bool FrameModified() const { return FSession.FrameModified(); }
+    bool HasCopy() const { return FSession.HasCopy(); }
+    bool CanUndo() const { return FSession.History().CanUndo(); }
+    bool CanRedo() const { return FSession.History().CanRedo(); }
     bool Ghost() const { return FGhost; }
-    int KeyPlayer() const { return FKeyPlayer; }
+    int KeyPlayer() const { return FSession.ChosenPlayer(); }
     int DragPlayer() const { return FDragPlayer; }
-    const TRect& ZoneRect(int Zone) const { return FZones[Zone]; }
-    tPitchPoint Position(int Player, int Frame) const { return FWorking.At(Player, Frame); }
+    TRect ZoneRect(int Zone) const;
+    tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
 
     void SelectState(int Index);
-    // Buttons: Left alone grabs (the desktop's shift state "left and nothing else").
+    // LeftAlone: the left button and nothing else (no key, no other button,
+    // not the second press of a double click): only then a disc is grabbed.
     void MouseDown(bool LeftAlone, int X, int Y);
     void MouseMove(int X, int Y);
     void MouseUp();
-    void Copy();
+    void Copy() { FSession.CopyFrame(); }
     void Paste();
     void Restore(); // asked first by the page
     void Undo();
@@ -47,16 +49,18 @@ public:
     void CopyToState();
     void ToggleGhost() { FGhost = !FGhost; }
     void ChoosePlayer(int Player);
-    void ClearKeyPlayer() { FKeyPlayer = 0; }
+    void ClearKeyPlayer() { FSession.ChoosePlayer(0); }
     void Nudge(int DX, int DY);
     void NeighbourZone(int DColumn, int DRow);
 
-    // What Save writes: the committed set after committing, in file order.
-    // MarkSaved clears the flags once it has been written.
+    // What Save writes, in file order: the committed set once the frame on
+    // show is committed. The page writes it, then calls MarkSaved, which
+    // clears the flags when the set is still what was written (an edit made
+    // while the page was writing stays unsaved).
     tTactics SaveBytes();
     void MarkSaved();
     // The closing question's No.
-    void Discard() { FModified = false; }
+    void Discard() { FSession.DiscardChanges(); }
 
     // The view of the frame on show, aids included.
     TPitchFrame View() const;
@@ -64,37 +68,19 @@ public:
     std::string ReadoutAt(int X, int Y) const;
 
 private:
-    void BuildZones();
-    void LoadFrame();
-    void CommitFrame();
     void SelectZoneAt(int X, int Y);
-    void ShowFrame(int Frame);
     void EndPointer();
-    void FlushDrag();
-    void ChangedFrame(const tTactics& Before);
-    void ChangeSeveralFrames(const tTactics& After);
-    void ApplyHistoryStep(const TEditStep& Step, bool Forward);
+    int ZoneRects(TRect (&Zones)[MaxZones + 1]) const;
 
-    tTactics FTactics{};
-    tTactics FWorking{};
-    tPitchPoint FCopy[PlayerCount + 1] = {};
-    TRect FZones[MaxZones + 1] = {};
+    TEditSession FSession;
+    std::shared_ptr<class TPageStore> FStore;
     TRect FPitchRect{};
-    TEditHistory FHistory;
-    int FStateIndex = -1;
-    int FZone = 0;
-    int FFrame = 0;
-    int FZoneCount = 0;
+    // The pointer: 1..10 the player being dragged, 0 nothing, -1 a press
+    // away from every player (moves choose zones).
     int FDragPlayer = 0;
     int FDragDX = 0;
     int FDragDY = 0;
-    int FDragStepPlayer = 0;
-    int FDragStepFrame = 0;
-    tPitchPoint FDragStepBefore{};
-    int FGhostFrame = 0;
-    int FKeyPlayer = 0;
-    bool FModified = false;
-    bool FFrameModified = false;
-    bool FHasCopy = false;
+    bool FDragging = false;
     bool FGhost = false;
+    tTactics FHandedOut{}; // what SaveBytes last gave the page, native order
 };

@@ -131,7 +131,7 @@
       const r = await result(M.checkTactics(bytes, name));
       if (!r) return;
       Object.assign(doc, { kind: 'tactics', name, handle, opened: bytes, entryNames: [], entry: -1 });
-      startEditor(bytes);
+      startEditor(bytes, name);
     }
     $('welcome').hidden = true;
     $('imagePanel').hidden = doc.kind !== 'image';
@@ -161,7 +161,7 @@
     closeEditor();
     doc.entry = index;
     $('lstADF').selectedIndex = index;
-    startEditor(r.bytes);
+    startEditor(r.bytes, doc.entryNames[index]);
   }
 
   async function extractEntry() {
@@ -243,8 +243,8 @@
   let pointer = null;    // the last view point under the pointer
   const paints = { count: 0, last: 0 }; // for the benchmarks
 
-  function startEditor(bytes) {
-    doc.editor = new M.Editor(bytes);
+  function startEditor(bytes, name) {
+    doc.editor = new M.Editor(bytes, name);
     $('controlBar').hidden = false;
     $('drawArea').hidden = false;
     $('overview').hidden = false;
