@@ -6,7 +6,6 @@
 #include "widgets/Ui.h"
 #include "widgets/Widgets.h"
 #include "tactics/Editing.h"
-#include "tactics/Mirror.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -65,25 +64,44 @@ tPitchPoint ViewPoint(int X, int Y)
 // ---------------------------------------------------------------------------
 // Construction
 
-tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName) : QDialog(AOwner)
+tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName)
+    : QDialog(AOwner), FSession(std::make_shared<TEditSession>()),
+      FStore(std::make_shared<TTacticsFileStore>(FileName))
 {
     CreateControls();
-    FFileName = FileName;
-    Open(AnsiLowerCase(ExtractFileName(FFileName)));
+    Open(/*Load=*/true);
 }
 
-tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store) : QDialog(AOwner)
+tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
+    : QDialog(AOwner), FSession(std::make_shared<TEditSession>()), FStore(std::move(Store))
 {
     CreateControls();
-    FStore = std::move(Store);
-    Open(FStore->DisplayName());
+    Open(/*Load=*/true);
 }
 
-void tfrmEditor::Open(const std::string& TitleName)
+tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)
+    : QDialog(AOwner), FSession(std::move(Session)), FStore(FSession->Store())
 {
-    FStateIndex = -1;
-    FHasCopy = false;
+    CreateControls();
+    Open(/*Load=*/false);
+}
 
+std::string& tfrmEditor::FileNameOf(TTacticsStore* Store, std::string& None)
+{
+    if (auto* File = dynamic_cast<TTacticsFileStore*>(Store))
+        return File->FileName();
+    return None;
+}
+
+tfrmEditor::~tfrmEditor()
+{
+    // A session shared with other views outlives this one.
+    if (FObserver)
+        FSession->RemoveObserver(FObserver);
+}
+
+void tfrmEditor::Open(bool Load)
+{
     // The drawing objects come before the file: the view is made whatever
     // the file holds.
     FBuffer = QImage(pbxRender->width() + 1, pbxRender->height() + 1, QImage::Format_RGB32);
@@ -92,16 +110,20 @@ void tfrmEditor::Open(const std::string& TitleName)
     DrawPitchPicture();
     FLabelFont = PitchLabelFont(font());
 
-    if (FStore)
-        FStore->Load(FTactics);
-    else
-        LoadTactics(FFileName, FTactics, /*Swap=*/true);
+    if (Load)
+        FSession->Open(FStore);
+    FObserver = FSession->AddObserver([this](TSessionChanges Changes) { SessionChanged(Changes); });
 
-    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + TitleName + "]"));
+    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));
     FPitchRect = PitchRectOf(pbxRender->width(), pbxRender->height());
     for (const tGameStateData& State : GameStates) {
         auto* Item = new QListWidgetItem(QString::fromLatin1(State.Name), lstState);
         Item->setSizeHint(QSize(lstState->width() - 2 * lstState->frameWidth(), StateRowHeight));
+    }
+    if (FStateIndex >= 0) {
+        // A session shown elsewhere already: this view follows it.
+        SessionChanged(scFrame | scFlags);
+        return;
     }
     {
         const QSignalBlocker Quiet(lstState);
@@ -172,10 +194,8 @@ void tfrmEditor::CreateControls()
     pbxRender->OnKeyDown = [this](int Key, Qt::KeyboardModifiers M) { return pbxRenderKeyDown(Key, M); };
     pbxRender->OnFocusChange = [this](bool Focused) {
         FFocusMark->setVisible(Focused);
-        if (!Focused && FKeyPlayer) {
-            FKeyPlayer = 0;
-            RenderView();
-        }
+        if (!Focused && FKeyPlayer)
+            FSession->ChoosePlayer(0);
     };
     pbxRender->OnHint = [this](int X, int Y) { return ReadoutAt(X, Y); };
 
@@ -199,29 +219,35 @@ void tfrmEditor::lstStateClick()
     const int Index = lstState->currentRow();
     if (Index < 0 || Index == FStateIndex)
         return;
-    if (FStateIndex >= 0)
-        CommitFrame();
-    FStateIndex = Index;
-    BuildZones();
-    LoadFrame();
+    FSession->ChooseState(Index);
     UpdateButtons();
 }
 
 void tfrmEditor::LoadFrame()
 {
-    const int Frame = FrameOf(FStateIndex, FZone);
-    if (FFrame != 0 && Frame != FFrame)
-        FGhostFrame = FFrame;
-    FFrame = Frame;
-    FWorking = FTactics;
-    RenderView();
-    FFrameModified = false;
+    FSession->LoadFrame();
 }
 
 void tfrmEditor::CommitFrame()
 {
-    FTactics = FWorking;
-    FFrameModified = false;
+    FSession->CommitFrame();
+}
+
+void tfrmEditor::SessionChanged(TSessionChanges Changes)
+{
+    if (FStateIndex < 0)
+        return;
+    if (Changes & scFrame) {
+        BuildZones();
+        if (lstState->currentRow() != FStateIndex) {
+            const QSignalBlocker Quiet(lstState);
+            lstState->setCurrentRow(FStateIndex);
+        }
+    }
+    if (Changes & (scFrame | scPositions | scSelection))
+        RenderView();
+    if (Changes & scFlags)
+        UpdateButtons();
 }
 
 void tfrmEditor::UpdateButtons()
@@ -241,49 +267,27 @@ void tfrmEditor::UpdateButtons()
 
 void tfrmEditor::btnCopyClick()
 {
-    for (int P = 1; P <= PlayerCount; ++P)
-        FCopy[P] = FWorking.At(P, FFrame);
-    if (!FHasCopy) {
-        FHasCopy = true;
-        UpdateButtons();
-    }
+    FSession->CopyFrame();
 }
 
 void tfrmEditor::btnPasteClick()
 {
-    if (!FHasCopy)
-        return;
-    FlushDrag();
-    const tTactics Before = FWorking;
-    for (int P = 1; P <= PlayerCount; ++P)
-        FWorking.At(P, FFrame) = FCopy[P];
-    FFrameModified = true;
-    FModified = true;
-    RenderView();
-    UpdateButtons();
-    FHistory.Push(DiffFrame(Before, FWorking, FFrame));
+    EndPointer();
+    FSession->PasteFrame();
 }
 
 void tfrmEditor::btnRestoreClick()
 {
     EndPointer();
     if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes) {
-        const tTactics Before = FWorking;
-        LoadFrame();
+        FSession->RestoreFrame();
         UpdateButtons();
-        FHistory.Push(DiffFrame(Before, FWorking, FFrame));
     }
 }
 
 void tfrmEditor::btnSaveClick()
 {
-    CommitFrame();
-    if (FStore)
-        FStore->Save(FTactics);
-    else
-        SaveTactics(FFileName, FTactics);
-    FFrameModified = false;
-    FModified = false;
+    FSession->Save();
     UpdateButtons();
 }
 
@@ -299,7 +303,7 @@ void tfrmEditor::FormCloseQuery(bool& CanClose)
         switch (MessageDlg(std::string("Do you want to save changes before closing?"), mtConfirmation,
                            mbYesNoCancel)) {
         case mrYes: btnSaveClick(); break;
-        case mrNo: FModified = false; break;
+        case mrNo: FSession->DiscardChanges(); break;
         default: break;
         }
     }
@@ -331,9 +335,7 @@ void tfrmEditor::closeEvent(QCloseEvent* Event)
 
 void tfrmEditor::BuildZones()
 {
-    FZoneCount = BuildZoneRects(GameStates[FStateIndex].Layout, pbxRender->width(), pbxRender->height(), FZones);
-    if (FZone < 1 || FZone > FZoneCount)
-        FZone = 1;
+    BuildZoneRects(FSession->Layout(), pbxRender->width(), pbxRender->height(), FZones);
 }
 
 tPitchPoint tfrmEditor::ScreenToPitch(tPitchPoint ViewPoint) const
@@ -452,6 +454,8 @@ void tfrmEditor::pbxRenderMouseDown(Qt::MouseButton, TShiftState Shift, int X, i
             FDragPlayer = Hit.Player;
             FDragDX = Hit.DX;
             FDragDY = Hit.DY;
+            FSession->BeginDrag(Hit.Player);
+            FDragging = true;
         }
     }
     if (FDragPlayer == -1)
@@ -476,22 +480,9 @@ void tfrmEditor::pbxRenderMouseMove(TShiftState, int X, int Y)
 
 void tfrmEditor::DragTo(int X, int Y)
 {
-    // Kept on the pitch, and at the kick-offs below the halfway line.
-    const tPitchPoint P = ClampToPitch(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)), FFrame);
-    // One undo step from the drag's first move to its release.
-    if (FDragStepPlayer != FDragPlayer || FDragStepFrame != FFrame) {
-        FlushDrag();
-        FDragStepPlayer = FDragPlayer;
-        FDragStepFrame = FFrame;
-        FDragStepBefore = FWorking.At(FDragPlayer, FFrame);
-    }
-    FWorking.At(FDragPlayer, FFrame) = P;
-    RenderView();
-    if (!FFrameModified) {
-        FFrameModified = true;
-        FModified = true;
-        UpdateButtons();
-    }
+    // The session keeps the player on the pitch, and at the kick-offs below
+    // the halfway line.
+    FSession->DragTo(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)));
 }
 
 void tfrmEditor::pbxRenderMouseUp(Qt::MouseButton, TShiftState, int, int)
@@ -505,9 +496,7 @@ void tfrmEditor::SelectZoneAt(int X, int Y)
         return;
     const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
     if (Zone > 0 && Zone != FZone) {
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
+        FSession->ChooseZone(Zone);
         UpdateButtons();
     }
 }
@@ -544,124 +533,40 @@ bool tfrmEditor::event(QEvent* Event)
 void tfrmEditor::EndPointer()
 {
     FDragPlayer = 0;
-    FlushDrag();
-}
-
-void tfrmEditor::FlushDrag()
-{
-    if (FDragStepPlayer == 0)
-        return;
-    TEditStep Step;
-    Step.Frame = FDragStepFrame;
-    const tPitchPoint After = FWorking.At(FDragStepPlayer, FDragStepFrame);
-    if (After != FDragStepBefore)
-        Step.Changes.push_back({static_cast<uint8_t>(FDragStepPlayer), static_cast<uint8_t>(FDragStepFrame),
-                                FDragStepBefore, After});
-    FDragStepPlayer = 0;
-    FHistory.Push(std::move(Step));
-}
-
-void tfrmEditor::ShowFrame(int Frame)
-{
-    if (Frame == FFrame)
-        return;
-    int State = 0;
-    int Zone = 0;
-    if (!StateAndZoneOfFrame(Frame, State, Zone))
-        throw ERangeError("Range check error");
-    CommitFrame();
-    if (State != FStateIndex) {
-        const QSignalBlocker Quiet(lstState);
-        lstState->setCurrentRow(State);
-        FStateIndex = State;
-        BuildZones();
+    if (FDragging) {
+        FDragging = false;
+        FSession->EndDrag();
     }
-    FZone = Zone;
-    LoadFrame();
-    UpdateButtons();
-}
-
-void tfrmEditor::ApplyHistoryStep(const TEditStep& Step, bool Forward)
-{
-    ShowFrame(Step.Frame);
-    if (Step.SeveralFrames) {
-        CommitFrame();
-        ApplyStep(FTactics, Step, Forward);
-        LoadFrame();
-    } else {
-        ApplyStep(FWorking, Step, Forward);
-        FFrameModified = true;
-        RenderView();
-    }
-    FModified = true;
-    UpdateButtons();
 }
 
 void tfrmEditor::Undo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Undo())
-        ApplyHistoryStep(*Step, /*Forward=*/false);
+    FSession->Undo();
 }
 
 void tfrmEditor::Redo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Redo())
-        ApplyHistoryStep(*Step, /*Forward=*/true);
-}
-
-void tfrmEditor::ChangedFrame(const tTactics& Before)
-{
-    TEditStep Step = DiffFrame(Before, FWorking, FFrame);
-    if (Step.Empty())
-        return;
-    RenderView();
-    if (!FFrameModified) {
-        FFrameModified = true;
-        FModified = true;
-        UpdateButtons();
-    }
-    FHistory.Push(std::move(Step));
-}
-
-void tfrmEditor::ChangeSeveralFrames(const tTactics& After)
-{
-    // FWorking holds the committed set plus the frame on show's changes.
-    TEditStep Step = DiffStep(FWorking, After, FFrame);
-    if (Step.Empty())
-        return;
-    Step.SeveralFrames = true;
-    CommitFrame();
-    FTactics = After;
-    LoadFrame();
-    FModified = true;
-    UpdateButtons();
-    FHistory.Push(std::move(Step));
+    FSession->Redo();
 }
 
 void tfrmEditor::MirrorFrameClick()
 {
     EndPointer();
-    const tTactics Before = FWorking;
-    MirrorFrame(FWorking, FFrame);
-    ChangedFrame(Before);
+    FSession->MirrorFrame();
 }
 
 void tfrmEditor::MirrorStateClick()
 {
     EndPointer();
-    tTactics After = FWorking;
-    MirrorState(After, FStateIndex);
-    ChangeSeveralFrames(After);
+    FSession->MirrorState();
 }
 
 void tfrmEditor::CopyToStateClick()
 {
     EndPointer();
-    tTactics After = FWorking;
-    CopyFrameToState(After, FStateIndex, FZone);
-    ChangeSeveralFrames(After);
+    FSession->CopyFrameToState();
 }
 
 void tfrmEditor::ToggleGhost()
@@ -738,21 +643,15 @@ bool tfrmEditor::pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
 
 void tfrmEditor::ChooseNeighbourZone(int DColumn, int DRow)
 {
-    const int Zone = NeighbourZone(GameStates[FStateIndex].Layout, FZone, DColumn, DRow);
-    if (Zone != FZone) {
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
-        UpdateButtons();
-    }
+    FSession->ChooseNeighbourZone(DColumn, DRow);
+    UpdateButtons();
 }
 
 void tfrmEditor::ChoosePlayer(int Player)
 {
     if (Player < 1 || Player > PlayerCount)
         throw ERangeError("Range check error");
-    FKeyPlayer = Player;
-    RenderView();
+    FSession->ChoosePlayer(Player);
 }
 
 void tfrmEditor::NudgePlayer(int DX, int DY)
@@ -760,10 +659,7 @@ void tfrmEditor::NudgePlayer(int DX, int DY)
     if (FKeyPlayer == 0)
         return;
     EndPointer();
-    const tTactics Before = FWorking;
-    tPitchPoint& P = FWorking.At(FKeyPlayer, FFrame);
-    P = NudgePoint(P, FFrame, DX, DY);
-    ChangedFrame(Before);
+    FSession->Nudge(FKeyPlayer, DX, DY);
 }
 
 QString tfrmEditor::ReadoutAt(int X, int Y) const
