@@ -412,6 +412,21 @@ void TEditSession::Save()
     Notify(scHistory);
 }
 
+void TEditSession::SaveAs(std::shared_ptr<TTacticsStore> Store)
+{
+    if (!Store)
+        throw Exception("No tactics are open");
+    TSessionOperation Operation(*this);
+    if (FDragPlayer != 0)
+        BeginDrag(FDragPlayer);
+    CommitFrame();
+    Store->Save(FTactics);
+    FStore = std::move(Store);
+    SetFlags(false, false);
+    FHistory.MarkSaved();
+    Notify(scHistory | scStore);
+}
+
 void TEditSession::DiscardChanges()
 {
     TSessionOperation Operation(*this);

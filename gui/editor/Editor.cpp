@@ -1,5 +1,7 @@
 #include "Editor.h"
 
+#include "workbench/Workbench.h"
+
 #include "platform/Errors.h"
 #include "widgets/ListBox.h"
 #include "platform/Paths.h"
@@ -248,6 +250,9 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
         RenderView();
     if (Changes & scFlags)
         UpdateButtons();
+    // Saved under another name from the workbench: the title names it.
+    if (Changes & scStore)
+        setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));
 }
 
 void tfrmEditor::UpdateButtons()
@@ -519,6 +524,7 @@ void tfrmEditor::CreateShortcuts()
     Bind(QKeySequence(Qt::Key_F3), &tfrmEditor::MirrorStateClick);
     Bind(QKeySequence(Qt::Key_F4), &tfrmEditor::CopyToStateClick);
     Bind(QKeySequence(Qt::Key_F5), &tfrmEditor::ToggleGhost);
+    Bind(QKeySequence(Qt::Key_F6), &tfrmEditor::OpenWorkbench);
 }
 
 bool tfrmEditor::event(QEvent* Event)
@@ -569,6 +575,17 @@ void tfrmEditor::CopyToStateClick()
     FSession->CopyFrameToState();
 }
 
+void tfrmEditor::OpenWorkbench()
+{
+    EndPointer();
+    if (!FWorkbench) {
+        FWorkbench = new TWorkbench(this, FSession);
+        FWorkbench->show();
+    }
+    FWorkbench->raise();
+    FWorkbench->activateWindow();
+}
+
 void tfrmEditor::ToggleGhost()
 {
     FGhost = !FGhost;
@@ -587,6 +604,7 @@ const char* tfrmEditor::KeysText()
            "F3\tmirror the game state: each zone takes the mirror image of the zone opposite\n"
            "F4\tcopy the frame to every zone of its game state\n"
            "F5\tghost on or off: the frame shown before faintly under this one\n"
+           "F6\tthe workbench: a large window on the same tactics\n"
            "Alt+G, Alt+C, Alt+P, Alt+S, Alt+R, Alt+X\tthe list and the buttons\n"
            "Enter\tSave Changes (unless a button has the focus)\n"
            "Esc\tExit\n"
