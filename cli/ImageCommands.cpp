@@ -186,7 +186,8 @@ int CmdExtract(const TArgs& Args)
     // Replacing the image by its own entry would destroy the disk.
     if (!IsStandardOutput(Target) && SameFile(Real, Target))
         throw EFileError(Target + ": " + InOutErrorMessage(5));
-    WriteOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary);
+    WriteNewOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary,
+                   Cmd.Has("force"));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "Streams.h"
 
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
@@ -11,6 +12,7 @@
 #include "tactics/TacticsJson.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,9 +23,9 @@ constexpr size_t MaxJsonSize = 16 * 1024 * 1024;
 const TOptionSpec ForceOption{"force", 'f', false};
 
 // Writes a new tactics file, or replaces one when forced.
-void WriteTacticsFile(const std::string& Path, const tTactics& Tactics)
+void WriteTacticsFile(const std::string& Path, const tTactics& Tactics, bool Force)
 {
-    WriteOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary);
+    WriteNewOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary, Force);
 }
 
 } // namespace
@@ -62,7 +64,7 @@ int CmdNew(const TArgs& Args)
     CheckNewFile(Target, Cmd.Has("force"));
     tTactics T;
     FillDefaultTactics(T);
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -82,7 +84,7 @@ int CmdImport(const TArgs& Args)
     const tTactics T = TacticsFromJson(ReadWholeInput(Source, MaxJsonSize), InputName(Source));
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -152,6 +154,18 @@ int CmdStates(const TArgs& Args)
     return 0;
 }
 
+namespace {
+
+void Mirror(tTactics& T, int State)
+{
+    if (State < 0)
+        MirrorTactics(T);
+    else
+        MirrorState(T, State);
+}
+
+} // namespace
+
 int CmdMirror(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
@@ -160,13 +174,27 @@ int CmdMirror(const TArgs& Args)
     const std::string Target = Cmd.Value("output", Source);
     CheckOutputTarget(Target, TOutputKind::Binary);
     const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
+    if (!Cmd.Has("output") && Source != "-" && !IsStandardOutput(Source)) {
+        // The file's own change: read, mirrored and written under its lock,
+        // so that a second change at the same time is never lost.
+        OnFile(Source, [&] {
+            UpdateFileLocked(Source, TacticsFileSize, [&](std::vector<uint8_t>& Bytes) {
+                if (Bytes.size() != TacticsFileSize)
+                    throw EFOpenError(FormatMessage("%s is not a valid Tactics File", Source));
+                tTactics T;
+                std::memcpy(&T, Bytes.data(), sizeof T);
+                SwapTactics(T);
+                Mirror(T, State);
+                const std::string Text = TacticsFileText(T);
+                Bytes.assign(Text.begin(), Text.end());
+            });
+        });
+        return 0;
+    }
     tTactics T = LoadTacticsArg(Source);
-    if (State < 0)
-        MirrorTactics(T);
-    else
-        MirrorState(T, State);
+    Mirror(T, State);
     if (Cmd.Has("output"))
         CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, !Cmd.Has("output") || Cmd.Has("force"));
     return 0;
 }

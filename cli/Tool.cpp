@@ -228,6 +228,9 @@ int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
     } catch (const std::bad_alloc&) {
         PrintError("Out of memory");
         return C.TroubleStatus;
+    } catch (const EInOutError& E) {
+        PrintError(MessageWithSystemWords(E));
+        return C.TroubleStatus;
     } catch (const std::exception& E) {
         PrintError(E.what());
         return C.TroubleStatus;

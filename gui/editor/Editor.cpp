@@ -15,10 +15,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
+#include <QAction>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -193,7 +196,6 @@ void tfrmEditor::CreateControls()
     // The view takes the focus by Tab only, last in the order: a click on it
     // leaves the focus where it was, so Enter keeps its button.
     pbxRender->setFocusPolicy(Qt::TabFocus);
-    pbxRender->OnKeyDown = [this](int Key, Qt::KeyboardModifiers M) { return pbxRenderKeyDown(Key, M); };
     pbxRender->OnFocusChange = [this](bool Focused) {
         FFocusMark->setVisible(Focused);
         if (!Focused && FKeyPlayer)
@@ -208,7 +210,7 @@ void tfrmEditor::CreateControls()
     setTabOrder(btnCopy, btnPaste);
     setTabOrder(btnPaste, pbxRender);
     lstState->setFocus();
-    CreateShortcuts();
+    CreateActions();
 
     CentreOnScreen(*this);
 }
@@ -509,22 +511,161 @@ void tfrmEditor::SelectZoneAt(int X, int Y)
 // ---------------------------------------------------------------------------
 // Beyond the designed window: undo, keys, mirror, aids
 
-void tfrmEditor::CreateShortcuts()
+namespace {
+
+// The property of an action that names the row of the key list it shares
+// with others (the four arrows, the ten digits); without it the action's
+// text is its row.
+const char* const KeysRowProperty = "keysRow";
+
+// The designed window's own keys: its buttons' accelerators, Enter and Esc.
+struct TDesignedKey {
+    const char* Keys;
+    const char* What;
+};
+const TDesignedKey DesignedKeys[] = {
+    {"Up, Down", "choose the game state (in the list)"},
+    {"Alt+C", "Copy Frame"},
+    {"Alt+P", "Paste Frame"},
+    {"Alt+S", "Save Changes"},
+    {"Alt+R", "Restore Frame"},
+    {"Alt+X", "Exit"},
+    {"Enter", "Save Changes, unless another button has the focus"},
+    {"Esc", "Exit"},
+};
+
+QString KeyText(const QKeySequence& Keys)
 {
-    // Only keys that no control uses act from anywhere in the window.
-    const auto Bind = [this](const QKeySequence& Keys, void (tfrmEditor::*Action)()) {
-        auto* Shortcut = new QShortcut(Keys, this);
-        connect(Shortcut, &QShortcut::activated, this, [this, Action] { Guarded([&] { (this->*Action)(); }); });
+    return Keys.toString(QKeySequence::NativeText);
+}
+
+// The keys of one row: the four arrows with the same modifiers are
+// "Arrows" (with them, as "Shift+Arrows"), anything else as Qt names it.
+QString RowKeys(const QList<QKeySequence>& Sequences)
+{
+    QStringList Names;
+    QList<QKeySequence> Rest = Sequences;
+    for (Qt::KeyboardModifiers Mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QList<QKeySequence> Arrows;
+        for (Qt::Key K : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            Arrows.append(QKeySequence(QKeyCombination(Mods, K)));
+        if (std::all_of(Arrows.begin(), Arrows.end(), [&](const QKeySequence& A) { return Rest.contains(A); })) {
+            for (const QKeySequence& A : Arrows)
+                Rest.removeAll(A);
+            Names.append(KeyText(QKeySequence(QKeyCombination(Mods, Qt::Key_Left))).replace("Left", "Arrows"));
+        }
+    }
+    for (const QKeySequence& K : Rest)
+        Names.append(KeyText(K));
+    return Names.join(QStringLiteral(", "));
+}
+
+struct TKeysRow {
+    QString What;
+    QList<QKeySequence> Keys;
+};
+
+// The actions' rows, in the order the actions were made.
+std::vector<TKeysRow> ActionRows(const QList<QAction*>& Actions)
+{
+    std::vector<TKeysRow> Rows;
+    for (const QAction* Action : Actions) {
+        const QVariant Row = Action->property(KeysRowProperty);
+        const QString What = Row.isValid() ? Row.toString() : Action->text();
+        auto Found = std::find_if(Rows.begin(), Rows.end(), [&](const TKeysRow& R) { return R.What == What; });
+        if (Found == Rows.end())
+            Found = Rows.insert(Rows.end(), TKeysRow{What, {}});
+        Found->Keys.append(Action->shortcuts());
+    }
+    return Rows;
+}
+
+QString TableRow(const QString& Keys, const QString& What)
+{
+    return QStringLiteral("<tr><td style=\"padding-right: 16px\">%1</td><td>%2</td></tr>")
+        .arg(Keys.toHtmlEscaped(), What.toHtmlEscaped());
+}
+
+QString HeadingRow(const QString& Heading)
+{
+    return QStringLiteral("<tr><td colspan=\"2\" style=\"padding-top: 8px\"><b>%1</b></td></tr>")
+        .arg(Heading.toHtmlEscaped());
+}
+
+} // namespace
+
+void tfrmEditor::CreateActions()
+{
+    // Only keys that no control uses act from anywhere in the window; the
+    // view's keys act only while it has the focus, so the arrows stay the
+    // state list's there.
+    const auto Add = [](QWidget* On, const QString& Text, const QList<QKeySequence>& Keys,
+                        std::function<void()> Run, const char* Row = nullptr) {
+        auto* Action = new QAction(Text, On);
+        Action->setShortcuts(Keys);
+        Action->setShortcutContext(qobject_cast<QDialog*>(On) ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        if (Row)
+            Action->setProperty(KeysRowProperty, QString::fromLatin1(Row));
+        QObject::connect(Action, &QAction::triggered, On, [Run = std::move(Run)] { Guarded(Run); });
+        On->addAction(Action);
     };
-    Bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &tfrmEditor::Undo);
-    Bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &tfrmEditor::Redo);
-    Bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &tfrmEditor::Redo);
-    Bind(QKeySequence(Qt::Key_F1), &tfrmEditor::ShowKeys);
-    Bind(QKeySequence(Qt::Key_F2), &tfrmEditor::MirrorFrameClick);
-    Bind(QKeySequence(Qt::Key_F3), &tfrmEditor::MirrorStateClick);
-    Bind(QKeySequence(Qt::Key_F4), &tfrmEditor::CopyToStateClick);
-    Bind(QKeySequence(Qt::Key_F5), &tfrmEditor::ToggleGhost);
-    Bind(QKeySequence(Qt::Key_F6), &tfrmEditor::OpenWorkbench);
+    Add(this, "Undo the last change", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+    Add(this, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { Redo(); });
+    Add(this, "This list of keys", {QKeySequence(Qt::Key_F1)}, [this] { ShowKeys(); });
+    Add(this, "Mirror the frame left to right", {QKeySequence(Qt::Key_F2)}, [this] { MirrorFrameClick(); });
+    Add(this, "Mirror the game state: each zone takes the mirror image of the zone opposite",
+        {QKeySequence(Qt::Key_F3)}, [this] { MirrorStateClick(); });
+    Add(this, "Copy the frame to every zone of its game state", {QKeySequence(Qt::Key_F4)},
+        [this] { CopyToStateClick(); });
+    Add(this, "Ghost on or off: the frame shown before, faintly under this one", {QKeySequence(Qt::Key_F5)},
+        [this] { ToggleGhost(); });
+    Add(this, "The workbench: a large window on the same tactics", {QKeySequence(Qt::Key_F6)},
+        [this] { OpenWorkbench(); });
+
+    // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
+    for (int Player = 1; Player <= PlayerCount; ++Player) {
+        const int Shirt = Player + 1;
+        Add(pbxRender, QStringLiteral("Choose shirt %1").arg(Shirt), {QKeySequence(Qt::Key_0 + Shirt % 10)},
+            [this, Player] { ChoosePlayer(Player); }, "Choose the player by shirt number (0 for 10, 1 for 11)");
+    }
+    Add(pbxRender, "Choose the next player", {QKeySequence(Qt::Key_Space)},
+        [this] { ChoosePlayer(FKeyPlayer % PlayerCount + 1); }, "Choose the next or the previous player");
+    Add(pbxRender, "Choose the previous player", {QKeySequence(Qt::SHIFT | Qt::Key_Space)},
+        [this] { ChoosePlayer(FKeyPlayer <= 1 ? PlayerCount : FKeyPlayer - 1); },
+        "Choose the next or the previous player");
+    struct Way { Qt::Key Key; const char* Name; int DX, DY; };
+    const Way Ways[] = {{Qt::Key_Left, "left", -1, 0}, {Qt::Key_Right, "right", 1, 0},
+                        {Qt::Key_Up, "up", 0, -1},     {Qt::Key_Down, "down", 0, 1}};
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Move the chosen player %1").arg(QLatin1String(W.Name)), {QKeySequence(W.Key)},
+            [this, W] { NudgePlayer(W.DX, W.DY); }, "Move the chosen player by one pitch unit");
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Move the chosen player %1 further").arg(QLatin1String(W.Name)),
+            {QKeySequence(Qt::SHIFT | W.Key)}, [this, W] { NudgePlayer(W.DX * CoarseStep, W.DY * CoarseStep); },
+            "Move the chosen player by 16 pitch units");
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Choose the zone %1").arg(QLatin1String(W.Name)),
+            {QKeySequence(Qt::CTRL | W.Key)}, [this, W] { ChooseNeighbourZone(W.DX, W.DY); },
+            "Choose the neighbouring zone");
+}
+
+QString tfrmEditor::KeysText() const
+{
+    QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    Table += HeadingRow(QStringLiteral("Anywhere in the window"));
+    for (const TKeysRow& Row : ActionRows(actions()))
+        Table += TableRow(RowKeys(Row.Keys), Row.What);
+    Table += HeadingRow(QStringLiteral("In the pitch view (Tab to it, after Paste Frame)"));
+    for (const TKeysRow& Row : ActionRows(pbxRender->actions()))
+        Table += TableRow(RowKeys(Row.Keys), Row.What);
+    Table += HeadingRow(QStringLiteral("The list and the buttons"));
+    for (const TDesignedKey& Key : DesignedKeys)
+        Table += TableRow(QString::fromLatin1(Key.Keys), QString::fromLatin1(Key.What));
+    Table += QStringLiteral("</table>");
+    return Table + QStringLiteral("<p>Rest the pointer on the view to read the player, or the state, zone and "
+                                  "frame, under it.</p>");
 }
 
 bool tfrmEditor::event(QEvent* Event)
@@ -592,71 +733,22 @@ void tfrmEditor::ToggleGhost()
     RenderView();
 }
 
-const char* tfrmEditor::KeysText()
-{
-    return "Keys of the editor\n"
-           "\n"
-           "Anywhere in the window:\n"
-           "Ctrl+Z\tundo the last change\n"
-           "Ctrl+Shift+Z, Ctrl+Y\tredo\n"
-           "F1\tthis list\n"
-           "F2\tmirror the frame left to right\n"
-           "F3\tmirror the game state: each zone takes the mirror image of the zone opposite\n"
-           "F4\tcopy the frame to every zone of its game state\n"
-           "F5\tghost on or off: the frame shown before faintly under this one\n"
-           "F6\tthe workbench: a large window on the same tactics\n"
-           "Alt+G, Alt+C, Alt+P, Alt+S, Alt+R, Alt+X\tthe list and the buttons\n"
-           "Enter\tSave Changes (unless a button has the focus)\n"
-           "Esc\tExit\n"
-           "\n"
-           "In the pitch view (Tab to it, after Paste Frame):\n"
-           "2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n"
-           "Space, Shift+Space\tchoose the next or previous player\n"
-           "Arrows\tmove the chosen player by one pitch unit\n"
-           "Shift+Arrows\tmove it by 16 pitch units\n"
-           "Ctrl+Arrows\tchoose the neighbouring zone\n"
-           "\n"
-           "Rest the pointer on the view to read the player, or the state, zone and frame, under it.";
-}
-
 void tfrmEditor::ShowKeys()
 {
     EndPointer();
-    MessageDlg(QString::fromLatin1(KeysText()), mtInformation, mbOK);
+    MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
 }
 
 bool tfrmEditor::pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
 {
     const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (Mods == Qt::NoModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
-        // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
-        const int Digit = Key - Qt::Key_0;
-        ChoosePlayer(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
-        return true;
-    }
-    if (Key == Qt::Key_Space && (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier)) {
-        const int Step = Mods == Qt::ShiftModifier ? PlayerCount - 1 : 1;
-        ChoosePlayer(FKeyPlayer == 0 ? (Step == 1 ? 1 : PlayerCount) : (FKeyPlayer - 1 + Step) % PlayerCount + 1);
-        return true;
-    }
-    int DX = 0;
-    int DY = 0;
-    switch (Key) {
-    case Qt::Key_Left: DX = -1; break;
-    case Qt::Key_Right: DX = 1; break;
-    case Qt::Key_Up: DY = -1; break;
-    case Qt::Key_Down: DY = 1; break;
-    default: return false;
-    }
-    if (Mods == Qt::ControlModifier)
-        ChooseNeighbourZone(DX, DY);
-    else if (Mods == Qt::NoModifier)
-        NudgePlayer(DX, DY);
-    else if (Mods == Qt::ShiftModifier)
-        NudgePlayer(DX * CoarseStep, DY * CoarseStep);
-    else
-        return false;
-    return true;
+    const QKeySequence Pressed(QKeyCombination(Mods, static_cast<Qt::Key>(Key)));
+    for (QAction* Action : pbxRender->actions())
+        if (Action->shortcuts().contains(Pressed)) {
+            Action->trigger();
+            return true;
+        }
+    return false;
 }
 
 void tfrmEditor::ChooseNeighbourZone(int DColumn, int DRow)

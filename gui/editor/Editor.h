@@ -159,10 +159,13 @@ public:
     // brought to the front); it closes with the editor.
     void OpenWorkbench();
     QPointer<TWorkbench> FWorkbench;
-    // F1: every key of the editor.
+    // F1: every key of the editor, in a box titled "Keys".
     void ShowKeys();
-    static const char* KeysText();
-    // Keys of the focused view: choose a zone, choose a player, move it.
+    // The list: a two-column table (keys, what they do) built from the
+    // window's and the view's actions and the designed window's own keys.
+    QString KeysText() const;
+    // Keys of the focused view (choose a zone, choose a player, move it) are
+    // actions of pbxRender; this runs the one a key would trigger.
     bool pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
     void ChooseNeighbourZone(int DColumn, int DRow);
     void ChoosePlayer(int Player);
@@ -184,7 +187,9 @@ private:
     void SessionChanged(TSessionChanges Changes);
     void ComposeView();
     void DragTo(int X, int Y);
-    void CreateShortcuts();
+    // The keys beyond the designed window, as actions with their text and
+    // shortcut: window-wide ones on the window, the view's own on pbxRender.
+    void CreateActions();
     // The description PaintPitchView draws, aids included.
     TPitchView ViewWithAids() const;
 

@@ -593,34 +593,41 @@ bool TWorkbench::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
 
 QString TWorkbench::KeysText() const
 {
-    QString Text = tr("Keys of the workbench\n\n");
+    // A table of two columns, keys and what they do, built from the actions.
+    const auto Row = [](const QString& Keys, const QString& What) {
+        return QStringLiteral("<tr><td style=\"padding-right:12px\"><b>%1</b></td><td>%2</td></tr>")
+            .arg(Keys.toHtmlEscaped(), What.toHtmlEscaped());
+    };
+    const auto Heading = [](const QString& Text) {
+        return QStringLiteral("<tr><td colspan=\"2\"><br><i>%1</i></td></tr>").arg(Text.toHtmlEscaped());
+    };
+    QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    Table += Heading(tr("Menus and toolbar"));
     for (QAction* A : {actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
                        actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
                        actOverview, actCompare, actKeys}) {
         QStringList Keys;
         for (const QKeySequence& K : A->shortcuts())
             Keys << K.toString(QKeySequence::NativeText);
-        Text += Keys.join(QStringLiteral(", ")) + QLatin1Char('\t') + A->text().remove(QLatin1Char('&')) + QLatin1Char('\n');
+        Table += Row(Keys.join(QStringLiteral(", ")), A->text().remove(QLatin1Char('&')));
     }
-    Text += tr("Ctrl+wheel\tzoom about the pointer\n"
-               "\n"
-               "In the pitch:\n"
-               "2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n"
-               "Space, Shift+Space\tchoose the next or previous player\n"
-               "Esc\tchoose no player\n"
-               "Arrows\tmove the chosen player by one pitch unit\n"
-               "Shift+Arrows\tmove it by 16 pitch units\n"
-               "Ctrl+Arrows\tchoose the neighbouring zone\n"
-               "\n"
-               "Drag a player with the left button; press elsewhere to choose the zone there.\n"
-               "The editor beside this window shows the same tactics; its keys work there.");
-    return Text;
+    Table += Row(tr("Ctrl+wheel"), tr("Zoom about the pointer"));
+    Table += Heading(tr("In the pitch"));
+    Table += Row(tr("2 to 9, 0, 1"), tr("Choose the player by shirt number (0 for 10, 1 for 11)"));
+    Table += Row(tr("Space, Shift+Space"), tr("Choose the next or the previous player"));
+    Table += Row(tr("Esc"), tr("Choose no player"));
+    Table += Row(tr("Arrows"), tr("Move the chosen player by one pitch unit"));
+    Table += Row(tr("Shift+Arrows"), tr("Move the chosen player by 16 pitch units"));
+    Table += Row(tr("Ctrl+Arrows"), tr("Choose the neighbouring zone"));
+    Table += Row(tr("Left button"), tr("Drag a player; elsewhere, choose the zone under the pointer"));
+    Table += QStringLiteral("</table>");
+    return Table + tr("<p>The editor beside this window shows the same tactics; its keys work there.</p>");
 }
 
 void TWorkbench::ShowKeys()
 {
     Pitch->PointerUp();
-    MessageDlg(KeysText(), mtInformation, mbOK);
+    MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
 }
 
 void TWorkbench::ShowAbout()

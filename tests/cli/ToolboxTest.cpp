@@ -164,8 +164,8 @@ TEST(CliToolbox, ErrorsNameTheFile)
         {"\"$TAC\" diff a.tac missing.tac", "vorn-tac: missing.tac: File not found.\n", 2},
         {"\"$TAC\" list /tmp", "vorn-tac: /tmp: File access denied.\n", 1},
         {"\"$TAC\" insert disk1.adf teamone.tac nofile.tac abc", "vorn-tac: nofile.tac: File not found.\n", 1},
-        {"\"$TAC\" list disk1.adf >&-", "vorn-tac: standard output: I/O error 9.\n", 1},
-        {"\"$TAC\" new - >&-", "vorn-tac: standard output: I/O error 9.\n", 1},
+        {"\"$TAC\" list disk1.adf >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},
+        {"\"$TAC\" new - >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},
     };
     for (const TCase& C : Cases) {
         const TRun R = Shell(C.Line, Dir.Path());

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Finds the pitch view in a rectangle of an X window dump (XWD, as Xvfb
 -fbdir keeps its screen): the pixels of the field's two greens, (0, 128, 0)
-and (0, 192, 0). Prints their count and the box that holds them:
+and (0, 192, 0), in the leftmost run of columns that hold any (the zone
+overview's pictures lie apart, to the right). Prints their count and the box
+that holds them:
   pitcharea.py SCREEN.xwd X Y W H   ->   COUNT LEFT TOP WIDTH HEIGHT"""
 import struct
 import sys
@@ -21,17 +23,21 @@ def main(argv):
     w, h = min(w, width - x), min(h, height - y)
     shifts = [shift_of(m) for m in masks]
     unpack = "<I" if byte_order == 0 else ">I"
-    count = 0
-    left, top, right, bottom = width, height, -1, -1
+    columns = {}
     for row in range(y, y + h):
         base = start + row * stride
         for col in range(x, x + w):
             (pixel,) = struct.unpack_from(unpack, data, base + 4 * col)
             if tuple((pixel & m) >> s for m, s in zip(masks, shifts)) in FIELD:
-                count += 1
-                left, top = min(left, col), min(top, row)
-                right, bottom = max(right, col), max(bottom, row)
-    print(count, left, top, right - left + 1, bottom - top + 1)
+                columns.setdefault(col, []).append(row)
+    if not columns:
+        print(0, 0, 0, 0, 0)
+        return 0
+    left = right = min(columns)
+    while right + 1 in columns:
+        right += 1
+    rows = [r for col in range(left, right + 1) for r in columns[col]]
+    print(len(rows), left, min(rows), right - left + 1, max(rows) - min(rows) + 1)
     return 0
 
 
