@@ -25,6 +25,7 @@ TRunFunction RunFunctionOf(const std::string& Name)
         {"new", CmdNew},       {"list", CmdList},     {"extract", CmdExtract}, {"insert", CmdInsert},
         {"put", CmdPut},       {"export", CmdExport}, {"import", CmdImport},   {"diff", CmdDiff},
         {"check", CmdCheck},   {"states", CmdStates}, {"mirror", CmdMirror},
+        {"pairs", CmdPairs},   {"fill", CmdFill},     {"copy-state", CmdCopyState},
     };
     for (const auto& Entry : Table)
         if (Name == Entry.Name)

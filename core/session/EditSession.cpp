@@ -405,8 +405,16 @@ void TEditSession::Save()
     // two steps and undoing back to it gives the saved set again.
     if (FDragPlayer != 0)
         BeginDrag(FDragPlayer);
+    // A write that fails (or is given up) leaves the flags as they were, so
+    // the window offers what it offered before; the frame stays committed.
+    const bool FrameModified = FFrameModified;
     CommitFrame();
-    FStore->Save(FTactics);
+    try {
+        FStore->Save(FTactics);
+    } catch (...) {
+        SetFlags(FrameModified, FModified);
+        throw;
+    }
     SetFlags(false, false);
     FHistory.MarkSaved();
     Notify(scHistory);

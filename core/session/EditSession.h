@@ -150,7 +150,7 @@ public:
     // --- Saving.
 
     // Commits and writes the set through the store. A failed write raises
-    // and leaves FModified set.
+    // and leaves the flags as they were (the frame stays committed).
     void Save();
     // Commits and writes the set through another store, which the session
     // saves to from then on. A failed write raises and changes nothing: the

@@ -109,8 +109,8 @@ TEST(CliTool, WrongCommandLinesAreUsageErrors)
     };
     const TCase Cases[] = {
         {{"frobnicate"}, "vorn-tac: unknown command 'frobnicate'", "usage: vorn-tac COMMAND [ARGUMENTS] (see --help)"},
-        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new [-f] FILE"},
-        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new [-f] FILE"},
+        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new [-f] [--formation NAME] FILE"},
+        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new [-f] [--formation NAME] FILE"},
         {{"export", Tac, "--bogus"}, "vorn-tac: export: unknown option --bogus", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o"}, "vorn-tac: export: -o needs a value", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o", Png, "-o", Png}, "vorn-tac: export: -o is given twice", "usage: vorn-tac export FILE [-o OUT.json]"},

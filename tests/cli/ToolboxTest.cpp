@@ -400,10 +400,12 @@ TEST(CliToolbox, MirrorRewritesOrWritesElsewhere)
     T.At(1, 1) = {100, 200};   // No Possession, zone 1
     T.At(2, 145) = {10, 20};   // Defending Corners, zone 1
     SaveTactics(Dir / "a.tac", T);
+    // The tool mirrors with the pairs it finds in the file.
+    const TPairs Pairs = InferPairs(T);
     tTactics Whole = T;
-    MirrorTactics(Whole);
+    MirrorTactics(Whole, Pairs);
     tTactics Corners = T;
-    MirrorState(Corners, 12);
+    MirrorState(Corners, 12, Pairs);
 
     TRun R = RunTac({"mirror", Dir / "a.tac", "-o", Dir / "b.tac"});
     EXPECT_EQ(R.Exit, 0) << Describe(R);

@@ -524,13 +524,15 @@ TEST(FsFault, ParallelMirrorsOfOneFileKeepBothChanges)
     TempDir Dir;
     const std::string Path = Dir / "t.tac";
     const Bytes Original = TacticsLike(3);
-    const Bytes Both = Mirrored(Mirrored(Original, {"--state", "0"}), {"--state", "5"});
+    // Without pairs, so that each mirror stays in its own state whatever the
+    // positions would suggest.
+    const Bytes Both = Mirrored(Mirrored(Original, {"--state", "0", "--pairs", "none"}), {"--state", "5", "--pairs", "none"});
     ASSERT_NE(Both, Original);
     WriteBytes(Path, Original);
     for (int Round = 1; Round <= 30; ++Round) {
         int E0 = -1, E5 = -1;
-        const pid_t P0 = Start(Tac({"mirror", Path, "--state", "0"}), E0);
-        const pid_t P5 = Start(Tac({"mirror", Path, "--state", "5"}), E5);
+        const pid_t P0 = Start(Tac({"mirror", Path, "--state", "0", "--pairs", "none"}), E0);
+        const pid_t P5 = Start(Tac({"mirror", Path, "--state", "5", "--pairs", "none"}), E5);
         EXPECT_EQ(Finish(P0, E0).Exit, 0);
         EXPECT_EQ(Finish(P5, E5).Exit, 0);
         // Each state is mirrored once a round: back to the start every second.
@@ -744,13 +746,13 @@ TEST(FsFault, SixWritersOfOneFileAllSucceed)
 
 // ---- 9 and 10. Another program's lease or lock: one polling wait ----
 
-TEST(FsFault, WriteWaitsForAReadLeaseToBeGivenUp)
+// A child holding a read lease on Path that gives it up 400 ms after another
+// program's open begins to break it; -1 where leases are not offered.
+static pid_t HoldLease(const std::string& Path)
 {
-    TempDir Dir;
-    const std::string Path = Dir / "t.tac";
-    Write(Path, Pattern(6080, 1));
     int Ready[2];
-    ASSERT_EQ(pipe(Ready), 0);
+    if (pipe(Ready) != 0)
+        return -1;
     const pid_t Holder = fork();
     if (Holder == 0) {
         sigset_t Io;
@@ -769,25 +771,48 @@ TEST(FsFault, WriteWaitsForAReadLeaseToBeGivenUp)
         _exit(0);
     }
     char Ok = 'n';
-    ASSERT_EQ(read(Ready[0], &Ok, 1), 1);
-    if (Ok != 'y') {
+    const bool Told = read(Ready[0], &Ok, 1) == 1;
+    close(Ready[0]);
+    close(Ready[1]);
+    if (!Told || Ok != 'y') {
         Reap(Holder);
-        GTEST_SKIP() << "leases are not offered here (fs.leases-enable)";
+        return -1;
     }
-    std::vector<std::pair<double, bool>> Told;
-    const TWaitHook Previous = SetWaitHook([&](const std::string&, double S, bool Ended) {
-        Told.emplace_back(S, Ended);
-        return true;
-    });
-    const Clock::time_point Begin = Clock::now();
-    EXPECT_EQ(ErrorOf([&] { Write(Path, Pattern(6080, 2)); }), "");
-    const auto Took = Clock::now() - Begin;
-    SetWaitHook(Previous);
-    Reap(Holder);
-    EXPECT_GE(Took, std::chrono::milliseconds(300));
-    EXPECT_EQ(ReadBytes(Path), Pattern(6080, 2));
-    ASSERT_FALSE(Told.empty());
-    EXPECT_TRUE(Told.back().second);
+    return Holder;
+}
+
+// The write and the locked update both wait for a lease to be given up
+// instead of failing at once; the hook hears of the wait and of its end.
+TEST(FsFault, WritesWaitForAReadLeaseToBeGivenUp)
+{
+    TempDir Dir;
+    const std::string Path = Dir / "t.tac";
+    Write(Path, Pattern(6080, 1));
+    const std::vector<std::function<void()>> Writes{
+        [&] { Write(Path, Pattern(6080, 2)); },
+        [&] { UpdateFileLocked(Path, 6080, [](std::vector<uint8_t>& B) { B = Pattern(6080, 3); }); },
+    };
+    unsigned Seed = 2;
+    for (const std::function<void()>& W : Writes) {
+        const pid_t Holder = HoldLease(Path);
+        if (Holder < 0)
+            GTEST_SKIP() << "leases are not offered here (fs.leases-enable)";
+        std::vector<std::pair<double, bool>> Told;
+        const TWaitHook Previous = SetWaitHook([&](const std::string&, double S, bool Ended) {
+            Told.emplace_back(S, Ended);
+            return true;
+        });
+        const Clock::time_point Begin = Clock::now();
+        EXPECT_EQ(ErrorOf(W), "") << Seed;
+        const auto Took = Clock::now() - Begin;
+        SetWaitHook(Previous);
+        Reap(Holder);
+        EXPECT_GE(Took, std::chrono::milliseconds(300)) << Seed;
+        EXPECT_EQ(ReadBytes(Path), Pattern(6080, Seed));
+        ASSERT_FALSE(Told.empty()) << Seed;
+        EXPECT_TRUE(Told.back().second) << Seed;
+        ++Seed;
+    }
 }
 
 // The hook hears of the wait; giving up is a quiet abort that writes nothing.

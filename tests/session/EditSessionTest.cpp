@@ -359,7 +359,7 @@ TEST_F(EditSessionTest, AFailedSaveOrMirrorKeepsEverything)
     Drag(2, {Pt(40, 40)});
     Store->FileName() = Dir / "gone/team.tac";
     EXPECT_THROW(Session.Save(), Exception);
-    EXPECT_TRUE(Session.Modified());
+    EXPECT_EQ(Flags(), (F{true, true, false}));
     EXPECT_EQ(Session.Tactics().At(2, 1), Pt(40, 40)) << "the frame on show was committed first";
     tTactics OnDisk;
     LoadTactics(File, OnDisk, true);
