@@ -231,7 +231,10 @@ void TWorkbench::CreateStatusBar()
     lblPointer = new QLabel(this);
     lblPlayer = new QLabel(this);
     lblCompare = new QLabel(this);
+    // Wide enough for their longest texts, so that a drag changes their
+    // text without laying out the bar again.
     lblPointer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X -00000, Y -00000")));
+    lblPlayer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Dragging shirt 11 at -00000, -00000")));
     statusBar()->addPermanentWidget(lblCompare);
     statusBar()->addPermanentWidget(lblPlayer);
     statusBar()->addPermanentWidget(lblPointer);

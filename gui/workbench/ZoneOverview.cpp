@@ -92,7 +92,13 @@ int TZoneOverview::ZoneAtPoint(QPoint At) const
 
 bool TZoneOverview::Untouched(int Zone) const
 {
-    return Zone >= 1 && Zone <= FZoneCount && FThumbs[Zone].Untouched;
+    if (!FTactics || Zone < 1 || Zone > FZoneCount)
+        return false;
+    const int Frame = FrameOf(FStateIndex, Zone);
+    for (int P = 1; P <= PlayerCount; ++P)
+        if (FTactics->At(P, Frame) != DefaultLineUp().At(P, Frame))
+            return false;
+    return true;
 }
 
 QSize TZoneOverview::sizeHint() const
@@ -140,7 +146,8 @@ void TZoneOverview::Refresh()
 
 void TZoneOverview::UpdatePictures(bool All)
 {
-    if (!FTactics)
+    // Hidden, it draws nothing; it catches up when shown.
+    if (!FTactics || !isVisible())
         return;
     const QSize Size = ThumbSize();
     for (int Z = 1; Z <= FZoneCount; ++Z) {
@@ -185,6 +192,11 @@ void TZoneOverview::DrawPicture(int Zone)
     }
     T.Valid = true;
     ++FPicturesDrawn;
+}
+
+void TZoneOverview::showEvent(QShowEvent*)
+{
+    UpdatePictures(true);
 }
 
 void TZoneOverview::resizeEvent(QResizeEvent*)
