@@ -134,6 +134,9 @@ void TZoneOverview::ShowState(const tTactics& Tactics, int StateIndex, int Zone)
             update(ThumbRect(Zone).adjusted(-Outline, -Outline, Outline, Outline));
         }
     }
+    if (NewState)
+        for (TThumb& T : FThumbs)
+            T.Valid = false;
     UpdatePictures(NewState);
     if (NewState)
         update();
@@ -166,19 +169,32 @@ void TZoneOverview::UpdatePictures(bool All)
 void TZoneOverview::DrawPicture(int Zone)
 {
     TThumb& T = FThumbs[Zone];
-    const int Frame = FrameOf(FStateIndex, Zone);
     const QSize Size = ThumbSize();
     const qreal Ratio = devicePixelRatioF();
-    T.Picture = QImage(static_cast<int>(std::ceil(Size.width() * Ratio)),
-                       static_cast<int>(std::ceil(Size.height() * Ratio)), QImage::Format_RGB32);
-    T.Picture.setDevicePixelRatio(Ratio);
-    T.Picture.fill(QColor::fromRgb(PitchBackgroundRgb));
-    {
-        // The editor's picture of the frame, its own zone lit, made small.
-        QPainter Painter(&T.Picture);
+    const QSize Pixels(static_cast<int>(std::ceil(Size.width() * Ratio)),
+                       static_cast<int>(std::ceil(Size.height() * Ratio)));
+    // The editor's picture of the frame, its own zone lit, made small; the
+    // field is painted once, the players over a copy of it on every change.
+    const TPitchView View = MakePitchView(*FTactics, FStateIndex, Zone, PitchViewWidth, PitchViewHeight);
+    const auto Scaled = [&](QPainter& Painter) {
         Painter.scale(double(Size.width()) / PitchViewWidth, double(Size.height()) / PitchViewHeight);
-        PaintPitchView(Painter, MakePitchView(*FTactics, FStateIndex, Zone, PitchViewWidth, PitchViewHeight));
+    };
+    if (T.Field.size() != Pixels || T.Field.devicePixelRatio() != Ratio || !T.Valid) {
+        T.Field = QImage(Pixels, QImage::Format_RGB32);
+        T.Field.setDevicePixelRatio(Ratio);
+        T.Field.fill(QColor::fromRgb(PitchBackgroundRgb));
+        QPainter Painter(&T.Field);
+        Scaled(Painter);
+        PaintPitchField(Painter, View);
     }
+    T.Picture = T.Field.copy();
+    T.Picture.setDevicePixelRatio(Ratio);
+    {
+        QPainter Painter(&T.Picture);
+        Scaled(Painter);
+        PaintPitchPlayers(Painter, View);
+    }
+    const int Frame = FrameOf(FStateIndex, Zone);
     T.Untouched = true;
     for (int P = 1; P <= PlayerCount; ++P) {
         T.Shown[P - 1] = FTactics->At(P, Frame);

@@ -52,6 +52,7 @@ protected:
 private:
     struct TThumb {
         QImage Picture;
+        QImage Field; // the picture's field (pitch, zone lit, borders): kept while the state and size stay
         tPitchPoint Shown[PlayerCount] = {}; // the positions the picture shows
         bool Valid = false;
         bool Untouched = false;
