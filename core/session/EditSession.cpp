@@ -427,8 +427,15 @@ void TEditSession::SaveAs(std::shared_ptr<TTacticsStore> Store)
     TSessionOperation Operation(*this);
     if (FDragPlayer != 0)
         BeginDrag(FDragPlayer);
+    // As Save: a failed write leaves the flags, and the store, as they were.
+    const bool FrameModified = FFrameModified;
     CommitFrame();
-    Store->Save(FTactics);
+    try {
+        Store->Save(FTactics);
+    } catch (...) {
+        SetFlags(FrameModified, FModified);
+        throw;
+    }
     FStore = std::move(Store);
     SetFlags(false, false);
     FHistory.MarkSaved();

@@ -293,6 +293,18 @@ TEST_F(WorkbenchTest, SaveAsWritesANewFileAndTheSessionSavesThereFromThenOn)
         EXPECT_EQ(ReadBytes(Taken), Bytes{'x'});
     }
     {
+        // A folder that does not exist: the error is shown, and the session
+        // keeps its file, its flags and its title.
+        ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "nowhere/x.tac"); });
+        MessageAnswers Answers;
+        Bench->actSaveAs->trigger();
+        ProcessEvents();
+        ASSERT_EQ(Answers.Asked.size(), 1u);
+        EXPECT_EQ(Answers.Asked[0].Type, mtError);
+        EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
+        EXPECT_EQ(Editor->windowTitle(), QStringLiteral("VORN! Tactics Editor - [first.tac]"));
+    }
+    {
         ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Second); });
         MessageAnswers Answers;
         Bench->actSaveAs->trigger();
