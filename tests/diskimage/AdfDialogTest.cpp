@@ -2,6 +2,7 @@
 // action with its notices, questions and errors, driven by real key and
 // mouse events on images built by the tests.
 #include "ImageBuilder.h"
+#include "support/TestSupport.h"
 
 #include "app/DataMod.h"
 #include "maintenance/ADF.h"
