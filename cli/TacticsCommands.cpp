@@ -39,7 +39,7 @@ tTactics LoadTacticsArg(const std::string& Path, bool Swap)
 std::string TacticsFileText(const tTactics& Tactics)
 {
     tTactics FileOrder = Tactics;
-    SwapTactics(FileOrder);
+    ConvertTacticsByteOrder(FileOrder);
     return std::string(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
 }
 
