@@ -81,19 +81,23 @@ std::string JsonText(const TJson& Value)
     return R + "\n";
 }
 
-// What stops an entry, as the text and the JSON of check say it.
+// What stops an entry, as the text and the JSON of check say it: the core's
+// problems, the ones its refusals see, and nothing else.
 std::vector<std::string> Problems(const TTacticsEntryCheck& C)
 {
+    static const struct {
+        TEntryProblem Problem;
+        const char* Text;
+    } Texts[] = {
+        {epSize, "size is not 6080"},
+        {epOutside, "data reach past the end of the image"},
+        {epOverDirectory, "data lie over the directory"},
+        {epShortName, "name shorter than nine characters"},
+    };
     std::vector<std::string> P;
-    if (!C.SizeIsTactics)
-        P.push_back("size is not 6080");
-    if (!C.DataInside)
-        P.push_back("data reach past the end of the image");
-    if (C.DataOverDirectory)
-        P.push_back("data lie over the directory");
-    if (!C.NineCharacters)
-        P.push_back(C.Name.size() < ReplaceableNameLength ? "name shorter than nine characters"
-                                                          : "name longer than nine characters");
+    for (const auto& T : Texts)
+        if (C.Problems & T.Problem)
+            P.push_back(T.Text);
     return P;
 }
 
