@@ -123,21 +123,31 @@ bool IsDisk1Header(const uint8_t* Header)
     return Header[9] == 0;
 }
 
+namespace {
+
+// The bytes of an open image as they are checked in memory: all of them when
+// the file has an image's size, none otherwise, so that ValidateAdfImage
+// refuses a file of another size without a byte read.
+TAdfImageData ReadOpenImage(TBinaryFile& File)
+{
+    TAdfImageData Image;
+    Image.Path = File.Path();
+    if (File.Size() == AdfImageSize) {
+        Image.Data.resize(AdfImageSize);
+        File.Seek(0);
+        File.BlockRead(Image.Data.data(), Image.Data.size());
+    }
+    return Image;
+}
+
+} // namespace
+
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
 {
     // Writing holds the image's lock from this first read to the write.
     File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
     try {
-        bool Valid = false;
-        // Any other size is refused without reading a byte.
-        if (File.Size() == AdfImageSize) {
-            uint8_t Header[FatRecordSize];
-            File.Seek(FatOffset);
-            File.BlockRead(Header, sizeof Header);
-            Valid = IsDisk1Header(Header);
-        }
-        if (!Valid)
-            throw NotDisk1(ImagePath);
+        ValidateAdfImage(ReadOpenImage(File));
     } catch (...) {
         // The first error is the one to report.
         try {
@@ -150,17 +160,7 @@ void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriti
 
 std::vector<tFatEntry> ReadAdfDirectory(TBinaryFile& File)
 {
-    tFatHeader Header;
-    File.Seek(FatOffset);
-    File.BlockRead(&Header, sizeof Header);
-    const uint16_t Count = FatCount(Header);
-    if (Count == 0)
-        throw EFOpenError("ADF File contains no files!");
-    if (EntryOffset(Count) > AdfImageSize)
-        throw EInOutError(100);
-    std::vector<tFatEntry> Entries(Count);
-    File.BlockRead(Entries.data(), Entries.size() * sizeof(tFatEntry));
-    return Entries;
+    return AdfDirectory(ReadOpenImage(File));
 }
 
 int FindFatEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName)
@@ -236,17 +236,6 @@ void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string&
 
 namespace {
 
-// The whole of an image opened and validated by OpenAdfImage.
-TAdfImageData ReadOpenImage(TBinaryFile& File, const std::string& ImagePath)
-{
-    TAdfImageData Image;
-    Image.Path = ImagePath;
-    Image.Data.resize(AdfImageSize);
-    File.Seek(0);
-    File.BlockRead(Image.Data.data(), Image.Data.size());
-    return Image;
-}
-
 // A change of the image file: read whole under the image's lock, changed in
 // memory by Change (which may refuse: nothing is written), and written back
 // whole through the same open file, the lock held from the read to the write.
@@ -255,7 +244,7 @@ void UpdateAdfImage(const std::string& ImagePath, F&& Change)
 {
     TBinaryFile File;
     OpenAdfImage(File, ImagePath, /*ForWriting=*/true);
-    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    TAdfImageData Image = ReadOpenImage(File);
     Change(Image);
     File.WriteWhole(Image.Data.data(), Image.Data.size());
     File.Close();
@@ -265,9 +254,9 @@ void UpdateAdfImage(const std::string& ImagePath, F&& Change)
 
 TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
 {
-    TBinaryFile File;
-    OpenAdfImage(File, ImagePath, ForWriting);
-    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    TBinaryFile File(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
+    TAdfImageData Image = ReadOpenImage(File);
+    ValidateAdfImage(Image);
     File.Close();
     return Image;
 }
