@@ -7,7 +7,6 @@
 
 #include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
-#include "platform/FileIO.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 #include "tactics/Common.h"
@@ -187,9 +186,8 @@ int CmdExtract(const TArgs& Args)
     const std::string Real = InputPath(Image);
     const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
-    // Replacing the image by its own entry would destroy the disk.
-    if (!IsStandardOutput(Target) && SameFile(Real, Target))
-        throw EFileError(Target + ": " + InOutErrorMessage(5));
+    if (!IsStandardOutput(Target))
+        OnFile(Target, [&] { RefuseExtractionOverImage(Real, Target); });
     WriteOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary);
     return 0;
 }

@@ -382,12 +382,17 @@ tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& Se
     return ExtractTactics(ReadAdfImage(ImagePath, false), SelectedName);
 }
 
-void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
+void RefuseExtractionOverImage(const std::string& ImagePath, const std::string& TargetFile)
 {
-    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     // Replacing the image by its own entry would destroy the disk.
     if (SameFile(ImagePath, TargetFile))
         throw EInOutError(5);
+}
+
+void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
+{
+    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
+    RefuseExtractionOverImage(ImagePath, TargetFile);
     AtomicWriteFile(TargetFile, &Data, sizeof Data);
 }
 

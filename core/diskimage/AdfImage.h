@@ -217,10 +217,14 @@ std::vector<std::string> ListTacticsEntries(const std::string& ImagePath);
 // 6,080 or its data reach past the end of the image. The image is only read.
 tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
 
+// Refuses with EInOutError 5 "File access denied" when TargetFile is the
+// image file itself (links included), which the extraction would destroy.
+void RefuseExtractionOverImage(const std::string& ImagePath, const std::string& TargetFile);
+
 // Copies the 6,080 bytes of the first entry named SelectedName (matched after
 // ASCII upper-casing) into TargetFile, written atomically: when anything
 // fails, an existing TargetFile is left as it was. The image is only read.
-// Extracting over the image file itself is refused ("File access denied").
+// Extracting over the image file itself is refused (RefuseExtractionOverImage).
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName,
                     const std::string& TargetFile);
 
