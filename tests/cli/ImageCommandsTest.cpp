@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +228,21 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         std::copy(Ref.begin(), Ref.end(), Expected.begin() + Offset);
     }
     EXPECT_EQ(ReadBytes(Image), Expected);
+}
+
+// The image is never the target of its own entry, also through a link.
+TEST(CliImage, ExtractOverTheImageItselfIsRefused)
+{
+    TempDir Dir;
+    const std::string Image = GameImage().Save(Dir / "disk1.adf");
+    ASSERT_EQ(symlink(Image.c_str(), (Dir / "link.adf").c_str()), 0);
+    for (const std::string& Target : {Image, Dir / "link.adf"}) {
+        const TRun R = RunTac({"extract", "-f", Image, "team1.tac", Target});
+        EXPECT_EQ(R.Exit, 1) << Target;
+        EXPECT_EQ(R.Err, "vorn-tac: " + Target + ": File access denied.\n");
+        EXPECT_EQ(ReadBytes(Image), GameImage().Image);
+    }
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "link.adf"}));
 }
 
 TEST(CliImage, InsertIntoAReadOnlyImageChangesNothing)
