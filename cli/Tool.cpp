@@ -1,6 +1,7 @@
 #include "Tool.h"
 
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Streams.h"
 
 #include "platform/Errors.h"
@@ -21,7 +22,7 @@ const TCommand Commands[] = {
      "row near the bottom of the pitch in every frame. FILE may be - (standard\n"
      "output).\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
-     1, false},
+     1, false, CmdNew},
     {"list", "list [--all] [--json] IMAGE", "list the tactics entries of a disk image",
      "Prints the tactics entries of the disk image IMAGE, one per line, upper-cased,\n"
      "in directory order, duplicates included. IMAGE may be - (standard input).\n\n"
@@ -30,14 +31,14 @@ const TCommand Commands[] = {
      "  --json   print the same as a JSON list of objects\n\n"
      "Names are printed as UTF-8 (the game writes ISO 8859-1); control characters\n"
      "and backslashes are shown as \\xNN, and can be typed back that way.\n",
-     1, false},
+     1, false, CmdList},
     {"extract", "extract [-f] IMAGE ENTRY FILE", "copy a tactics entry out of a disk image",
      "Writes the 6,080 bytes of the tactics entry ENTRY of the disk image IMAGE to\n"
      "FILE (- for standard output). ENTRY is typed as list prints it (UTF-8, \\xNN\n"
      "escapes) and matched after upper-casing its letters a to z; the first match\n"
      "is taken.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
-     1, false},
+     1, false, CmdExtract},
     {"insert", "insert IMAGE ENTRY FILE NAME", "put a tactics file into a disk image",
      "Replaces the tactics entry ENTRY of the disk image IMAGE with the tactics file\n"
      "FILE (- for standard input) and renames it after the short name NAME (at\n"
@@ -45,7 +46,7 @@ const TCommand Commands[] = {
      "European characters, read as UTF-8 whatever the locale), rewriting every\n"
      "reference to the old name inside the image. Nothing is asked; the image is\n"
      "replaced as a whole, so a failure leaves it as it was.\n",
-     1, false},
+     1, false, CmdInsert},
     {"put", "put IMAGE ENTRY FILE", "write a tactics file over an entry's data",
      "Writes the tactics file FILE (- for standard input) over the data of the\n"
      "tactics entry ENTRY of the disk image IMAGE, keeping the entry's name, the\n"
@@ -54,7 +55,7 @@ const TCommand Commands[] = {
      "hold 6,080 bytes inside the image and off the directory; its name may have\n"
      "any length, since nothing is renamed. The image is replaced as a whole, so a\n"
      "failure leaves it as it was.\n",
-     1, false},
+     1, false, CmdPut},
     {"render", "render FILE -o OUT.png [--state S] [--zone Z] [--frame F] [--scale K]",
      "paint one frame as the editor shows it",
      "Paints one frame of the tactics file FILE as the editor's pitch view shows it,\n"
@@ -68,19 +69,19 @@ const TCommand Commands[] = {
      "              shows where each zone lies)\n"
      "  --frame F   the frame 1 to 152; picks the state and zone that own it\n"
      "  --scale K   a whole zoom factor 1 to 16; default 1\n",
-     1, true},
+     1, true, CmdRender},
     {"sheet", "sheet FILE -o OUT.png", "paint all 152 frames on one picture",
      "Paints every frame of the tactics file FILE as the editor shows it, grouped by\n"
      "game state in the editor's order, each labelled with its state, zone and frame,\n"
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
-     1, true},
+     1, true, CmdSheet},
     {"export", "export FILE [-o OUT.json]", "write a tactics file as JSON",
      "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
      "(-o or --output; replaced if it exists), or to standard output.\n"
      "The JSON holds \"format\": \"vorn-tactics\", \"version\": 1 and \"frames\": 152\n"
      "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n",
-     1, false},
+     1, false, CmdExport},
     {"import", "import [-f] IN.json FILE", "write a tactics file from JSON",
      "Reads JSON as written by export (\"-\" reads standard input) and writes the\n"
      "tactics file FILE (- for standard output). Every frame and every shirt must\n"
@@ -88,14 +89,14 @@ const TCommand Commands[] = {
      "fit a signed 16-bit integer; otherwise nothing is written and the message says\n"
      "which frame and shirt is wrong.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
-     1, false},
+     1, false, CmdImport},
     {"diff", "diff [--quiet] A B", "show where two tactics files differ",
      "Prints one line for each frame and player whose position differs between the\n"
      "tactics files A and B (one of them may be -, standard input): frame, state,\n"
      "zone, shirt, old and new position.\n\n"
      "  -q, --quiet   print nothing; only the exit status tells\n\n"
      "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n",
-     2, false},
+     2, false, CmdDiff},
     {"check", "check [--json] IMAGE", "check a disk image without changing it",
      "Checks the disk image IMAGE (- for standard input): its size and header, the\n"
      "directory, and for each tactics entry its size, whether its data lie inside\n"
@@ -105,7 +106,7 @@ const TCommand Commands[] = {
      "  --json   print the same as one JSON object\n\n"
      "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
      "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
-     2, false},
+     2, false, CmdCheck},
     {"mirror", "mirror [-f] FILE [-o OUT] [--state S]", "mirror tactics left to right",
      "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
      "every X becomes 912 - X, and each zone takes the mirror image of the zone in\n"
@@ -116,12 +117,12 @@ const TCommand Commands[] = {
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
      "  --state S         mirror one game state only (0 to 17, or its name)\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
-     1, false},
+     1, false, CmdMirror},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
      "way the team plays.\n",
-     1, false},
+     1, false, CmdStates},
 };
 const size_t CommandCount = sizeof Commands / sizeof Commands[0];
 

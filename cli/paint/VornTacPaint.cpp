@@ -18,5 +18,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorn-tac-paint: run by vorn-tac for its commands render and sheet\n");
         return 2;
     }
-    return RunCommand(*C, All[0] == "render" ? CmdRender : CmdSheet, TArgs(All.begin() + 1, All.end()));
+    return RunCommand(*C, C->Run, TArgs(All.begin() + 1, All.end()));
 }
