@@ -38,10 +38,6 @@ public:
     void Seek(int64_t Position);
     // Reads exactly Count bytes or raises 100 "Read beyond end of file".
     void BlockRead(void* Buffer, size_t Count);
-    // Writes exactly Count bytes or raises 101 "Disk full".
-    void BlockWrite(const void* Buffer, size_t Count);
-    // Cuts the file to Length bytes.
-    void Truncate(int64_t Length);
     // Flushes the data to the device.
     void Sync();
     void Close();
@@ -55,9 +51,6 @@ private:
     int FFd = -1;
     std::string FPath;
 };
-
-// The size of an existing file; failures raise EInOutError.
-int64_t FileSizeOf(const std::string& Path);
 
 // The one write routine: Path gets exactly the given bytes, or on any refusal
 // or failure stays byte for byte what it was; an existing file stays the same
