@@ -7,7 +7,10 @@
 
 #include "tactics/Common.h"
 
+#include <functional>
 #include <string>
+
+class TCommandLine;
 
 int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
@@ -24,6 +27,9 @@ int CmdDiff(const TArgs& Args);
 int CmdCheck(const TArgs& Args);
 int CmdStates(const TArgs& Args);
 int CmdMirror(const TArgs& Args);
+int CmdPairs(const TArgs& Args);
+int CmdFill(const TArgs& Args);
+int CmdCopyState(const TArgs& Args);
 
 // Loads a tactics file (native order, or file order without Swap), "-" for
 // standard input; an input/output error names the file.
@@ -35,3 +41,10 @@ int ParseStateArg(const std::string& S);
 
 // The bytes of a tactics file holding a native-order set.
 std::string TacticsFileText(const tTactics& Tactics);
+
+// A command that changes a tactics file: FILE is read, changed and written to
+// OUT (-o) or back over FILE. FILE itself is rewritten under its lock from the
+// read to the write, so that nothing written meanwhile is lost; standard
+// input ("-") goes to standard output. An existing OUT needs --force.
+void ChangeTacticsFile(const TCommandLine& Cmd, const std::string& Source,
+                       const std::function<void(tTactics&)>& Change);

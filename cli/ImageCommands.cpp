@@ -188,7 +188,8 @@ int CmdExtract(const TArgs& Args)
     CheckNewFile(Target, Cmd.Has("force"));
     if (!IsStandardOutput(Target))
         OnFile(Target, [&] { RefuseExtractionOverImage(Real, Target); });
-    WriteOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary);
+    WriteNewOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary,
+                   Cmd.Has("force"));
     return 0;
 }
 

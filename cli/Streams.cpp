@@ -1,10 +1,12 @@
 #include "Streams.h"
 
 #include "CommandLine.h"
+#include "Tool.h"
 
 #include "platform/FileIO.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,8 @@ void WriteAll(int Fd, const char* Data, size_t Size)
         if (N < 0 && errno == EINTR)
             continue;
         if (N <= 0)
-            throw EFileError(std::string("standard output: ") + (N < 0 ? InOutErrorFromErrno(errno, "") : EInOutError(101)).what());
+            throw EFileError(std::string("standard output: ") +
+                             MessageWithSystemWords(N < 0 ? InOutErrorFromErrno(errno, "") : EInOutError(101)));
         Data += N;
         Size -= static_cast<size_t>(N);
     }
@@ -54,10 +57,10 @@ std::string InputPath(const std::string& Path)
     // any file; nothing is left behind on disk.
     const int Fd = memfd_create("standard input", MFD_CLOEXEC);
     if (Fd < 0)
-        throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
+        throw EFileError(std::string("standard input: ") + MessageWithSystemWords(InOutErrorFromErrno(errno, "")));
     StdinPath = "/proc/self/fd/" + std::to_string(Fd);
     if (!Data.empty() && pwrite(Fd, Data.data(), Data.size(), 0) != static_cast<ssize_t>(Data.size()))
-        throw EFileError(std::string("standard input: ") + InOutErrorFromErrno(errno, "").what());
+        throw EFileError(std::string("standard input: ") + MessageWithSystemWords(InOutErrorFromErrno(errno, "")));
     return StdinPath;
 }
 
@@ -86,11 +89,20 @@ void CheckOutputTarget(const std::string& Path, TOutputKind Kind)
         throw EUsage("binary output would go to the terminal: redirect standard output or name a file");
 }
 
+namespace {
+
+EFileError FileExists(const std::string& Path)
+{
+    return EFileError(Path + ": the file exists; give --force (-f) to replace it");
+}
+
+} // namespace
+
 void CheckNewFile(const std::string& Path, bool Force)
 {
     struct stat St;
     if (!Force && !IsStandardOutput(Path) && stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
-        throw EFileError(Path + ": the file exists; give --force (-f) to replace it");
+        throw FileExists(Path);
 }
 
 void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind Kind)
@@ -100,6 +112,34 @@ void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind K
         WriteAll(STDOUT_FILENO, Data.data(), Data.size());
     else
         OnFile(Path, [&] { AtomicWriteFile(Path, Data.data(), Data.size()); });
+}
+
+void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKind Kind, bool Force)
+{
+    CheckOutputTarget(Path, Kind);
+    if (Force || IsStandardOutput(Path)) {
+        WriteOutput(Path, Data, Kind);
+        return;
+    }
+    try {
+        OnFile(Path, [&] { WriteNewFile(Path, Data.data(), Data.size()); });
+    } catch (const EFileExists&) {
+        throw FileExists(Path);
+    }
+}
+
+void SayWhenWaiting()
+{
+    SetWaitHook([Said = false](const std::string& Path, double, bool Ended) mutable {
+        if (!Ended && !Said) {
+            Said = true;
+            PrintError("waiting for " + Path + ": another program holds it (Ctrl-C ends the wait, nothing is "
+                       "written)");
+        }
+        if (Ended)
+            Said = false;
+        return true;
+    });
 }
 
 void WriteStdout(const std::string& Text)

@@ -36,7 +36,7 @@ auto OnFile(const std::string& Shown, F&& Operation) -> decltype(Operation())
     try {
         return std::forward<F>(Operation)();
     } catch (const EInOutError& E) {
-        throw EFileError(Shown + ": " + E.what());
+        throw EFileError(Shown + ": " + MessageWithSystemWords(E));
     }
 }
 
@@ -59,6 +59,13 @@ void CheckNewFile(const std::string& Path, bool Force);
 // Writes Data to Path: standard output straight through, any other name by
 // the platform's write routine.
 void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind Kind);
+// The same for a file that a command creates: unless Force, an existing file
+// (or one that appears meanwhile) is refused as CheckNewFile refuses it.
+void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKind Kind, bool Force);
+
+// Tells once on standard error that the tool waits for a file that another
+// program holds (Ctrl-C ends the wait, nothing written).
+void SayWhenWaiting();
 
 // Writes text to standard output; a failed write raises EFileError naming it.
 void WriteStdout(const std::string& Text);

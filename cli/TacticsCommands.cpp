@@ -4,13 +4,18 @@
 #include "Streams.h"
 
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
+#include "tactics/Pairs.h"
 #include "tactics/TacticsDiff.h"
 #include "tactics/TacticsJson.h"
+#include "tactics/Templates.h"
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -21,12 +26,46 @@ constexpr size_t MaxJsonSize = 16 * 1024 * 1024;
 const TOptionSpec ForceOption{"force", 'f', false};
 
 // Writes a new tactics file, or replaces one when forced.
-void WriteTacticsFile(const std::string& Path, const tTactics& Tactics)
+void WriteTacticsFile(const std::string& Path, const tTactics& Tactics, bool Force)
 {
-    WriteOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary);
+    WriteNewOutput(Path, TacticsFileText(Tactics), TOutputKind::Binary, Force);
+}
+
+// The one place where vorn-tac rewrites a tactics file in place: the
+// platform's locked read-modify-write.
+void UpdateTacticsFile(const std::string& Path, const std::function<void(tTactics&)>& Change)
+{
+    OnFile(Path, [&] {
+        UpdateFileLocked(Path, TacticsFileSize, [&](std::vector<uint8_t>& Bytes) {
+            if (Bytes.size() != TacticsFileSize)
+                throw EFOpenError(FormatMessage("%s is not a valid Tactics File", Path));
+            tTactics T;
+            std::memcpy(&T, Bytes.data(), TacticsFileSize);
+            ConvertTacticsByteOrder(T);
+            Change(T);
+            const std::string Text = TacticsFileText(T);
+            Bytes.assign(Text.begin(), Text.end());
+        });
+    });
 }
 
 } // namespace
+
+void ChangeTacticsFile(const TCommandLine& Cmd, const std::string& Source,
+                       const std::function<void(tTactics&)>& Change)
+{
+    const std::string Target = Cmd.Value("output", Source);
+    CheckOutputTarget(Target, TOutputKind::Binary);
+    if (!Cmd.Has("output") && Source != "-" && !IsStandardOutput(Source)) {
+        UpdateTacticsFile(Source, Change);
+        return;
+    }
+    tTactics T = LoadTacticsArg(Source);
+    Change(T);
+    if (Cmd.Has("output"))
+        CheckNewFile(Target, Cmd.Has("force"));
+    WriteTacticsFile(Target, T, !Cmd.Has("output") || Cmd.Has("force"));
+}
 
 tTactics LoadTacticsArg(const std::string& Path, bool Swap)
 {
@@ -54,15 +93,43 @@ int ParseStateArg(const std::string& S)
     return Found;
 }
 
+namespace {
+
+std::string FormationList()
+{
+    std::string Out;
+    for (const TTemplateInfo& T : Templates)
+        Out += std::string(T.Name) + std::string(10 - std::strlen(T.Name), ' ') + T.Summary + "\n" +
+               std::string(10, ' ') + "pairs " + T.Pairs + "\n";
+    return Out;
+}
+
+} // namespace
+
 int CmdNew(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {ForceOption}, 1, 1);
+    const TCommandLine Cmd(Args, {ForceOption, {"formation", 0, true}}, 0, 1);
+    const std::string Formation = Cmd.Value("formation");
+    if (Formation == "list") {
+        if (!Cmd.Positional().empty())
+            throw EUsage("--formation list takes no FILE");
+        WriteStdout(FormationList());
+        return 0;
+    }
+    if (Cmd.Positional().empty())
+        throw EUsage("too few arguments");
+    const int Template = Cmd.Has("formation") ? FindTemplate(Formation) : -1;
+    if (Cmd.Has("formation") && Template < 0)
+        throw EUsage("unknown formation '" + Formation + "' ('vorn-tac new --formation list' shows them)");
     const std::string& Target = Cmd.Arg(0);
     CheckOutputTarget(Target, TOutputKind::Binary);
     CheckNewFile(Target, Cmd.Has("force"));
     tTactics T;
-    FillDefaultTactics(T);
-    WriteTacticsFile(Target, T);
+    if (Template >= 0)
+        T = MakeTemplate(Template);
+    else
+        FillDefaultTactics(T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -82,7 +149,7 @@ int CmdImport(const TArgs& Args)
     const tTactics T = TacticsFromJson(ReadWholeInput(Source, MaxJsonSize), InputName(Source));
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    WriteTacticsFile(Target, T, Cmd.Has("force"));
     return 0;
 }
 
@@ -167,21 +234,33 @@ int CmdStates(const TArgs& Args)
     return 0;
 }
 
+namespace {
+
+std::optional<TPairs> PairsArg(const TCommandLine& Cmd)
+{
+    if (!Cmd.Has("pairs"))
+        return std::nullopt;
+    try {
+        return ParsePairs(Cmd.Value("pairs"));
+    } catch (const ERangeError& E) {
+        throw EUsage(std::string("--pairs: ") + E.what());
+    }
+}
+
+} // namespace
+
 int CmdMirror(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, ForceOption}, 1, 1);
-    const std::string& Source = Cmd.Arg(0);
-    // Without -o the file itself is rewritten (standard output for "-").
-    const std::string Target = Cmd.Value("output", Source);
-    CheckOutputTarget(Target, TOutputKind::Binary);
+    const TCommandLine Cmd(Args, {{"output", 'o', true}, {"state", 0, true}, {"pairs", 0, true}, ForceOption}, 1, 1);
     const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : -1;
-    tTactics T = LoadTacticsArg(Source);
-    if (State < 0)
-        MirrorTactics(T);
-    else
-        MirrorState(T, State);
-    if (Cmd.Has("output"))
-        CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T);
+    const std::optional<TPairs> Given = PairsArg(Cmd);
+    ChangeTacticsFile(Cmd, Cmd.Arg(0), [&](tTactics& T) {
+        // Inferred from the file as it is read: under the lock, when in place.
+        const TPairs Pairs = Given ? *Given : InferPairs(T);
+        if (State < 0)
+            MirrorTactics(T, Pairs);
+        else
+            MirrorState(T, State, Pairs);
+    });
     return 0;
 }

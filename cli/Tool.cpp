@@ -17,11 +17,17 @@
 const char* const Program = "vorn-tac";
 
 const TCommand Commands[] = {
-    {"new", "new [-f] FILE", "write a tactics file with the default line-up",
+    {"new", "new [-f] [--formation NAME] FILE", "write a tactics file: the default line-up or a formation",
      "Writes FILE (6,080 bytes) holding the default line-up, the ten players in a\n"
      "row near the bottom of the pitch in every frame. FILE may be - (standard\n"
      "output).\n\n"
-     "  -f, --force   replace an existing FILE (refused otherwise)\n",
+     "  -f, --force        replace an existing FILE (refused otherwise)\n"
+     "  --formation NAME   write a complete tactic for the formation NAME instead:\n"
+     "                     4-4-2, 4-3-3, 3-5-2, 5-3-2 or 4-2-3-1. The team shifts\n"
+     "                     with the ball in every zone, its pairs are those that\n"
+     "                     'vorn-tac pairs' finds in it, and the corners, goal\n"
+     "                     kicks and kick-offs are set (everyone in the team's own\n"
+     "                     half at kick-offs). '--formation list' lists them.\n",
      1, false, CmdNew},
     {"list", "list [--all] [--json] IMAGE", "list the tactics entries of a disk image",
      "Prints the tactics entries of the disk image IMAGE, one per line, upper-cased,\n"
@@ -107,17 +113,61 @@ const TCommand Commands[] = {
      "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
      "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
      2, false, CmdCheck},
-    {"mirror", "mirror [-f] FILE [-o OUT] [--state S]", "mirror tactics left to right",
+    {"mirror", "mirror [-f] FILE [-o OUT] [--state S] [--pairs P]", "mirror tactics left to right",
      "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
-     "every X becomes 912 - X, and each zone takes the mirror image of the zone in\n"
-     "the mirrored column (1 and 9, 4 and 12; corners swap halves). Without -o, FILE\n"
-     "itself is rewritten (- reads standard input and writes standard output). A\n"
-     "position whose mirror image does not fit a 16-bit word is refused, naming it,\n"
-     "and nothing is written.\n\n"
+     "every X becomes 912 - X, each zone takes the mirror image of the zone in the\n"
+     "mirrored column (1 and 9, 4 and 12; corners swap halves), and each shirt takes\n"
+     "the mirror image of his partner's position: the left back's goes to the right\n"
+     "back. \"Player N has Possession\" and the state of N's partner exchange their\n"
+     "frames. The pairs are those 'vorn-tac pairs FILE' prints, unless --pairs says\n"
+     "otherwise; a tactic built symmetric is its own mirror, and mirroring twice\n"
+     "gives the file back. Without -o, FILE itself is rewritten (- reads standard\n"
+     "input and writes standard output). A position whose mirror image does not fit\n"
+     "a 16-bit word is refused, naming it, and nothing is written.\n\n"
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
-     "  --state S         mirror one game state only (0 to 17, or its name)\n"
+     "  --state S         mirror one game state only (0 to 17, or its name); the\n"
+     "                    mirror image of \"Player N has Possession\" is written into\n"
+     "                    the state of N's partner\n"
+     "  --pairs P         the pairs: A:B items of shirts separated by commas\n"
+     "                    (\"2:3,4:5\"; a shirt not named is his own partner), or\n"
+     "                    none: every shirt keeps his own mirror image\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
      1, false, CmdMirror},
+    {"pairs", "pairs [--json] FILE", "show the pairs of shirts a tactics file suggests",
+     "Prints the pairs of shirts of the tactics file FILE (- for standard input):\n"
+     "each shirt's partner on the other flank, or himself down the middle, as\n"
+     "mirror uses them. They are found from \"No Possession\": the pairing that\n"
+     "brings the mirror image of each shirt's mean position there closest to his\n"
+     "partner's; of equal ones, the one with fewer shirts alone, then the one with\n"
+     "the lower shirts. Printed as A:B items, lower shirt first (\"2:3 4:5 6:6 ...\"),\n"
+     "which --pairs reads back.\n\n"
+     "  --json   print them as one JSON object: {\"file\", \"pairs\": [[A, B], ...]}\n",
+     1, false, CmdPairs},
+    {"fill", "fill [-f] FILE --state S --anchors Z,Z,... [-o OUT]", "compute a state's zones from anchor zones",
+     "Computes every zone of the game state S that is not an anchor from the anchor\n"
+     "zones, for all ten players, by linear interpolation over the zones' centres\n"
+     "on the pitch: inside a triangle of anchors from its three corners, beyond the\n"
+     "anchors carrying on from the nearest edge, along the line through two anchors\n"
+     "(or through anchors on one line), a copy of one. Results are clamped to the\n"
+     "pitch; the anchors and every other state keep their bytes. Without -o, FILE\n"
+     "itself is rewritten (- reads standard input and writes standard output).\n\n"
+     "  --state S         the game state (0 to 17, or its name)\n"
+     "  --anchors Z,...   its anchor zones ('vorn-tac states' shows where they lie);\n"
+     "                    the corners 1,4,9,12 suffice for a team that shifts with\n"
+     "                    the ball in straight lines\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false, CmdFill},
+    {"copy-state", "copy-state [-f] FILE FROM TO[,TO...] [-o OUT]", "copy one state's frames to other states",
+     "Copies the frames of the game state FROM over those of each state in TO, zone\n"
+     "by zone: for instance \"No Possession\" to the ten possession states, to adjust\n"
+     "from there (copy-state FILE 0 2-11). States are given by their position 0 to\n"
+     "17 or their name; TO lists them separated by commas, and A-B stands for the\n"
+     "positions A to B. Every state in TO must have the zones of FROM. Without -o,\n"
+     "FILE itself is rewritten (- reads standard input and writes standard output).\n\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false, CmdCopyState},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
@@ -142,7 +192,7 @@ std::string ToolHelp()
                     "or output.\n\nCommands:\n";
     for (const TCommand& C : Commands) {
         std::string Name = C.Name;
-        Name.resize(10, ' ');
+        Name.resize(12, ' ');
         S += "  " + Name + C.Summary + "\n";
     }
     S += std::string("\nRun '") + Program + " help COMMAND' or '" + Program +
@@ -228,6 +278,9 @@ int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
         return C.TroubleStatus;
     } catch (const std::bad_alloc&) {
         PrintError("Out of memory");
+        return C.TroubleStatus;
+    } catch (const EInOutError& E) {
+        PrintError(MessageWithSystemWords(E));
         return C.TroubleStatus;
     } catch (const std::exception& E) {
         PrintError(E.what());

@@ -101,6 +101,7 @@ int main(int argc, char** argv)
     GuardStandardStreams();
     // Nothing here depends on the locale: names are read and printed as UTF-8.
     std::setlocale(LC_ALL, "C");
+    SayWhenWaiting();
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -236,18 +236,21 @@ void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string&
 
 namespace {
 
-// A change of the image file: read whole under the image's lock, changed in
-// memory by Change (which may refuse: nothing is written), and written back
-// whole through the same open file, the lock held from the read to the write.
+// A change of the image file through the one locked update of a file: read
+// whole under the image's lock, checked, changed in memory by Change (which
+// may refuse: nothing is written), and written back whole through the same
+// open file, the lock held from the read to the write.
 template <typename F>
 void UpdateAdfImage(const std::string& ImagePath, F&& Change)
 {
-    TBinaryFile File;
-    OpenAdfImage(File, ImagePath, /*ForWriting=*/true);
-    TAdfImageData Image = ReadOpenImage(File);
-    Change(Image);
-    File.WriteWhole(Image.Data.data(), Image.Data.size());
-    File.Close();
+    UpdateFileLocked(ImagePath, AdfImageSize, [&](std::vector<uint8_t>& Bytes) {
+        TAdfImageData Image;
+        Image.Path = ImagePath;
+        Image.Data = std::move(Bytes);
+        ValidateAdfImage(Image);
+        Change(Image);
+        Bytes = std::move(Image.Data);
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Errors.h"
 
+#include <cstring>
+
 std::string InOutErrorMessage(int Code)
 {
     switch (Code) {
@@ -15,6 +17,17 @@ std::string InOutErrorMessage(int Code)
 }
 
 EInOutError::EInOutError(int Code) : Exception(InOutErrorMessage(Code)), FCode(Code) {}
+
+std::string MessageWithSystemWords(const EInOutError& Error)
+{
+    const std::string Message = Error.what();
+    const int Errno = Error.SystemError();
+    if (Errno == 0)
+        return Message;
+    if (Message != InOutErrorMessage(5) && Message != "I/O error " + std::to_string(Errno))
+        return Message;
+    return Message + " (" + std::strerror(Errno) + ")";
+}
 
 std::string ErrorBoxText(const std::string& Message)
 {

@@ -22,10 +22,24 @@ public:
     // A code with a message of its own: a system error number that is none of
     // the listed cases reads "I/O error N" even where N is a listed code.
     EInOutError(int Code, const std::string& Message) : Exception(Message), FCode(Code) {}
+    // The same, raised for the system error number SystemError.
+    EInOutError(int Code, const std::string& Message, int SystemError)
+        : Exception(Message), FCode(Code), FSystemError(SystemError)
+    {
+    }
     int ErrorCode() const { return FCode; }
+    // The system's error number behind it, 0 when there was none.
+    int SystemError() const { return FSystemError; }
 
 private:
     int FCode;
+    int FSystemError = 0;
+};
+
+// A file that must be new exists: the refusal of a write that never replaces.
+class EFileExists : public Exception {
+public:
+    EFileExists() : Exception("File exists") {}
 };
 
 // An input file that cannot be used (wrong size, wrong header, nothing in it).
@@ -48,6 +62,12 @@ public:
 
 // The run-time library's text for an I/O error code.
 std::string InOutErrorMessage(int Code);
+
+// The message with the system's own words for its error number after it,
+// where the message is "File access denied" or "I/O error N" and would not
+// say why otherwise: "I/O error 30 (Read-only file system)". Other messages
+// are returned as they are.
+std::string MessageWithSystemWords(const EInOutError& Error);
 
 // The text the error box shows for a message: a full stop is appended when the
 // message is not empty and its last character's code is above that of '.', so

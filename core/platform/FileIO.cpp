@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -75,8 +76,8 @@ EInOutError InOutErrorFromErrno(int Errno, const std::string& Path)
 {
     const int Code = ListedCode(Errno, Path);
     if (Code != 0)
-        return EInOutError(Code);
-    return EInOutError(Errno, "I/O error " + std::to_string(Errno));
+        return EInOutError(Code, InOutErrorMessage(Code), Errno);
+    return EInOutError(Errno, "I/O error " + std::to_string(Errno), Errno);
 }
 
 TBinaryFile::~TBinaryFile()
@@ -99,11 +100,23 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
     case TMode::CreateOrEmpty: Flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TMode::Update: Flags |= O_RDWR; break;
     }
+    std::unique_ptr<TWaitForFile> Wait;
     for (;;) {
         int Fd;
         do {
             Fd = ::open(Path.c_str(), Flags, 0666);
         } while (Fd < 0 && errno == EINTR);
+        if (Fd < 0 && errno == EWOULDBLOCK && !Wait) {
+            // A regular file under another program's lease: the open waits
+            // for it to let go (a pipe or a device is refused below).
+            struct stat Named;
+            if (stat(Path.c_str(), &Named) == 0 && S_ISREG(Named.st_mode))
+                Wait = std::make_unique<TWaitForFile>(Path);
+        }
+        if (Fd < 0 && errno == EWOULDBLOCK && Wait) {
+            Wait->Pause();
+            continue;
+        }
         if (Fd < 0)
             Fail(errno, Path);
         // Only regular files hold the program's data.
@@ -121,9 +134,9 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
     }
 }
 
-void TBinaryFile::WriteWhole(const void* Data, size_t Size)
+bool TBinaryFile::WriteWhole(const void* Data, size_t Size)
 {
-    WriteWholeThrough(FFd, FPath, Data, Size);
+    return WriteWholeThrough(FFd, FPath, Data, Size);
 }
 
 int64_t TBinaryFile::Size() const
@@ -161,7 +174,8 @@ void TBinaryFile::BlockRead(void* Buffer, size_t Count)
 
 void TBinaryFile::Sync()
 {
-    if (fsync(FFd) != 0 && errno != EINVAL && errno != EROFS)
+    // A failed sync is a failed write, a file system turned read-only included.
+    if (fsync(FFd) != 0 && errno != EINVAL)
         Fail(errno, FPath);
 }
 

@@ -49,9 +49,14 @@ void TEditHistory::Push(TEditStep Step)
     if (Step.Empty())
         return;
     FSteps.erase(FSteps.begin() + static_cast<std::ptrdiff_t>(FDone), FSteps.end());
+    if (FSaved != Unreachable && FSaved > FDone)
+        FSaved = Unreachable;
     FSteps.push_back(std::move(Step));
-    if (FSteps.size() > MaxSteps)
+    if (FSteps.size() > MaxSteps) {
         FSteps.pop_front();
+        if (FSaved != Unreachable)
+            FSaved = FSaved == 0 ? Unreachable : FSaved - 1;
+    }
     FDone = FSteps.size();
 }
 
@@ -73,6 +78,7 @@ void TEditHistory::Clear()
 {
     FSteps.clear();
     FDone = 0;
+    FSaved = 0;
 }
 
 size_t TEditHistory::MemoryBytes() const

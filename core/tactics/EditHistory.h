@@ -48,7 +48,15 @@ public:
     const TEditStep* Undo();
     // The step to redo (its After values to be written); null when none.
     const TEditStep* Redo();
+    // Forgets every step; the point reached is the saved one.
     void Clear();
+
+    // Marks the point reached now as the one where the set was last saved
+    // (or loaded); AtSaved() tells whether undo and redo stand on it again.
+    // Dropping the undone steps it lay among, or forgetting the oldest one
+    // it lay on, makes it unreachable.
+    void MarkSaved() { FSaved = FDone; }
+    bool AtSaved() const { return FSaved == FDone; }
 
     size_t Count() const { return FSteps.size(); }
     // Heap and object bytes the steps hold, roughly.
@@ -57,4 +65,6 @@ public:
 private:
     std::deque<TEditStep> FSteps;
     size_t FDone = 0; // steps 0..FDone-1 are applied
+    static constexpr size_t Unreachable = static_cast<size_t>(-1);
+    size_t FSaved = 0; // the value FDone had at the last save or load
 };

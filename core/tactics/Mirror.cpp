@@ -32,13 +32,32 @@ void CheckFrameMirrors(const tTactics& Tactics, int Frame)
     }
 }
 
-void MirrorFrameUnchecked(tTactics& Tactics, int Frame)
+// State S's mirror image written into Out, read from Before (a copy, since
+// the state written may be the one read).
+void MirrorStateFrom(const tTactics& Before, tTactics& Out, int StateIndex, const TPairs& Pairs)
 {
-    for (int P = 1; P <= PlayerCount; ++P) {
-        tPitchPoint& Point = Tactics.At(P, Frame);
-        Point.X = static_cast<int16_t>(MirrorAxisSum - Point.X);
+    const tZoneLayout Layout = GameStates[StateIndex].Layout;
+    const int Target = MirroredState(StateIndex, Pairs);
+    for (int Z = 1; Z <= ZoneCountOf(Layout); ++Z) {
+        const int To = FrameOf(Target, Z);
+        const int From = FrameOf(StateIndex, MirrorZone(Layout, Z));
+        for (int P = 1; P <= PlayerCount; ++P) {
+            const tPitchPoint Q = Before.At(Pairs.Partner(P), From);
+            Out.At(P, To) = {static_cast<int16_t>(MirrorAxisSum - Q.X), Q.Y};
+        }
     }
 }
+
+void CheckStateMirrors(const tTactics& Tactics, int StateIndex)
+{
+    CheckState(StateIndex);
+    for (int Z = 1; Z <= ZoneCountOf(GameStates[StateIndex].Layout); ++Z)
+        CheckFrameMirrors(Tactics, FrameOf(StateIndex, Z));
+}
+
+// "Player N has Possession" is state N: shirt N is player N - 1.
+constexpr int FirstPossessionState = 2;
+constexpr int LastPossessionState = FirstPossessionState + PlayerCount - 1;
 
 } // namespace
 
@@ -63,36 +82,73 @@ int MirrorZone(tZoneLayout Layout, int Zone)
     return ZoneAtCell(Layout, ZoneColumnsOf(Layout) + 1 - ZoneColumn(Layout, Zone), ZoneRow(Layout, Zone));
 }
 
-void MirrorFrame(tTactics& Tactics, int Frame)
+void MirrorFrame(tTactics& Tactics, int Frame, const TPairs& Pairs)
 {
     CheckFrameMirrors(Tactics, Frame);
-    MirrorFrameUnchecked(Tactics, Frame);
-}
-
-void MirrorState(tTactics& Tactics, int StateIndex)
-{
-    CheckState(StateIndex);
-    const tZoneLayout Layout = GameStates[StateIndex].Layout;
-    const int Count = ZoneCountOf(Layout);
-    for (int Z = 1; Z <= Count; ++Z)
-        CheckFrameMirrors(Tactics, FrameOf(StateIndex, Z));
     const tTactics Before = Tactics;
-    for (int Z = 1; Z <= Count; ++Z) {
-        const int To = FrameOf(StateIndex, Z);
-        const int From = FrameOf(StateIndex, MirrorZone(Layout, Z));
-        for (int P = 1; P <= PlayerCount; ++P)
-            Tactics.At(P, To) = Before.At(P, From);
-        MirrorFrameUnchecked(Tactics, To);
+    for (int P = 1; P <= PlayerCount; ++P) {
+        const tPitchPoint Q = Before.At(Pairs.Partner(P), Frame);
+        Tactics.At(P, Frame) = {static_cast<int16_t>(MirrorAxisSum - Q.X), Q.Y};
     }
 }
 
-void MirrorTactics(tTactics& Tactics)
+void MirrorFrame(tTactics& Tactics, int StateIndex, int Zone, const TPairs& Pairs)
+{
+    CheckState(StateIndex);
+    if (Zone < 1 || Zone > ZoneCountOf(GameStates[StateIndex].Layout))
+        throw ERangeError("Range check error");
+    MirrorFrame(Tactics, FrameOf(StateIndex, Zone), Pairs);
+}
+
+int MirroredState(int StateIndex, const TPairs& Pairs)
+{
+    CheckState(StateIndex);
+    if (StateIndex < FirstPossessionState || StateIndex > LastPossessionState)
+        return StateIndex;
+    const int Player = StateIndex - FirstPossessionState + 1;
+    return Pairs.Partner(Player) - 1 + FirstPossessionState;
+}
+
+int MirrorState(tTactics& Tactics, int StateIndex, const TPairs& Pairs)
+{
+    CheckStateMirrors(Tactics, StateIndex);
+    const tTactics Before = Tactics;
+    MirrorStateFrom(Before, Tactics, StateIndex, Pairs);
+    return MirroredState(StateIndex, Pairs);
+}
+
+void MirrorTactics(tTactics& Tactics, const TPairs& Pairs)
 {
     // Checked whole first, so that a refusal leaves every state as it was.
     for (int F = 1; F <= FrameCount; ++F)
         CheckFrameMirrors(Tactics, F);
+    const tTactics Before = Tactics;
     for (int S = 0; S < GameStateCount; ++S)
-        MirrorState(Tactics, S);
+        MirrorStateFrom(Before, Tactics, S, Pairs);
+}
+
+TFramePlayer MirrorPlace(int Frame, int Player, const TPairs& Pairs)
+{
+    int State, Zone;
+    if (!StateAndZoneOfFrame(Frame, State, Zone) || Player < 1 || Player > PlayerCount)
+        throw ERangeError("Range check error");
+    const int Target = MirroredState(State, Pairs);
+    return {FrameOf(Target, MirrorZone(GameStates[State].Layout, Zone)), Pairs.Partner(Player)};
+}
+
+void MirrorFrame(tTactics& Tactics, int Frame)
+{
+    MirrorFrame(Tactics, Frame, TPairs());
+}
+
+void MirrorState(tTactics& Tactics, int StateIndex)
+{
+    MirrorState(Tactics, StateIndex, TPairs());
+}
+
+void MirrorTactics(tTactics& Tactics)
+{
+    MirrorTactics(Tactics, TPairs());
 }
 
 void CopyFrameToState(tTactics& Tactics, int StateIndex, int Zone)

@@ -1,5 +1,6 @@
-// Where an editor's tactics set comes from and goes back to when it is not a
-// tactics file of its own: for instance one entry of a disk image.
+// Where an edited tactics set comes from and goes back to: a tactics file of
+// its own, or (in the disk image's layer) one entry of a disk image. The edit
+// session reads and saves through this one interface.
 #pragma once
 
 #include "tactics/Common.h"
@@ -17,4 +18,22 @@ public:
     // Writes a native-order set back whole; raises with a finished message
     // and leaves the store as it was when it cannot.
     virtual void Save(const tTactics& Native) = 0;
+};
+
+// A tactics file: read with LoadTactics, written with SaveTactics.
+class TTacticsFileStore : public TTacticsStore {
+public:
+    explicit TTacticsFileStore(std::string FileName);
+
+    // The file's name without its folder, in lower case.
+    std::string DisplayName() const override;
+    void Load(tTactics& Native) override;
+    void Save(const tTactics& Native) override;
+
+    // The file read and written: a save writes wherever it names then.
+    const std::string& FileName() const { return FFileName; }
+    std::string& FileName() { return FFileName; }
+
+private:
+    std::string FFileName;
 };

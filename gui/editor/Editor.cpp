@@ -6,7 +6,6 @@
 #include "widgets/Ui.h"
 #include "widgets/Widgets.h"
 #include "tactics/Editing.h"
-#include "tactics/Mirror.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -14,10 +13,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
+#include <QAction>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -65,25 +67,44 @@ tPitchPoint ViewPoint(int X, int Y)
 // ---------------------------------------------------------------------------
 // Construction
 
-tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName) : QDialog(AOwner)
+tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName)
+    : QDialog(AOwner), FSession(std::make_shared<TEditSession>()),
+      FStore(std::make_shared<TTacticsFileStore>(FileName))
 {
     CreateControls();
-    FFileName = FileName;
-    Open(AnsiLowerCase(ExtractFileName(FFileName)));
+    Open(/*Load=*/true);
 }
 
-tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store) : QDialog(AOwner)
+tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
+    : QDialog(AOwner), FSession(std::make_shared<TEditSession>()), FStore(std::move(Store))
 {
     CreateControls();
-    FStore = std::move(Store);
-    Open(FStore->DisplayName());
+    Open(/*Load=*/true);
 }
 
-void tfrmEditor::Open(const std::string& TitleName)
+tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)
+    : QDialog(AOwner), FSession(std::move(Session)), FStore(FSession->Store())
 {
-    FStateIndex = -1;
-    FHasCopy = false;
+    CreateControls();
+    Open(/*Load=*/false);
+}
 
+std::string& tfrmEditor::FileNameOf(TTacticsStore* Store, std::string& None)
+{
+    if (auto* File = dynamic_cast<TTacticsFileStore*>(Store))
+        return File->FileName();
+    return None;
+}
+
+tfrmEditor::~tfrmEditor()
+{
+    // A session shared with other views outlives this one.
+    if (FObserver)
+        FSession->RemoveObserver(FObserver);
+}
+
+void tfrmEditor::Open(bool Load)
+{
     // The drawing objects come before the file: the view is made whatever
     // the file holds.
     FBuffer = QImage(pbxRender->width() + 1, pbxRender->height() + 1, QImage::Format_RGB32);
@@ -92,16 +113,20 @@ void tfrmEditor::Open(const std::string& TitleName)
     DrawPitchPicture();
     FLabelFont = PitchLabelFont(font());
 
-    if (FStore)
-        FStore->Load(FTactics);
-    else
-        LoadTactics(FFileName, FTactics, /*Swap=*/true);
+    if (Load)
+        FSession->Open(FStore);
+    FObserver = FSession->AddObserver([this](TSessionChanges Changes) { SessionChanged(Changes); });
 
-    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + TitleName + "]"));
+    setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));
     FPitchRect = PitchRectOf(pbxRender->width(), pbxRender->height());
     for (const tGameStateData& State : GameStates) {
         auto* Item = new QListWidgetItem(QString::fromLatin1(State.Name), lstState);
         Item->setSizeHint(QSize(lstState->width() - 2 * lstState->frameWidth(), StateRowHeight));
+    }
+    if (FStateIndex >= 0) {
+        // A session shown elsewhere already: this view follows it.
+        SessionChanged(scFrame | scFlags);
+        return;
     }
     {
         const QSignalBlocker Quiet(lstState);
@@ -169,13 +194,10 @@ void tfrmEditor::CreateControls()
     // The view takes the focus by Tab only, last in the order: a click on it
     // leaves the focus where it was, so Enter keeps its button.
     pbxRender->setFocusPolicy(Qt::TabFocus);
-    pbxRender->OnKeyDown = [this](int Key, Qt::KeyboardModifiers M) { return pbxRenderKeyDown(Key, M); };
     pbxRender->OnFocusChange = [this](bool Focused) {
         FFocusMark->setVisible(Focused);
-        if (!Focused && FKeyPlayer) {
-            FKeyPlayer = 0;
-            RenderView();
-        }
+        if (!Focused && FKeyPlayer)
+            FSession->ChoosePlayer(0);
     };
     pbxRender->OnHint = [this](int X, int Y) { return ReadoutAt(X, Y); };
 
@@ -186,7 +208,7 @@ void tfrmEditor::CreateControls()
     setTabOrder(btnCopy, btnPaste);
     setTabOrder(btnPaste, pbxRender);
     lstState->setFocus();
-    CreateShortcuts();
+    CreateActions();
 
     CentreOnScreen(*this);
 }
@@ -199,29 +221,35 @@ void tfrmEditor::lstStateClick()
     const int Index = lstState->currentRow();
     if (Index < 0 || Index == FStateIndex)
         return;
-    if (FStateIndex >= 0)
-        CommitFrame();
-    FStateIndex = Index;
-    BuildZones();
-    LoadFrame();
+    FSession->ChooseState(Index);
     UpdateButtons();
 }
 
 void tfrmEditor::LoadFrame()
 {
-    const int Frame = FrameOf(FStateIndex, FZone);
-    if (FFrame != 0 && Frame != FFrame)
-        FGhostFrame = FFrame;
-    FFrame = Frame;
-    FWorking = FTactics;
-    RenderView();
-    FFrameModified = false;
+    FSession->LoadFrame();
 }
 
 void tfrmEditor::CommitFrame()
 {
-    FTactics = FWorking;
-    FFrameModified = false;
+    FSession->CommitFrame();
+}
+
+void tfrmEditor::SessionChanged(TSessionChanges Changes)
+{
+    if (FStateIndex < 0)
+        return;
+    if (Changes & scFrame) {
+        BuildZones();
+        if (lstState->currentRow() != FStateIndex) {
+            const QSignalBlocker Quiet(lstState);
+            lstState->setCurrentRow(FStateIndex);
+        }
+    }
+    if (Changes & (scFrame | scPositions | scSelection))
+        RenderView();
+    if (Changes & scFlags)
+        UpdateButtons();
 }
 
 void tfrmEditor::UpdateButtons()
@@ -241,49 +269,27 @@ void tfrmEditor::UpdateButtons()
 
 void tfrmEditor::btnCopyClick()
 {
-    for (int P = 1; P <= PlayerCount; ++P)
-        FCopy[P] = FWorking.At(P, FFrame);
-    if (!FHasCopy) {
-        FHasCopy = true;
-        UpdateButtons();
-    }
+    FSession->CopyFrame();
 }
 
 void tfrmEditor::btnPasteClick()
 {
-    if (!FHasCopy)
-        return;
-    FlushDrag();
-    const tTactics Before = FWorking;
-    for (int P = 1; P <= PlayerCount; ++P)
-        FWorking.At(P, FFrame) = FCopy[P];
-    FFrameModified = true;
-    FModified = true;
-    RenderView();
-    UpdateButtons();
-    FHistory.Push(DiffFrame(Before, FWorking, FFrame));
+    EndPointer();
+    FSession->PasteFrame();
 }
 
 void tfrmEditor::btnRestoreClick()
 {
     EndPointer();
     if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes) {
-        const tTactics Before = FWorking;
-        LoadFrame();
+        FSession->RestoreFrame();
         UpdateButtons();
-        FHistory.Push(DiffFrame(Before, FWorking, FFrame));
     }
 }
 
 void tfrmEditor::btnSaveClick()
 {
-    CommitFrame();
-    if (FStore)
-        FStore->Save(FTactics);
-    else
-        SaveTactics(FFileName, FTactics);
-    FFrameModified = false;
-    FModified = false;
+    FSession->Save();
     UpdateButtons();
 }
 
@@ -299,7 +305,7 @@ void tfrmEditor::FormCloseQuery(bool& CanClose)
         switch (MessageDlg(std::string("Do you want to save changes before closing?"), mtConfirmation,
                            mbYesNoCancel)) {
         case mrYes: btnSaveClick(); break;
-        case mrNo: FModified = false; break;
+        case mrNo: FSession->DiscardChanges(); break;
         default: break;
         }
     }
@@ -331,9 +337,7 @@ void tfrmEditor::closeEvent(QCloseEvent* Event)
 
 void tfrmEditor::BuildZones()
 {
-    FZoneCount = BuildZoneRects(GameStates[FStateIndex].Layout, pbxRender->width(), pbxRender->height(), FZones);
-    if (FZone < 1 || FZone > FZoneCount)
-        FZone = 1;
+    BuildZoneRects(FSession->Layout(), pbxRender->width(), pbxRender->height(), FZones);
 }
 
 tPitchPoint tfrmEditor::ScreenToPitch(tPitchPoint ViewPoint) const
@@ -452,6 +456,8 @@ void tfrmEditor::pbxRenderMouseDown(Qt::MouseButton, TShiftState Shift, int X, i
             FDragPlayer = Hit.Player;
             FDragDX = Hit.DX;
             FDragDY = Hit.DY;
+            FSession->BeginDrag(Hit.Player);
+            FDragging = true;
         }
     }
     if (FDragPlayer == -1)
@@ -476,22 +482,9 @@ void tfrmEditor::pbxRenderMouseMove(TShiftState, int X, int Y)
 
 void tfrmEditor::DragTo(int X, int Y)
 {
-    // Kept on the pitch, and at the kick-offs below the halfway line.
-    const tPitchPoint P = ClampToPitch(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)), FFrame);
-    // One undo step from the drag's first move to its release.
-    if (FDragStepPlayer != FDragPlayer || FDragStepFrame != FFrame) {
-        FlushDrag();
-        FDragStepPlayer = FDragPlayer;
-        FDragStepFrame = FFrame;
-        FDragStepBefore = FWorking.At(FDragPlayer, FFrame);
-    }
-    FWorking.At(FDragPlayer, FFrame) = P;
-    RenderView();
-    if (!FFrameModified) {
-        FFrameModified = true;
-        FModified = true;
-        UpdateButtons();
-    }
+    // The session keeps the player on the pitch, and at the kick-offs below
+    // the halfway line.
+    FSession->DragTo(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)));
 }
 
 void tfrmEditor::pbxRenderMouseUp(Qt::MouseButton, TShiftState, int, int)
@@ -505,9 +498,7 @@ void tfrmEditor::SelectZoneAt(int X, int Y)
         return;
     const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
     if (Zone > 0 && Zone != FZone) {
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
+        FSession->ChooseZone(Zone);
         UpdateButtons();
     }
 }
@@ -515,21 +506,159 @@ void tfrmEditor::SelectZoneAt(int X, int Y)
 // ---------------------------------------------------------------------------
 // Beyond the designed window: undo, keys, mirror, aids
 
-void tfrmEditor::CreateShortcuts()
+namespace {
+
+// The property of an action that names the row of the key list it shares
+// with others (the four arrows, the ten digits); without it the action's
+// text is its row.
+const char* const KeysRowProperty = "keysRow";
+
+// The designed window's own keys: its buttons' accelerators, Enter and Esc.
+struct TDesignedKey {
+    const char* Keys;
+    const char* What;
+};
+const TDesignedKey DesignedKeys[] = {
+    {"Up, Down", "choose the game state (in the list)"},
+    {"Alt+C", "Copy Frame"},
+    {"Alt+P", "Paste Frame"},
+    {"Alt+S", "Save Changes"},
+    {"Alt+R", "Restore Frame"},
+    {"Alt+X", "Exit"},
+    {"Enter", "Save Changes, unless another button has the focus"},
+    {"Esc", "Exit"},
+};
+
+QString KeyText(const QKeySequence& Keys)
 {
-    // Only keys that no control uses act from anywhere in the window.
-    const auto Bind = [this](const QKeySequence& Keys, void (tfrmEditor::*Action)()) {
-        auto* Shortcut = new QShortcut(Keys, this);
-        connect(Shortcut, &QShortcut::activated, this, [this, Action] { Guarded([&] { (this->*Action)(); }); });
+    return Keys.toString(QKeySequence::NativeText);
+}
+
+// The keys of one row: the four arrows with the same modifiers are
+// "Arrows" (with them, as "Shift+Arrows"), anything else as Qt names it.
+QString RowKeys(const QList<QKeySequence>& Sequences)
+{
+    QStringList Names;
+    QList<QKeySequence> Rest = Sequences;
+    for (Qt::KeyboardModifiers Mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        QList<QKeySequence> Arrows;
+        for (Qt::Key K : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            Arrows.append(QKeySequence(QKeyCombination(Mods, K)));
+        if (std::all_of(Arrows.begin(), Arrows.end(), [&](const QKeySequence& A) { return Rest.contains(A); })) {
+            for (const QKeySequence& A : Arrows)
+                Rest.removeAll(A);
+            Names.append(KeyText(QKeySequence(QKeyCombination(Mods, Qt::Key_Left))).replace("Left", "Arrows"));
+        }
+    }
+    for (const QKeySequence& K : Rest)
+        Names.append(KeyText(K));
+    return Names.join(QStringLiteral(", "));
+}
+
+struct TKeysRow {
+    QString What;
+    QList<QKeySequence> Keys;
+};
+
+// The actions' rows, in the order the actions were made.
+std::vector<TKeysRow> ActionRows(const QList<QAction*>& Actions)
+{
+    std::vector<TKeysRow> Rows;
+    for (const QAction* Action : Actions) {
+        const QVariant Row = Action->property(KeysRowProperty);
+        const QString What = Row.isValid() ? Row.toString() : Action->text();
+        auto Found = std::find_if(Rows.begin(), Rows.end(), [&](const TKeysRow& R) { return R.What == What; });
+        if (Found == Rows.end())
+            Found = Rows.insert(Rows.end(), TKeysRow{What, {}});
+        Found->Keys.append(Action->shortcuts());
+    }
+    return Rows;
+}
+
+QString TableRow(const QString& Keys, const QString& What)
+{
+    return QStringLiteral("<tr><td style=\"padding-right: 16px\">%1</td><td>%2</td></tr>")
+        .arg(Keys.toHtmlEscaped(), What.toHtmlEscaped());
+}
+
+QString HeadingRow(const QString& Heading)
+{
+    return QStringLiteral("<tr><td colspan=\"2\" style=\"padding-top: 8px\"><b>%1</b></td></tr>")
+        .arg(Heading.toHtmlEscaped());
+}
+
+} // namespace
+
+void tfrmEditor::CreateActions()
+{
+    // Only keys that no control uses act from anywhere in the window; the
+    // view's keys act only while it has the focus, so the arrows stay the
+    // state list's there.
+    const auto Add = [](QWidget* On, const QString& Text, const QList<QKeySequence>& Keys,
+                        std::function<void()> Run, const char* Row = nullptr) {
+        auto* Action = new QAction(Text, On);
+        Action->setShortcuts(Keys);
+        Action->setShortcutContext(qobject_cast<QDialog*>(On) ? Qt::WindowShortcut : Qt::WidgetShortcut);
+        if (Row)
+            Action->setProperty(KeysRowProperty, QString::fromLatin1(Row));
+        QObject::connect(Action, &QAction::triggered, On, [Run = std::move(Run)] { Guarded(Run); });
+        On->addAction(Action);
     };
-    Bind(QKeySequence(Qt::CTRL | Qt::Key_Z), &tfrmEditor::Undo);
-    Bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &tfrmEditor::Redo);
-    Bind(QKeySequence(Qt::CTRL | Qt::Key_Y), &tfrmEditor::Redo);
-    Bind(QKeySequence(Qt::Key_F1), &tfrmEditor::ShowKeys);
-    Bind(QKeySequence(Qt::Key_F2), &tfrmEditor::MirrorFrameClick);
-    Bind(QKeySequence(Qt::Key_F3), &tfrmEditor::MirrorStateClick);
-    Bind(QKeySequence(Qt::Key_F4), &tfrmEditor::CopyToStateClick);
-    Bind(QKeySequence(Qt::Key_F5), &tfrmEditor::ToggleGhost);
+    Add(this, "Undo the last change", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+    Add(this, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { Redo(); });
+    Add(this, "This list of keys", {QKeySequence(Qt::Key_F1)}, [this] { ShowKeys(); });
+    Add(this, "Mirror the frame left to right", {QKeySequence(Qt::Key_F2)}, [this] { MirrorFrameClick(); });
+    Add(this, "Mirror the game state: each zone takes the mirror image of the zone opposite",
+        {QKeySequence(Qt::Key_F3)}, [this] { MirrorStateClick(); });
+    Add(this, "Copy the frame to every zone of its game state", {QKeySequence(Qt::Key_F4)},
+        [this] { CopyToStateClick(); });
+    Add(this, "Ghost on or off: the frame shown before, faintly under this one", {QKeySequence(Qt::Key_F5)},
+        [this] { ToggleGhost(); });
+
+    // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
+    for (int Player = 1; Player <= PlayerCount; ++Player) {
+        const int Shirt = Player + 1;
+        Add(pbxRender, QStringLiteral("Choose shirt %1").arg(Shirt), {QKeySequence(Qt::Key_0 + Shirt % 10)},
+            [this, Player] { ChoosePlayer(Player); }, "Choose the player by shirt number (0 for 10, 1 for 11)");
+    }
+    Add(pbxRender, "Choose the next player", {QKeySequence(Qt::Key_Space)},
+        [this] { ChoosePlayer(FKeyPlayer % PlayerCount + 1); }, "Choose the next or the previous player");
+    Add(pbxRender, "Choose the previous player", {QKeySequence(Qt::SHIFT | Qt::Key_Space)},
+        [this] { ChoosePlayer(FKeyPlayer <= 1 ? PlayerCount : FKeyPlayer - 1); },
+        "Choose the next or the previous player");
+    struct Way { Qt::Key Key; const char* Name; int DX, DY; };
+    const Way Ways[] = {{Qt::Key_Left, "left", -1, 0}, {Qt::Key_Right, "right", 1, 0},
+                        {Qt::Key_Up, "up", 0, -1},     {Qt::Key_Down, "down", 0, 1}};
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Move the chosen player %1").arg(QLatin1String(W.Name)), {QKeySequence(W.Key)},
+            [this, W] { NudgePlayer(W.DX, W.DY); }, "Move the chosen player by one pitch unit");
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Move the chosen player %1 further").arg(QLatin1String(W.Name)),
+            {QKeySequence(Qt::SHIFT | W.Key)}, [this, W] { NudgePlayer(W.DX * CoarseStep, W.DY * CoarseStep); },
+            "Move the chosen player by 16 pitch units");
+    for (const Way& W : Ways)
+        Add(pbxRender, QStringLiteral("Choose the zone %1").arg(QLatin1String(W.Name)),
+            {QKeySequence(Qt::CTRL | W.Key)}, [this, W] { ChooseNeighbourZone(W.DX, W.DY); },
+            "Choose the neighbouring zone");
+}
+
+QString tfrmEditor::KeysText() const
+{
+    QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    Table += HeadingRow(QStringLiteral("Anywhere in the window"));
+    for (const TKeysRow& Row : ActionRows(actions()))
+        Table += TableRow(RowKeys(Row.Keys), Row.What);
+    Table += HeadingRow(QStringLiteral("In the pitch view (Tab to it, after Paste Frame)"));
+    for (const TKeysRow& Row : ActionRows(pbxRender->actions()))
+        Table += TableRow(RowKeys(Row.Keys), Row.What);
+    Table += HeadingRow(QStringLiteral("The list and the buttons"));
+    for (const TDesignedKey& Key : DesignedKeys)
+        Table += TableRow(QString::fromLatin1(Key.Keys), QString::fromLatin1(Key.What));
+    Table += QStringLiteral("</table>");
+    return Table + QStringLiteral("<p>Rest the pointer on the view to read the player, or the state, zone and "
+                                  "frame, under it.</p>");
 }
 
 bool tfrmEditor::event(QEvent* Event)
@@ -544,124 +673,40 @@ bool tfrmEditor::event(QEvent* Event)
 void tfrmEditor::EndPointer()
 {
     FDragPlayer = 0;
-    FlushDrag();
-}
-
-void tfrmEditor::FlushDrag()
-{
-    if (FDragStepPlayer == 0)
-        return;
-    TEditStep Step;
-    Step.Frame = FDragStepFrame;
-    const tPitchPoint After = FWorking.At(FDragStepPlayer, FDragStepFrame);
-    if (After != FDragStepBefore)
-        Step.Changes.push_back({static_cast<uint8_t>(FDragStepPlayer), static_cast<uint8_t>(FDragStepFrame),
-                                FDragStepBefore, After});
-    FDragStepPlayer = 0;
-    FHistory.Push(std::move(Step));
-}
-
-void tfrmEditor::ShowFrame(int Frame)
-{
-    if (Frame == FFrame)
-        return;
-    int State = 0;
-    int Zone = 0;
-    if (!StateAndZoneOfFrame(Frame, State, Zone))
-        throw ERangeError("Range check error");
-    CommitFrame();
-    if (State != FStateIndex) {
-        const QSignalBlocker Quiet(lstState);
-        lstState->setCurrentRow(State);
-        FStateIndex = State;
-        BuildZones();
+    if (FDragging) {
+        FDragging = false;
+        FSession->EndDrag();
     }
-    FZone = Zone;
-    LoadFrame();
-    UpdateButtons();
-}
-
-void tfrmEditor::ApplyHistoryStep(const TEditStep& Step, bool Forward)
-{
-    ShowFrame(Step.Frame);
-    if (Step.SeveralFrames) {
-        CommitFrame();
-        ApplyStep(FTactics, Step, Forward);
-        LoadFrame();
-    } else {
-        ApplyStep(FWorking, Step, Forward);
-        FFrameModified = true;
-        RenderView();
-    }
-    FModified = true;
-    UpdateButtons();
 }
 
 void tfrmEditor::Undo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Undo())
-        ApplyHistoryStep(*Step, /*Forward=*/false);
+    FSession->Undo();
 }
 
 void tfrmEditor::Redo()
 {
     EndPointer();
-    if (const TEditStep* Step = FHistory.Redo())
-        ApplyHistoryStep(*Step, /*Forward=*/true);
-}
-
-void tfrmEditor::ChangedFrame(const tTactics& Before)
-{
-    TEditStep Step = DiffFrame(Before, FWorking, FFrame);
-    if (Step.Empty())
-        return;
-    RenderView();
-    if (!FFrameModified) {
-        FFrameModified = true;
-        FModified = true;
-        UpdateButtons();
-    }
-    FHistory.Push(std::move(Step));
-}
-
-void tfrmEditor::ChangeSeveralFrames(const tTactics& After)
-{
-    // FWorking holds the committed set plus the frame on show's changes.
-    TEditStep Step = DiffStep(FWorking, After, FFrame);
-    if (Step.Empty())
-        return;
-    Step.SeveralFrames = true;
-    CommitFrame();
-    FTactics = After;
-    LoadFrame();
-    FModified = true;
-    UpdateButtons();
-    FHistory.Push(std::move(Step));
+    FSession->Redo();
 }
 
 void tfrmEditor::MirrorFrameClick()
 {
     EndPointer();
-    const tTactics Before = FWorking;
-    MirrorFrame(FWorking, FFrame);
-    ChangedFrame(Before);
+    FSession->MirrorFrame();
 }
 
 void tfrmEditor::MirrorStateClick()
 {
     EndPointer();
-    tTactics After = FWorking;
-    MirrorState(After, FStateIndex);
-    ChangeSeveralFrames(After);
+    FSession->MirrorState();
 }
 
 void tfrmEditor::CopyToStateClick()
 {
     EndPointer();
-    tTactics After = FWorking;
-    CopyFrameToState(After, FStateIndex, FZone);
-    ChangeSeveralFrames(After);
+    FSession->CopyFrameToState();
 }
 
 void tfrmEditor::ToggleGhost()
@@ -670,89 +715,35 @@ void tfrmEditor::ToggleGhost()
     RenderView();
 }
 
-const char* tfrmEditor::KeysText()
-{
-    return "Keys of the editor\n"
-           "\n"
-           "Anywhere in the window:\n"
-           "Ctrl+Z\tundo the last change\n"
-           "Ctrl+Shift+Z, Ctrl+Y\tredo\n"
-           "F1\tthis list\n"
-           "F2\tmirror the frame left to right\n"
-           "F3\tmirror the game state: each zone takes the mirror image of the zone opposite\n"
-           "F4\tcopy the frame to every zone of its game state\n"
-           "F5\tghost on or off: the frame shown before faintly under this one\n"
-           "Alt+G, Alt+C, Alt+P, Alt+S, Alt+R, Alt+X\tthe list and the buttons\n"
-           "Enter\tSave Changes (unless a button has the focus)\n"
-           "Esc\tExit\n"
-           "\n"
-           "In the pitch view (Tab to it, after Paste Frame):\n"
-           "2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n"
-           "Space, Shift+Space\tchoose the next or previous player\n"
-           "Arrows\tmove the chosen player by one pitch unit\n"
-           "Shift+Arrows\tmove it by 16 pitch units\n"
-           "Ctrl+Arrows\tchoose the neighbouring zone\n"
-           "\n"
-           "Rest the pointer on the view to read the player, or the state, zone and frame, under it.";
-}
-
 void tfrmEditor::ShowKeys()
 {
     EndPointer();
-    MessageDlg(QString::fromLatin1(KeysText()), mtInformation, mbOK);
+    MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
 }
 
 bool tfrmEditor::pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
 {
     const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (Mods == Qt::NoModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
-        // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
-        const int Digit = Key - Qt::Key_0;
-        ChoosePlayer(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
-        return true;
-    }
-    if (Key == Qt::Key_Space && (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier)) {
-        const int Step = Mods == Qt::ShiftModifier ? PlayerCount - 1 : 1;
-        ChoosePlayer(FKeyPlayer == 0 ? (Step == 1 ? 1 : PlayerCount) : (FKeyPlayer - 1 + Step) % PlayerCount + 1);
-        return true;
-    }
-    int DX = 0;
-    int DY = 0;
-    switch (Key) {
-    case Qt::Key_Left: DX = -1; break;
-    case Qt::Key_Right: DX = 1; break;
-    case Qt::Key_Up: DY = -1; break;
-    case Qt::Key_Down: DY = 1; break;
-    default: return false;
-    }
-    if (Mods == Qt::ControlModifier)
-        ChooseNeighbourZone(DX, DY);
-    else if (Mods == Qt::NoModifier)
-        NudgePlayer(DX, DY);
-    else if (Mods == Qt::ShiftModifier)
-        NudgePlayer(DX * CoarseStep, DY * CoarseStep);
-    else
-        return false;
-    return true;
+    const QKeySequence Pressed(QKeyCombination(Mods, static_cast<Qt::Key>(Key)));
+    for (QAction* Action : pbxRender->actions())
+        if (Action->shortcuts().contains(Pressed)) {
+            Action->trigger();
+            return true;
+        }
+    return false;
 }
 
 void tfrmEditor::ChooseNeighbourZone(int DColumn, int DRow)
 {
-    const int Zone = NeighbourZone(GameStates[FStateIndex].Layout, FZone, DColumn, DRow);
-    if (Zone != FZone) {
-        FZone = Zone;
-        CommitFrame();
-        LoadFrame();
-        UpdateButtons();
-    }
+    FSession->ChooseNeighbourZone(DColumn, DRow);
+    UpdateButtons();
 }
 
 void tfrmEditor::ChoosePlayer(int Player)
 {
     if (Player < 1 || Player > PlayerCount)
         throw ERangeError("Range check error");
-    FKeyPlayer = Player;
-    RenderView();
+    FSession->ChoosePlayer(Player);
 }
 
 void tfrmEditor::NudgePlayer(int DX, int DY)
@@ -760,10 +751,7 @@ void tfrmEditor::NudgePlayer(int DX, int DY)
     if (FKeyPlayer == 0)
         return;
     EndPointer();
-    const tTactics Before = FWorking;
-    tPitchPoint& P = FWorking.At(FKeyPlayer, FFrame);
-    P = NudgePoint(P, FFrame, DX, DY);
-    ChangedFrame(Before);
+    FSession->Nudge(FKeyPlayer, DX, DY);
 }
 
 QString tfrmEditor::ReadoutAt(int X, int Y) const

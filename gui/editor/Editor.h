@@ -1,6 +1,8 @@
 // The tactics editor: one tactics file, its 18 game states and their zones,
 // the pitch view of the frame on show, and the pointer that drags players and
-// chooses zones.
+// chooses zones. The window is a view and controller of an edit session, the
+// document: it turns events into the session's operations and paints what
+// the session holds. Its fields of the document refer to the session's.
 //
 // The members are public, as on the designed form, so that tests and
 // benchmarks drive the same handlers the widgets call.
@@ -8,6 +10,7 @@
 
 #include "widgets/Widgets.h"
 #include "render/PitchPainter.h"
+#include "session/EditSession.h"
 #include "tactics/Common.h"
 #include "tactics/EditHistory.h"
 #include "tactics/GameStates.h"
@@ -29,6 +32,13 @@ class QPushButton;
 
 class tfrmEditor : public QDialog {
     Q_OBJECT
+    // The document and where it is kept; first, so that the fields below
+    // can refer to them.
+    std::shared_ptr<TEditSession> FSession;
+    std::shared_ptr<TTacticsStore> FStore;
+    std::string FNoFileName; // FFileName of a set that is no file of its own
+    static std::string& FileNameOf(TTacticsStore* Store, std::string& None);
+
 public:
     // Reads the file; a file that cannot be used raises its error and no
     // window is left behind.
@@ -36,6 +46,13 @@ public:
     // The same on a set kept elsewhere (an entry of a disk image): read from
     // the store now, written back to it by Save Changes.
     tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store);
+    // Another view of a session that is open already.
+    tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session);
+    ~tfrmEditor() override;
+
+    // The document this window shows, for other views of it.
+    TEditSession& Session() { return *FSession; }
+    const std::shared_ptr<TEditSession>& SharedSession() const { return FSession; }
 
     // Controls.
     QFrame* pnlControlBar = nullptr;
@@ -51,24 +68,26 @@ public:
     QFrame* pnlRender = nullptr;
     TPaintBox* pbxRender = nullptr;
 
-    // Fields.
-    std::string FFileName;
-    std::unique_ptr<TTacticsStore> FStore; // set instead of FFileName for a set kept elsewhere
-    bool FModified = false;      // unsaved edits exist: enables Save Changes
-    bool FFrameModified = false; // the frame on show differs from FTactics: enables Restore Frame
-    bool FHasCopy = false;       // FCopy is filled: enables Paste Frame
-    int FStateIndex = -1;
-    int FZone = 0;
-    int FFrame = 0;
-    int FZoneCount = 0;
+    // Fields. Those of the document are the session's, read here by their
+    // names on the window; the session alone changes them.
+    // The file's path, as the opener passed it: Save writes where it names.
+    // Empty for a set kept elsewhere.
+    std::string& FFileName = FileNameOf(FStore.get(), FNoFileName);
+    const bool& FModified = FSession->Modified();           // unsaved edits: enables Save Changes
+    const bool& FFrameModified = FSession->FrameModified(); // frame on show differs from FTactics: Restore Frame
+    const bool& FHasCopy = FSession->HasCopy();             // FCopy is filled: enables Paste Frame
+    const int& FStateIndex = FSession->StateIndex();
+    const int& FZone = FSession->Zone();
+    const int& FFrame = FSession->Frame();
+    const int& FZoneCount = FSession->ZoneCount();
     int FDragPlayer = 0; // 1..10 dragged, 0 idle, -1 a press that grabbed nothing: choosing zones
     int FDragDX = 0;     // dragged player's centre minus the pointer at the press
     int FDragDY = 0;
     TRect FZones[MaxZones + 1] = {}; // 1..FZoneCount valid
     TRect FPitchRect{};
-    tTactics FTactics{};      // committed: what Save writes
-    tTactics FWorking{};      // shown and edited; differs only in FFrame
-    tPitchPoint FCopy[PlayerCount + 1] = {}; // 1..10: one frame, by player
+    const tTactics& FTactics = FSession->Tactics(); // committed: what Save writes
+    tTactics& FWorking = FSession->RawWorking();    // shown and edited; differs only in FFrame
+    const TEditSession::TCopyBuffer& FCopy = FSession->CopyBuffer(); // 1..10: one frame, by player
     QPicture FPitchPicture;
     QImage FBuffer; // (W + 1) x (H + 1): the view is composed here, then copied at once
     // The field under the players (background, highlight, markings, borders)
@@ -80,14 +99,11 @@ public:
 
     // Beyond the designed window: the undo history, the keyboard's chosen
     // player, the aids, and the view drawn at the screen's density.
-    TEditHistory FHistory;      // for as long as the window is open
-    int FDragStepPlayer = 0;    // the drag being recorded: its player (0 none), frame, start
-    int FDragStepFrame = 0;
-    tPitchPoint FDragStepBefore{};
-    int FKeyPlayer = 0;         // chosen from the keyboard while the view has the focus; 0 none
-    bool FGhost = false;        // another frame's players drawn faintly under the frame on show
-    int FGhostFrame = 0;        // the frame shown before the last change of frame; 0 none yet
-    QImage FDenseBuffer;        // the view at the screen's density when that is not 1
+    const TEditHistory& FHistory = FSession->History();
+    const int& FKeyPlayer = FSession->ChosenPlayer(); // chosen from the keyboard; 0 none
+    bool FGhost = false; // another frame's players drawn faintly under the frame on show
+    const int& FGhostFrame = FSession->PreviousFrame(); // the frame shown before the last change; 0 none yet
+    QImage FDenseBuffer;           // the view at the screen's density when that is not 1
     QWidget* FFocusMark = nullptr; // a dotted frame round the view while it has the focus
 
     // Frames and buttons.
@@ -137,10 +153,13 @@ public:
     void CopyToStateClick();
     // F5: the ghost of the frame shown before the last change of frame.
     void ToggleGhost();
-    // F1: every key of the editor.
+    // F1: every key of the editor, in a box titled "Keys".
     void ShowKeys();
-    static const char* KeysText();
-    // Keys of the focused view: choose a zone, choose a player, move it.
+    // The list: a two-column table (keys, what they do) built from the
+    // window's and the view's actions and the designed window's own keys.
+    QString KeysText() const;
+    // Keys of the focused view (choose a zone, choose a player, move it) are
+    // actions of pbxRender; this runs the one a key would trigger.
     bool pbxRenderKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
     void ChooseNeighbourZone(int DColumn, int DRow);
     void ChoosePlayer(int Player);
@@ -157,19 +176,17 @@ protected:
 private:
     void CreateControls();
     // Everything after the controls: drawing objects, then the set, title and states.
-    void Open(const std::string& TitleName);
+    void Open(bool Load);
+    // Follows the session: the view, the list and the buttons.
+    void SessionChanged(TSessionChanges Changes);
     void ComposeView();
     void DragTo(int X, int Y);
-    void CreateShortcuts();
+    // The keys beyond the designed window, as actions with their text and
+    // shortcut: window-wide ones on the window, the view's own on pbxRender.
+    void CreateActions();
     // The description PaintPitchView draws, aids included.
     TPitchView ViewWithAids() const;
-    void FlushDrag();
-    // Shows a frame as a change of state or zone does: commit, then load.
-    void ShowFrame(int Frame);
-    void ApplyHistoryStep(const TEditStep& Step, bool Forward);
-    // Records a change of the frame on show made in FWorking.
-    void ChangedFrame(const tTactics& Before);
-    // Applies a change of several frames to the committed set (the frame on
-    // show committed first) and loads the frame again.
-    void ChangeSeveralFrames(const tTactics& After);
+
+    int FObserver = 0;       // this window's entry in the session's observers
+    bool FDragging = false;  // this window began the session's drag
 };

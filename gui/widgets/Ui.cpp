@@ -1,7 +1,9 @@
 #include "Ui.h"
 
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
@@ -92,6 +94,11 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
     return ShowMessage({CaptionOf(DlgType), Msg, DlgType, Buttons});
 }
 
+int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
+{
+    return ShowMessage({Caption, Msg, DlgType, Buttons});
+}
+
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
     return MessageDlg(ToQ(Msg), DlgType, Buttons);
@@ -161,6 +168,43 @@ void HandleException(std::exception_ptr Error)
     QTimer::singleShot(0, qApp, [Message] { ShowErrorBox(Message); });
 }
 
+namespace {
+
+struct TWaitBoxState {
+    QPointer<QMessageBox> Box;
+    bool Cancelled = false;
+};
+
+TWaitBoxState& WaitBoxState()
+{
+    static TWaitBoxState State;
+    return State;
+}
+
+} // namespace
+
+bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
+{
+    TWaitBoxState& State = WaitBoxState();
+    if (Ended) {
+        delete State.Box.data();
+        State.Cancelled = false;
+        return true;
+    }
+    if (!State.Box && !State.Cancelled && Seconds >= 0.5 && qApp) {
+        auto* Box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(ApplicationTitle),
+                                    QString::fromUtf8("Waiting for %1\u2026").arg(ToQ(Path)), QMessageBox::Cancel);
+        Box->setEscapeButton(QMessageBox::Cancel);
+        Box->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(Box, &QMessageBox::finished, [] { WaitBoxState().Cancelled = true; });
+        Box->show();
+        State.Box = Box;
+    }
+    if (State.Box)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !State.Cancelled;
+}
+
 // The icons are built into the library; a static library's resources are
 // registered by name (outside any namespace).
 static void InitIcons()
@@ -184,6 +228,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     Icon.addFile(QStringLiteral(":/icons/vorn-ed-48.png"), QSize(48, 48));
     Icon.addFile(QStringLiteral(":/icons/vorn-ed-256.png"), QSize(256, 256));
     setWindowIcon(Icon);
+    // A save that waits for another program's lock says so and may be ended.
+    SetWaitHook(WaitForFileInWindows);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event)

@@ -41,6 +41,8 @@ TMessageAnswerer SetMessageAnswerer(TMessageAnswerer Answerer);
 // "Confirm"), centred on the screen; returns the answer.
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+// The same under a caption of its own.
+int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 
 // Shows the error box now: captioned with the application title, stop icon,
 // one OK button, the message with the full-stop rule applied.
@@ -82,6 +84,12 @@ void Guarded(F&& Body) noexcept
         HandleException(std::current_exception());
     }
 }
+
+// The windows' side of a wait for a file that another program holds (the
+// core's wait hook, installed by TApplication): from half a second on, a modal
+// "Waiting for FILE…" box with Cancel keeps the windows painted; Cancel (or
+// Esc) gives the wait up, so the save fails quietly (EAbort, nothing written).
+bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended);
 
 // The application object: the program font, the title, and the last net for
 // an exception that still leaves an event handler.

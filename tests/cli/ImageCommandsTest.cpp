@@ -255,7 +255,7 @@ TEST(CliImage, InsertIntoAReadOnlyImageChangesNothing)
     WriteBytes(Dir / "mine.tac", TacticsBytes(9));
     const TRun R = RunTac({"insert", Image, "team1.tac", Dir / "mine.tac", "mine"});
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied.\n");
+    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied (Permission denied)\n");
     EXPECT_EQ(ReadBytes(Image), GameImage().Image);
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "mine.tac"}));
 }
@@ -456,7 +456,7 @@ TEST(CliImage, PutIntoAReadOnlyImageChangesNothing)
     WriteBytes(Dir / "mine.tac", TacticsBytes(9));
     const TRun R = RunTac({"put", Image, "team1.tac", Dir / "mine.tac"});
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied.\n");
+    EXPECT_EQ(R.Err, "vorn-tac: " + Image + ": File access denied (Permission denied)\n");
     EXPECT_EQ(ReadBytes(Image), GameImage().Image);
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "mine.tac"}));
 }

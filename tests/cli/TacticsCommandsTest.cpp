@@ -109,8 +109,8 @@ TEST(CliTool, WrongCommandLinesAreUsageErrors)
     };
     const TCase Cases[] = {
         {{"frobnicate"}, "vorn-tac: unknown command 'frobnicate'", "usage: vorn-tac COMMAND [ARGUMENTS] (see --help)"},
-        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new [-f] FILE"},
-        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new [-f] FILE"},
+        {{"new"}, "vorn-tac: new: too few arguments", "usage: vorn-tac new [-f] [--formation NAME] FILE"},
+        {{"new", Tac, Tac}, "vorn-tac: new: too many arguments", "usage: vorn-tac new [-f] [--formation NAME] FILE"},
         {{"export", Tac, "--bogus"}, "vorn-tac: export: unknown option --bogus", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o"}, "vorn-tac: export: -o needs a value", "usage: vorn-tac export FILE [-o OUT.json]"},
         {{"export", Tac, "-o", Png, "-o", Png}, "vorn-tac: export: -o is given twice", "usage: vorn-tac export FILE [-o OUT.json]"},
@@ -181,7 +181,7 @@ TEST(CliTactics, FileErrorsGiveTheWindowsMessages)
         {{"export", Dir / "missing.tac"}, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n", 1},
         {{"export", Short}, "vorn-tac: " + Short + " is not a valid Tactics File.\n", 1},
         {{"new", Dir / "no/such/folder.tac"}, "vorn-tac: " + (Dir / "no/such/folder.tac") + ": Invalid filename.\n", 1},
-        {{"new", Dir.Path()}, "vorn-tac: " + Dir.Path() + ": File access denied.\n", 1},
+        {{"new", Dir.Path()}, "vorn-tac: " + Dir.Path() + ": File access denied (Is a directory)\n", 1},
         {{"export", Dir / "good.tac", "-o", Dir / "nofolder/x.json"},
          "vorn-tac: " + (Dir / "nofolder/x.json") + ": Invalid filename.\n", 1},
         {{"import", Dir / "missing.json", Dir / "x.tac"}, "vorn-tac: " + (Dir / "missing.json") + ": File not found.\n", 1},
@@ -363,7 +363,7 @@ TEST(CliTactics, WritesAreAtomic)
              {"export", Dir / "a.tac", "-o", Dir / "ro.json"}}) {
         const TRun R = RunTac(Args, Json);
         EXPECT_EQ(R.Exit, 1) << Args[0];
-        EXPECT_EQ(R.Err, "vorn-tac: " + Args.back() + ": File access denied.\n");
+        EXPECT_EQ(R.Err, "vorn-tac: " + Args.back() + ": File access denied (Permission denied)\n");
     }
     EXPECT_EQ(ReadBytes(Dir / "ro.tac"), TacticsFileBytes(RandomTactics(3)));
     EXPECT_EQ(ReadBytes(Dir / "ro.json"), (Bytes{'{', '}'}));

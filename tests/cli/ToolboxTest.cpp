@@ -164,8 +164,8 @@ TEST(CliToolbox, ErrorsNameTheFile)
         {"\"$TAC\" diff a.tac missing.tac", "vorn-tac: missing.tac: File not found.\n", 2},
         {"\"$TAC\" list /tmp", "vorn-tac: /tmp: File access denied.\n", 1},
         {"\"$TAC\" insert disk1.adf teamone.tac nofile.tac abc", "vorn-tac: nofile.tac: File not found.\n", 1},
-        {"\"$TAC\" list disk1.adf >&-", "vorn-tac: standard output: I/O error 9.\n", 1},
-        {"\"$TAC\" new - >&-", "vorn-tac: standard output: I/O error 9.\n", 1},
+        {"\"$TAC\" list disk1.adf >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},
+        {"\"$TAC\" new - >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},
     };
     for (const TCase& C : Cases) {
         const TRun R = Shell(C.Line, Dir.Path());
@@ -400,10 +400,12 @@ TEST(CliToolbox, MirrorRewritesOrWritesElsewhere)
     T.At(1, 1) = {100, 200};   // No Possession, zone 1
     T.At(2, 145) = {10, 20};   // Defending Corners, zone 1
     SaveTactics(Dir / "a.tac", T);
+    // The tool mirrors with the pairs it finds in the file.
+    const TPairs Pairs = InferPairs(T);
     tTactics Whole = T;
-    MirrorTactics(Whole);
+    MirrorTactics(Whole, Pairs);
     tTactics Corners = T;
-    MirrorState(Corners, 12);
+    MirrorState(Corners, 12, Pairs);
 
     TRun R = RunTac({"mirror", Dir / "a.tac", "-o", Dir / "b.tac"});
     EXPECT_EQ(R.Exit, 0) << Describe(R);

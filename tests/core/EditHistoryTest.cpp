@@ -66,3 +66,54 @@ TEST(EditHistory, TenThousandStepsFitInAFewMegabytes)
     EXPECT_EQ(H.Count(), 10000u);
     EXPECT_LT(H.MemoryBytes(), 2u * 1024 * 1024) << H.MemoryBytes();
 }
+
+// The point of the last save: reached again by undo and redo, lost when the
+// steps it lay among are dropped or the step it lay on is forgotten.
+TEST(EditHistory, TheSavedPointIsReachedAgainUntilItsStepsAreGone)
+{
+    TEditHistory H;
+    EXPECT_TRUE(H.AtSaved()) << "a new history stands where the set was loaded";
+    H.Push(Move(1, 1, P(0, 0), P(1, 1)));
+    EXPECT_FALSE(H.AtSaved());
+    H.Undo();
+    EXPECT_TRUE(H.AtSaved());
+    H.Redo();
+    H.MarkSaved();
+    H.Push(Move(2, 1, P(0, 0), P(2, 2)));
+    H.Undo();
+    EXPECT_TRUE(H.AtSaved());
+    H.Undo();
+    EXPECT_FALSE(H.AtSaved());
+    // A new step where the saved point lies ahead drops it for good.
+    H.Push(Move(3, 1, P(0, 0), P(3, 3)));
+    H.Undo();
+    H.Undo();
+    EXPECT_FALSE(H.AtSaved());
+    H.Redo();
+    EXPECT_FALSE(H.AtSaved());
+    H.Clear();
+    EXPECT_TRUE(H.AtSaved());
+
+    // Saved before the oldest step: lost when that step is forgotten.
+    for (size_t I = 0; I < TEditHistory::MaxSteps; ++I)
+        H.Push(Move(1, 1, P(0, 0), P(1, 1)));
+    while (H.CanUndo())
+        H.Undo();
+    EXPECT_TRUE(H.AtSaved());
+    while (H.CanRedo())
+        H.Redo();
+    H.Push(Move(1, 1, P(0, 0), P(1, 1)));
+    while (H.CanUndo())
+        H.Undo();
+    EXPECT_FALSE(H.AtSaved()) << "the load lay before the forgotten step";
+    while (H.CanRedo())
+        H.Redo();
+    H.Undo();
+    H.MarkSaved();
+    H.Redo();
+    H.Push(Move(1, 1, P(0, 0), P(1, 1)));
+    EXPECT_EQ(H.Count(), TEditHistory::MaxSteps);
+    H.Undo();
+    H.Undo();
+    EXPECT_TRUE(H.AtSaved()) << "one step older, the point is still there";
+}

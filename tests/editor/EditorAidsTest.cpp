@@ -7,8 +7,12 @@
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QPainter>
 #include <QToolTip>
 
@@ -368,7 +372,63 @@ TEST_F(EditorAidsTest, KeysListAndWindowIcon)
     const std::string Text = Answers.Asked[0].Text.toStdString();
     for (const char* K : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "F2", "F3", "F4", "F5", "Arrows", "Space"})
         EXPECT_NE(Text.find(K), std::string::npos) << K;
-    EXPECT_EQ(Answers.Asked[0].Caption.toStdString(), "Information");
+    EXPECT_EQ(Answers.Asked[0].Caption.toStdString(), "Keys");
     const QList<QSize> Sizes = Editor->windowIcon().availableSizes();
     EXPECT_TRUE(Sizes.contains(QSize(48, 48)) && Sizes.contains(QSize(256, 256)));
+}
+
+// Every key the window answers is in the F1 list: the window's and the
+// view's actions, the buttons' accelerators, Enter and Esc. The view's keys
+// act only while it has the focus, so the arrows stay the state list's.
+TEST_F(EditorAidsTest, TheKeysListHoldsEveryKeyTheWindowAnswers)
+{
+    Open(CentreTactics());
+    MessageAnswers Answers;
+    Key(Qt::Key_F1);
+    ASSERT_EQ(Answers.Asked.size(), 1u);
+    const QString Html = Answers.Asked[0].Text;
+
+    // The first cell of each row: keys by their names, "Arrows" for the four.
+    QList<QKeySequence> Listed;
+    const QRegularExpression KeyCell(QStringLiteral("<tr><td[^>]*>([^<]*)</td><td>"));
+    for (auto Match = KeyCell.globalMatch(Html); Match.hasNext();) {
+        QString Keys = Match.next().captured(1);
+        Keys.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        for (const QString& Name : Keys.split(QStringLiteral(", "))) {
+            if (Name.endsWith(QStringLiteral("Arrows"))) {
+                const QString Mods = Name.chopped(6);
+                for (const char* Arrow : {"Left", "Right", "Up", "Down"})
+                    Listed.append(QKeySequence::fromString(Mods + QLatin1String(Arrow), QKeySequence::NativeText));
+            } else {
+                Listed.append(QKeySequence::fromString(Name, QKeySequence::NativeText));
+            }
+        }
+    }
+    ASSERT_GT(Listed.size(), 30);
+
+    QList<QKeySequence> Answered{QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)};
+    for (const QAction* Action : Editor->findChildren<QAction*>())
+        Answered.append(Action->shortcuts());
+    for (const QAbstractButton* Button : Editor->findChildren<QAbstractButton*>())
+        if (const QKeySequence Mnemonic = QKeySequence::mnemonic(Button->text()); !Mnemonic.isEmpty())
+            Answered.append(Mnemonic);
+    EXPECT_TRUE(Editor->findChildren<QShortcut*>().isEmpty()) << "keys are actions";
+    for (const QKeySequence& Keys : Answered)
+        EXPECT_TRUE(Listed.contains(Keys)) << Keys.toString().toStdString();
+    for (const QAction* Action : Editor->pbxRender->actions())
+        EXPECT_EQ(Action->shortcutContext(), Qt::WidgetShortcut) << Action->text().toStdString();
+
+    // The view's keys, from the view: a player chosen and moved.
+    FocusView();
+    Key(Qt::Key_2);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Working(1), Pt(472, 696));
+    // The same keys in the state list are the list's.
+    Editor->lstState->setFocus();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Editor->FStateIndex, 1);
+    EXPECT_EQ(Editor->FZone, 1);
+    EXPECT_EQ(Working(1), Pt(456, 696));
 }

@@ -3,7 +3,8 @@
 set -uo pipefail
 base=${VORN_FS_BASE:-/tmp/vorn-fs}
 [[ -d $base ]] || exit 0
-for m in "$base/bind/mounted.tac" "$base/small" "$base/inodes"; do
+[[ -d $base/append ]] && chattr -a "$base/append" 2>/dev/null
+for m in "$base/bind/mounted.tac" "$base/small" "$base/inodes" "$base/btrfs" "$base/ro"; do
   mountpoint -q "$m" 2>/dev/null && umount "$m" && echo "cleanup-root: unmounted $m"
 done
 rm -rf --one-file-system "$base"

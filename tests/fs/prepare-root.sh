@@ -66,5 +66,44 @@ echo "planted=$base/sticky/planted.tac" >>"$ready"
 echo "victim=$base/victim/own.tac" >>"$ready"
 echo "prepare-root: link of uid $other in $base/sticky to $base/victim/own.tac"
 
+# A small btrfs in a loop file: its overwrites are copy-on-write and need new
+# room, so a nearly full one is where rewriting in place would tear a file.
+mkdir -p "$base/btrfs"
+if ! command -v mkfs.btrfs >/dev/null; then
+  echo "prepare-root: no mkfs.btrfs (btrfs-progs); the btrfs tests skip"
+elif ! grep -qw btrfs /proc/filesystems && ! modprobe btrfs 2>/dev/null; then
+  echo "prepare-root: the kernel offers no btrfs; the btrfs tests skip"
+elif ! truncate -s 128M "$base/btrfs.img" || ! mkfs.btrfs -q -f "$base/btrfs.img" >/dev/null 2>&1; then
+  echo "prepare-root: mkfs.btrfs failed; the btrfs tests skip"
+elif ! mount -o loop "$base/btrfs.img" "$base/btrfs" 2>/dev/null; then
+  echo "prepare-root: no loop device could be had for a btrfs image; the btrfs tests skip"
+else
+  chown "$uid:$gid" "$base/btrfs" && chmod 755 "$base/btrfs"
+  echo "btrfs=$base/btrfs" >>"$ready"
+  echo "prepare-root: 128 MB btrfs at $base/btrfs"
+fi
+
+# A read-only bind mount of a folder holding a file of the test user.
+mkdir -p "$base/ro-source" "$base/ro" && chown "$uid:$gid" "$base/ro-source"
+head -c 6080 /dev/zero >"$base/ro-source/t.tac" && chown "$uid:$gid" "$base/ro-source/t.tac"
+if mount --bind "$base/ro-source" "$base/ro" 2>/dev/null && mount -o remount,bind,ro "$base/ro" 2>/dev/null; then
+  echo "ro=$base/ro" >>"$ready"
+  echo "prepare-root: read-only bind mount at $base/ro"
+else
+  mountpoint -q "$base/ro" && umount "$base/ro"
+  echo "prepare-root: a read-only bind mount was refused; its test skips"
+fi
+
+# An append-only folder of the test user (only root may make one): names can
+# be added there, never removed.
+mkdir -p "$base/append" && chown "$uid:$gid" "$base/append"
+head -c 6080 /dev/zero >"$base/append/t.tac" && chown "$uid:$gid" "$base/append/t.tac"
+if chattr +a "$base/append" 2>/dev/null; then
+  echo "append=$base/append" >>"$ready"
+  echo "prepare-root: append-only folder $base/append"
+else
+  echo "prepare-root: this file system has no append-only folders; their test skips"
+fi
+
 mv "$ready" "$base/ready"
 chmod 644 "$base/ready"

@@ -1,0 +1,201 @@
+// The edit session: one tactics set being edited, the document that every
+// window on it shows. It holds the committed and the working set, the game
+// state, zone and frame on show, the two modified flags, the copy buffer and
+// the undo history, and carries out every editing action with its rules.
+// Views turn their events into the operations below and paint what the
+// session holds; the session tells them what changed through its observers.
+//
+// The committed set FTactics is what Save writes; the working set FWorking
+// is what the views show and edit. Every change of game state or zone commits
+// the working set and loads it afresh, so the two differ at most in the frame
+// on show.
+//
+// Positions are in pitch units. Mapping the pointer onto the pitch is the
+// view's business; the session clamps, stores and records.
+#pragma once
+
+#include "tactics/Common.h"
+#include "tactics/EditHistory.h"
+#include "tactics/GameStates.h"
+#include "tactics/TacticsStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What an operation changed, as a set of bits handed to the observers.
+enum TSessionChange : unsigned {
+    scPositions = 1u << 0, // positions of FWorking (and maybe FTactics) changed
+    scFrame = 1u << 1,     // another game state, zone or frame is on show
+    scFlags = 1u << 2,     // FModified, FFrameModified or FHasCopy changed
+    scSelection = 1u << 3, // another player is chosen (or none)
+    scHistory = 1u << 4,   // what Undo and Redo can do changed
+};
+using TSessionChanges = unsigned;
+using TSessionObserver = std::function<void(TSessionChanges)>;
+
+class TEditSession {
+public:
+    // An empty session: no set, no state chosen (StateIndex() is -1). Open
+    // gives it its set.
+    TEditSession() = default;
+    // Opens the store at once.
+    explicit TEditSession(std::shared_ptr<TTacticsStore> Store);
+    TEditSession(const TEditSession&) = delete;
+    TEditSession& operator=(const TEditSession&) = delete;
+
+    // Reads the set from the store, which the session keeps for Save. A store
+    // that cannot be read raises its error and leaves the session as it was.
+    // No state is chosen yet: ChooseState(0) shows the first frame.
+    void Open(std::shared_ptr<TTacticsStore> Store);
+    bool IsOpen() const { return FStore != nullptr; }
+    // Where the set comes from and is saved to; null before Open.
+    const std::shared_ptr<TTacticsStore>& Store() const { return FStore; }
+    // What a title names: the file, or the entry and its image.
+    std::string DisplayName() const;
+
+    // --- Observers: called after every operation that changed something.
+    // Returns a number for RemoveObserver.
+    int AddObserver(TSessionObserver Observer);
+    void RemoveObserver(int Id);
+
+    // --- What the views read. References, so that a view may keep the
+    // names of its own fields for them.
+    const tTactics& Tactics() const { return FTactics; } // committed: what Save writes
+    const tTactics& Working() const { return FWorking; } // shown and edited
+    const int& StateIndex() const { return FStateIndex; } // 0..17, -1 before the first choice
+    const int& Zone() const { return FZone; }             // 1..ZoneCount()
+    const int& Frame() const { return FFrame; }           // 1..152
+    const int& ZoneCount() const { return FZoneCount; }   // 12, 2 or 1
+    tZoneLayout Layout() const { return GameStates[FStateIndex < 0 ? 0 : FStateIndex].Layout; }
+    // The frame that was on show before the last change of frame; 0 none yet.
+    const int& PreviousFrame() const { return FPreviousFrame; }
+    const bool& Modified() const { return FModified; }           // unsaved edits: Save has work
+    const bool& FrameModified() const { return FFrameModified; } // the frame on show differs from FTactics
+    const bool& HasCopy() const { return FHasCopy; }             // the copy buffer is filled
+    using TCopyBuffer = tPitchPoint[PlayerCount + 1];            // 1..10, by player
+    const TCopyBuffer& CopyBuffer() const { return FCopy; }
+    const TEditHistory& History() const { return FHistory; }
+    // The player chosen for the keys (1..10), 0 none.
+    const int& ChosenPlayer() const { return FChosenPlayer; }
+    // The player being dragged, 0 none.
+    int DragPlayer() const { return FDragPlayer; }
+
+    // The working set itself, for a view or test that plants a position
+    // the editing rules would never store. Such a write bypasses the flags
+    // and the history.
+    tTactics& RawWorking() { return FWorking; }
+
+    // --- Choosing what is on show. Each commits the frame on show first, so
+    // no change is lost, and loads the new one.
+
+    // Another game state; the zone stays when the new state has it, else 1.
+    // Choosing the state on show does nothing.
+    void ChooseState(int StateIndex);
+    // Another zone of the state on show; the zone on show, or one outside
+    // 1..ZoneCount(), does nothing.
+    void ChooseZone(int Zone);
+    // The zone next to the one on show (DColumn, DRow each -1, 0 or 1).
+    void ChooseNeighbourZone(int DColumn, int DRow);
+    // Any frame 1..152, with the state and zone that own it.
+    void ShowFrame(int Frame);
+
+    // Makes the frame of the state and zone the one on show and drops its
+    // uncommitted changes. Leaves FModified alone.
+    void LoadFrame();
+    // Makes the working set the committed set.
+    void CommitFrame();
+
+    // --- Dragging a player of the frame on show: one undo step from Begin
+    // to End, the flags set by the first move.
+
+    // Grabs a player (1..10). A drag still going on ends first.
+    void BeginDrag(int Player);
+    // Moves the grabbed player to P, kept on the pitch (and at the kick-offs
+    // in the lower half). Stored even when it comes out unchanged.
+    void DragTo(tPitchPoint P);
+    // Ends the drag and records it; does nothing when none is going on.
+    void EndDrag();
+
+    // --- Editing the frame on show.
+
+    // Copies the frame's ten positions, uncommitted changes included.
+    void CopyFrame();
+    // Pastes the copy over the frame; sets the flags even when nothing
+    // changes. Does nothing without a copy.
+    void PasteFrame();
+    // Drops the changes of the frame on show since it was loaded, committed
+    // or saved (the view asks the user first). One undo step.
+    void RestoreFrame();
+    // Moves a player by (DX, DY) pitch units, clamped as a drag is.
+    void Nudge(int Player, int DX, int DY);
+    // Chooses the player the keys move (1..10), or none (0).
+    void ChoosePlayer(int Player);
+    // Mirrors the frame on show left to right.
+    void MirrorFrame();
+    // Mirrors the whole game state on show (every zone takes the mirror
+    // image of the zone opposite).
+    void MirrorState();
+    // Copies the frame on show to every zone of its game state.
+    void CopyFrameToState();
+
+    // --- Undo and redo: the step's frame is shown first, as a change of
+    // state or zone shows it. Landing on the point of the last save or load
+    // clears FModified; leaving it sets it. False when there is nothing to do.
+    bool Undo();
+    bool Redo();
+
+    // --- Saving.
+
+    // Commits and writes the set through the store. A failed write raises
+    // and leaves the flags as they were (the frame stays committed).
+    void Save();
+    // Forgets that there are unsaved changes (leaving without saving).
+    void DiscardChanges();
+
+private:
+    // The one place that changes FModified and FFrameModified.
+    void SetFlags(bool FrameModified, bool Modified);
+    // Notes what changed; the observers hear of it when the outermost
+    // operation ends.
+    void Notify(TSessionChanges Changes) { FPending |= Changes; }
+    // Records a change of the frame on show made in FWorking.
+    void ChangedFrame(const tTactics& Before);
+    // Applies a change of several frames to the committed set and loads the
+    // frame on show again.
+    void ChangeSeveralFrames(const tTactics& After);
+    void ApplyHistoryStep(const TEditStep& Step, bool Forward);
+    // Commits, then shows the state and zone given.
+    void Show(int StateIndex, int Zone);
+
+    std::shared_ptr<TTacticsStore> FStore;
+    tTactics FTactics{};
+    tTactics FWorking{};
+    int FStateIndex = -1;
+    int FZone = 0;
+    int FFrame = 0;
+    int FZoneCount = 0;
+    int FPreviousFrame = 0;
+    bool FModified = false;
+    bool FFrameModified = false;
+    bool FHasCopy = false;
+    tPitchPoint FCopy[PlayerCount + 1] = {}; // 1..10, by player
+    TEditHistory FHistory;
+    int FChosenPlayer = 0;
+    // The drag going on: its player (0 none), frame and start.
+    int FDragPlayer = 0;
+    int FDragFrame = 0;
+    tPitchPoint FDragBefore{};
+    // Changes of the operation running now, handed out when it ends.
+    TSessionChanges FPending = 0;
+    int FDepth = 0; // operations running, nested; the outermost notifies
+    friend class TSessionOperation;
+
+    struct TObserverEntry {
+        int Id;
+        TSessionObserver Observer;
+    };
+    std::vector<TObserverEntry> FObservers;
+    int FNextObserverId = 1;
+};
