@@ -2,6 +2,7 @@
 // runs, without the questions.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Names.h"
 #include "Streams.h"
 
@@ -39,10 +40,14 @@ auto NamingEntry(const std::string& Selected, F&& Operation) -> decltype(Operati
 // The tactics entry typed on the command line, selected by the core's rule,
 // as the dialog's list offers it: upper-cased, and only a tactics entry, so
 // that no other file of the game is reached by a name that happens to match.
-std::string SelectedEntry(const std::string& Typed)
+// A name typed without the padding of the game's short names ("ATT.TAC" for
+// "ATT  .TAC") stands for the padded one when the image has no entry of its
+// own name.
+std::string SelectedEntry(const std::string& Typed, const std::string& RealImage)
 {
     const std::string Name = TypedEntryName(Typed);
-    return NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    const std::string Selected = NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    return StoredEntryName(RealImage, Selected);
 }
 
 // Runs an operation of the core on the image: its input/output errors name
@@ -80,24 +85,10 @@ std::string JsonText(const TJson& Value)
     return R + "\n";
 }
 
-// What stops an entry, as the text and the JSON of check say it: the core's
-// problems, the ones its refusals see, and nothing else.
+// What stops an entry, as the text and the JSON of check say it.
 std::vector<std::string> Problems(const TTacticsEntryCheck& C)
 {
-    static const struct {
-        TEntryProblem Problem;
-        const char* Text;
-    } Texts[] = {
-        {epSize, "size is not 6080"},
-        {epOutside, "data reach past the end of the image"},
-        {epOverDirectory, "data lie over the directory"},
-        {epShortName, "name shorter than nine characters"},
-    };
-    std::vector<std::string> P;
-    for (const auto& T : Texts)
-        if (C.Problems & T.Problem)
-            P.push_back(T.Text);
-    return P;
+    return TacticsEntryProblems(C);
 }
 
 // Every operation by name reaches the first entry of a name: a later one can
@@ -118,14 +109,7 @@ std::string CheckLine(const TTacticsEntryCheck& C)
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
                     " the image, name of " + std::to_string(C.Name.size()) + " characters, " +
                     std::to_string(C.References) + (C.References == 1 ? " reference" : " references");
-    if (C.HiddenBy != 0)
-        return S + ": cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
-    if (Replaceable(C))
-        return S + (C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)");
-    std::string Listed;
-    for (const std::string& P : Problems(C))
-        Listed += (Listed.empty() ? "" : ", ") + P;
-    return S + ": cannot be " + (Extractable(C) ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+    return S + ": " + TacticsEntryVerdict(C);
 }
 
 TJson CheckJson(const TTacticsEntryCheck& C)
@@ -182,8 +166,8 @@ int CmdExtract(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     const std::string& Target = Cmd.Arg(2);
     CheckOutputTarget(Target, TOutputKind::Binary);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
     const std::string Real = InputPath(Image);
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Real);
     const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
     if (!IsStandardOutput(Target))
@@ -199,7 +183,7 @@ int CmdInsert(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
     CheckShortNameLength(Cmd.Arg(3));
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     // The dialog's order: the file is read and checked first, then the name.
     const TInsertion Insertion = PrepareTypedInsertion(LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false), Cmd.Arg(3));
     OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, Insertion.FileOrder, Insertion.ShortName); });
@@ -211,7 +195,7 @@ int CmdPut(const TArgs& Args)
     const TCommandLine Cmd(Args, {}, 3, 3);
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     const tTactics FileOrder = LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false);
     OnImage(Image, Selected, [&] { PutTactics(Image, Selected, FileOrder); });
     return 0;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Streams.h"
 
 #include "platform/Errors.h"
@@ -86,14 +87,21 @@ const TCommand Commands[] = {
      "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
      "(-o or --output; replaced if it exists), or to standard output.\n"
      "The JSON holds \"format\": \"vorn-tactics\", \"version\": 1 and \"frames\": 152\n"
-     "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n",
+     "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n\n"
+     "Positions are in pitch units, as the editor shows the pitch: x from 0 at the\n"
+     "left touchline to 912 at the right one, y from 0 at the opponents' goal line\n"
+     "(the goal the team attacks, at the top) to 1392 at the team's own goal line;\n"
+     "the halfway line is y 696. A file may hold positions off the pitch: import\n"
+     "writes them and warns.\n",
      1, false, CmdExport},
     {"import", "import [-f] IN.json FILE", "write a tactics file from JSON",
      "Reads JSON as written by export (\"-\" reads standard input) and writes the\n"
      "tactics file FILE (- for standard output). Every frame and every shirt must\n"
      "appear exactly once, no object may give a key twice, and every position must\n"
      "fit a signed 16-bit integer; otherwise nothing is written and the message says\n"
-     "which frame and shirt is wrong.\n\n"
+     "which frame and shirt is wrong. A position off the pitch (x outside 0 to 912,\n"
+     "y outside 0 to 1392; see 'help export') is written as given, with a warning\n"
+     "naming its frame, shirt and value on standard error.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
      1, false, CmdImport},
     {"diff", "diff [--quiet] A B", "show where two tactics files differ",
@@ -283,7 +291,7 @@ int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
         PrintError(MessageWithSystemWords(E));
         return C.TroubleStatus;
     } catch (const std::exception& E) {
-        PrintError(E.what());
+        PrintError(HintedMessage(C, Args, E.what()));
         return C.TroubleStatus;
     }
 }

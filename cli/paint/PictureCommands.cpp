@@ -2,6 +2,7 @@
 // that they show exactly what the editor's view shows.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Hints.h"
 #include "cli/Streams.h"
 
 #include "platform/Errors.h"
@@ -141,6 +142,8 @@ int CmdRender(const TArgs& Args)
         PaintFrame(Painter, T, State, Zone);
     }
     WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
+    PrintWarnings(OutsidePictureWarnings(T, FrameOf(State, Zone), PitchRectOf(ViewWidth, ViewHeight), ViewWidth,
+                                         ViewHeight));
     return 0;
 }
 
@@ -224,5 +227,11 @@ int CmdSheet(const TArgs& Args)
         }
     }
     WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
+    std::vector<std::string> Outside;
+    for (const TSheetCell& C : Cells)
+        for (const std::string& Line : OutsidePictureWarnings(T, FrameOf(C.State, C.Zone),
+                                                              PitchRectOf(ViewWidth, ViewHeight), ViewWidth, ViewHeight))
+            Outside.push_back(Line);
+    PrintWarnings(Outside);
     return 0;
 }

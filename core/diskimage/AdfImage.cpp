@@ -667,3 +667,36 @@ void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder,
         std::memset(Image + K + NewReference.size(), 0, OldReference.size() - NewReference.size());
     }
 }
+
+std::vector<std::string> TacticsEntryProblems(const TTacticsEntryCheck& C)
+{
+    // The problems the refusals see, and nothing else.
+    static const struct {
+        TEntryProblem Problem;
+        const char* Text;
+    } Texts[] = {
+        {epSize, "size is not 6080"},
+        {epOutside, "data reach past the end of the image"},
+        {epOverDirectory, "data lie over the directory"},
+        {epShortName, "name shorter than nine characters"},
+    };
+    std::vector<std::string> P;
+    for (const auto& T : Texts)
+        if (C.Problems & T.Problem)
+            P.push_back(T.Text);
+    return P;
+}
+
+std::string TacticsEntryVerdict(const TTacticsEntryCheck& C)
+{
+    // Every operation by name reaches the first entry of a name: a later one
+    // can be neither extracted nor replaced, whatever its data.
+    if (C.HiddenBy != 0)
+        return "cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
+    if (C.Replaceable)
+        return C.NineCharacters ? "ok" : "ok (references are padded with zero bytes when replaced)";
+    std::string Listed;
+    for (const std::string& P : TacticsEntryProblems(C))
+        Listed += (Listed.empty() ? "" : ", ") + P;
+    return std::string("cannot be ") + (C.Extractable ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+}
