@@ -8,9 +8,11 @@
 
 #include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 #include "tactics/Common.h"
+#include "tactics/TacticsCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -201,13 +203,38 @@ int CmdPut(const TArgs& Args)
     return 0;
 }
 
+namespace {
+
+// A file named as an image keeps the image's own messages when it is none.
+bool NamedAsImage(const std::string& Path)
+{
+    const std::string Name = AsciiLowerCase(ExtractFileName(Path));
+    return Name.size() > 4 && Name.compare(Name.size() - 4, 4, ".adf") == 0;
+}
+
+} // namespace
+
 int CmdCheck(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {{"json", 0, false}}, 1, 1);
+    const TCommandLine Cmd(Args, {{"json", 0, false}, {"max-jump", 0, true}}, 1, 1);
     const std::string& Image = Cmd.Arg(0);
     const std::string Real = InputPath(Image);
+    // Told apart by size: a tactics file has exactly its 6,080 bytes, which
+    // no image has.
+    if (OnFile(InputName(Image), [&] { return FileSizeOf(Real); }) == TacticsFileSize)
+        return CheckTacticsFile(Image, Real, Cmd.Has("json"), Cmd.IntValue("max-jump", 0, 100000, DefaultMaxJump));
+    if (Cmd.Has("max-jump"))
+        throw EUsage("--max-jump applies to tactics files only");
     // One reading of the image; the core says which entry hides which.
-    const TAdfImageData Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
+    TAdfImageData Data;
+    try {
+        Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
+    } catch (const EFOpenError&) {
+        if (NamedAsImage(Image))
+            throw;
+        throw EFOpenError(InputName(Image) + " is neither a tactics file of 6,080 bytes nor a disk image of "
+                                             "VORN! disk 1");
+    }
     const std::vector<TAdfEntry> Entries = OnImage(Image, "", [&] { return ListAdfEntries(Data); });
     const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Data); });
     const size_t Bad = static_cast<size_t>(

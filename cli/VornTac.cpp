@@ -1,6 +1,6 @@
 // vorn-tac: everything the windows do with tactics files and disk images,
 // from the command line, plus pictures, a text form and checks. It loads no
-// Qt: the two commands that paint run in a helper, vorn-tac-paint, which is
+// Qt: the commands that paint run in a helper, vorn-tac-paint, which is
 // found next to the tool (in the build) or in its libexec folder (installed).
 #include "CommandLine.h"
 #include "Commands.h"
@@ -96,6 +96,11 @@ int CmdRender(const TArgs&)
 }
 
 int CmdSheet(const TArgs&)
+{
+    return RunPainter();
+}
+
+int CmdAnimate(const TArgs&)
 {
     return RunPainter();
 }

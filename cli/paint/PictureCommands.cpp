@@ -4,9 +4,9 @@
 #include "cli/Commands.h"
 #include "cli/Hints.h"
 #include "cli/Streams.h"
+#include "cli/paint/PictureApp.h"
 
 #include "platform/Errors.h"
-#include "render/Font.h"
 #include "platform/Paths.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"
@@ -23,39 +23,9 @@
 
 namespace {
 
-// Qt's own notices (a missing runtime folder, font fallbacks) mean nothing to
-// the user of a command-line tool; only its serious errors are passed on.
-void QtMessage(QtMsgType Type, const QMessageLogContext&, const QString& Message)
-{
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::fprintf(stderr, "vorn-tac: %s\n", Message.toLocal8Bit().constData());
-}
-
 constexpr int ViewWidth = PitchViewWidth;
 constexpr int ViewHeight = PitchViewHeight;
 constexpr int MaxScale = 16;
-
-// Qt Gui for the picture commands only: the offscreen platform, so no
-// display is needed, and the windows' font for the shirt numbers. The tool
-// never shows a window, so the platform is always the offscreen one, whatever
-// the environment asks for.
-class TPictureApp {
-public:
-    TPictureApp()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QtMessage);
-        FApp = std::make_unique<QGuiApplication>(FArgc, FArgv);
-        QGuiApplication::setFont(ProgramFont());
-    }
-
-private:
-    // Qt must not read our own arguments as its options.
-    int FArgc = 1;
-    char FName[9] = "vorn-tac";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QGuiApplication> FApp;
-};
 
 // The picture's format: from the output's extension (what Qt can write
 // here), PNG for standard output.

@@ -189,6 +189,12 @@ void TBinaryFile::Close()
         Fail(errno, FPath);
 }
 
+int64_t FileSizeOf(const std::string& Path)
+{
+    TBinaryFile File(Path, TBinaryFile::TMode::ReadOnly);
+    return File.Size();
+}
+
 std::string ReadWholeFile(const std::string& Path, size_t MaxSize)
 {
     std::string Data;

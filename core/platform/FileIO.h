@@ -53,6 +53,9 @@ private:
     std::string FPath;
 };
 
+// The size of an existing file; failures raise EInOutError.
+int64_t FileSizeOf(const std::string& Path);
+
 // The one write routine: Path gets exactly the given bytes, or on any refusal
 // or failure stays byte for byte what it was; an existing file stays the same
 // file (inode, links, owner, group, mode, extended attributes and access list,
