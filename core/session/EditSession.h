@@ -32,6 +32,7 @@ enum TSessionChange : unsigned {
     scFlags = 1u << 2,     // FModified, FFrameModified or FHasCopy changed
     scSelection = 1u << 3, // another player is chosen (or none)
     scHistory = 1u << 4,   // what Undo and Redo can do changed
+    scStore = 1u << 5,     // the set is saved somewhere else now: another name
 };
 using TSessionChanges = unsigned;
 using TSessionObserver = std::function<void(TSessionChanges)>;
@@ -156,6 +157,10 @@ public:
     // Who is asked when Save finds the file changed since it was loaded or
     // last saved (the GUI asks the user). Without one such a save is refused.
     void SetReplaceQuestion(TReplaceQuestion Ask) { FReplaceQuestion = std::move(Ask); }
+    // Commits and writes the set through another store, which the session
+    // saves to from then on. A failed write raises and changes nothing: the
+    // session keeps its store and its flags.
+    void SaveAs(std::shared_ptr<TTacticsStore> Store);
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
 

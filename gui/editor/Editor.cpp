@@ -1,5 +1,7 @@
 #include "Editor.h"
 
+#include "workbench/Workbench.h"
+
 #include "platform/Errors.h"
 #include "widgets/ListBox.h"
 #include "platform/Paths.h"
@@ -252,6 +254,9 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
         RenderView();
     if (Changes & scFlags)
         UpdateButtons();
+    // Saved under another name from the workbench: the title names it.
+    if (Changes & scStore)
+        setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));
 }
 
 void tfrmEditor::UpdateButtons()
@@ -618,6 +623,8 @@ void tfrmEditor::CreateActions()
         [this] { CopyToStateClick(); });
     Add(this, "Ghost on or off: the frame shown before, faintly under this one", {QKeySequence(Qt::Key_F5)},
         [this] { ToggleGhost(); });
+    Add(this, "The workbench: a large window on the same tactics", {QKeySequence(Qt::Key_F6)},
+        [this] { OpenWorkbench(); });
 
     // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
     for (int Player = 1; Player <= PlayerCount; ++Player) {
@@ -709,6 +716,17 @@ void tfrmEditor::CopyToStateClick()
 {
     EndPointer();
     FSession->CopyFrameToState();
+}
+
+void tfrmEditor::OpenWorkbench()
+{
+    EndPointer();
+    if (!FWorkbench) {
+        FWorkbench = new TWorkbench(this, FSession);
+        FWorkbench->show();
+    }
+    FWorkbench->raise();
+    FWorkbench->activateWindow();
 }
 
 void tfrmEditor::ToggleGhost()

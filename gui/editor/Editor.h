@@ -20,12 +20,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPicture>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
 class QFrame;
+class TWorkbench;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -153,6 +155,10 @@ public:
     void CopyToStateClick();
     // F5: the ghost of the frame shown before the last change of frame.
     void ToggleGhost();
+    // F6: the workbench on this editor's session, opened beside it (or
+    // brought to the front); it closes with the editor.
+    void OpenWorkbench();
+    QPointer<TWorkbench> FWorkbench;
     // F1: every key of the editor, in a box titled "Keys".
     void ShowKeys();
     // The list: a two-column table (keys, what they do) built from the
