@@ -161,7 +161,7 @@ void TWorkbench::CreateActions()
     actGhost = Make(tr("&Ghost"), {QKeySequence(Qt::Key_F5)}, nullptr);
     actGhost->setCheckable(true);
     connect(actGhost, &QAction::toggled, this, [this] { Guarded([&] { ShowGhost(); }); });
-    actOverview = Make(tr("&Zone Overview"), {QKeySequence(Qt::Key_F7)}, nullptr);
+    actOverview = Make(tr("&Zone Overview"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, nullptr);
     actCompare = Make(tr("Compare &With..."), {QKeySequence(Qt::CTRL | Qt::Key_K)}, &TWorkbench::CompareClick);
     actCompare->setCheckable(true);
 
