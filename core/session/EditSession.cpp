@@ -401,6 +401,23 @@ void TEditSession::Save()
     if (!FStore)
         throw Exception("No tactics are open");
     TSessionOperation Operation(*this);
+    WriteCommitted([this] { FStore->SaveAsking(FTactics, FReplaceQuestion); });
+    Notify(scHistory);
+}
+
+void TEditSession::SaveAs(std::shared_ptr<TTacticsStore> Store)
+{
+    if (!Store)
+        throw Exception("No tactics are open");
+    TSessionOperation Operation(*this);
+    // A failed write leaves the store as it was, as it leaves the flags.
+    WriteCommitted([&] { Store->Save(FTactics); });
+    FStore = std::move(Store);
+    Notify(scHistory | scStore);
+}
+
+void TEditSession::WriteCommitted(const std::function<void()>& Write)
+{
     // A drag going on is split here, so that the save point lies between
     // two steps and undoing back to it gives the saved set again.
     if (FDragPlayer != 0)
@@ -410,36 +427,13 @@ void TEditSession::Save()
     const bool FrameModified = FFrameModified;
     CommitFrame();
     try {
-        FStore->SaveAsking(FTactics, FReplaceQuestion);
+        Write();
     } catch (...) {
         SetFlags(FrameModified, FModified);
         throw;
     }
     SetFlags(false, false);
     FHistory.MarkSaved();
-    Notify(scHistory);
-}
-
-void TEditSession::SaveAs(std::shared_ptr<TTacticsStore> Store)
-{
-    if (!Store)
-        throw Exception("No tactics are open");
-    TSessionOperation Operation(*this);
-    if (FDragPlayer != 0)
-        BeginDrag(FDragPlayer);
-    // As Save: a failed write leaves the flags, and the store, as they were.
-    const bool FrameModified = FFrameModified;
-    CommitFrame();
-    try {
-        Store->Save(FTactics);
-    } catch (...) {
-        SetFlags(FrameModified, FModified);
-        throw;
-    }
-    FStore = std::move(Store);
-    SetFlags(false, false);
-    FHistory.MarkSaved();
-    Notify(scHistory | scStore);
 }
 
 void TEditSession::DiscardChanges()

@@ -167,6 +167,9 @@ public:
 private:
     // The one place that changes FModified and FFrameModified.
     void SetFlags(bool FrameModified, bool Modified);
+    // Commits the frame on show and runs Write, the flags cleared and the
+    // history marked saved when it returns, left as they were when it throws.
+    void WriteCommitted(const std::function<void()>& Write);
     // Notes what changed; the observers hear of it when the outermost
     // operation ends.
     void Notify(TSessionChanges Changes) { FPending |= Changes; }
