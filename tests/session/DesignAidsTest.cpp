@@ -505,3 +505,47 @@ TEST_F(DesignAidsTest, TheGridSnapsDrags)
     Drag(2, Pt(101, 203));
     EXPECT_EQ(Session.Working().At(2, 1), Pt(101, 203));
 }
+
+// Views hear once per operation what it changed: the aids' own bits, and the
+// positions, flags and history of their edits.
+TEST_F(DesignAidsTest, ObserversHearOfEveryAid)
+{
+    Open(Distinct());
+    std::vector<TSessionChanges> Calls;
+    Session.AddObserver([&](TSessionChanges C) { Calls.push_back(C); });
+    struct Row {
+        const char* Name;
+        void (*Operation)(TEditSession&);
+        TSessionChanges Changes; // 0: nobody is told
+    };
+    const Row Rows[] = {
+        {"pairs", [](TEditSession& S) { S.SetPairs(ParsePairs("2:3")); }, scPairs},
+        {"the same pairs", [](TEditSession& S) { S.SetPairs(ParsePairs("2:3")); }, 0},
+        {"symmetric on", [](TEditSession& S) { S.SetSymmetric(true); }, scModes},
+        {"grid", [](TEditSession& S) { S.SetGrid(16); }, scModes},
+        {"grid again", [](TEditSession& S) { S.SetGrid(16); }, 0},
+        {"anchor", [](TEditSession& S) { S.ToggleAnchor(); }, scAnchors},
+        {"selection", [](TEditSession& S) { S.SetSelection({3, 1}); }, scSelection},
+        {"arrows, images in zone 9", [](TEditSession& S) { S.MoveSelection(1, 1); },
+         scPositions | scFlags | scHistory},
+        {"fill", [](TEditSession& S) { S.FillState(); }, scPositions | scHistory},
+        {"fill again", [](TEditSession& S) { S.FillState(); }, 0},
+        {"live fill on", [](TEditSession& S) { S.SetLiveFill(true); }, scModes},
+        {"symmetric off", [](TEditSession& S) { S.SetSymmetric(false); }, scModes},
+        {"exact placement, filled live", [](TEditSession& S) { S.SetPosition(5, Pt(1, 1)); },
+         scPositions | scHistory},
+        {"swap, filled live", [](TEditSession& S) { S.SwapPositions(1, 2); }, scPositions | scHistory},
+        {"copy state", [](TEditSession& S) { S.CopyStateTo({1}); }, scPositions | scHistory},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        Calls.clear();
+        R.Operation(Session);
+        if (R.Changes == 0) {
+            EXPECT_TRUE(Calls.empty());
+        } else {
+            ASSERT_EQ(Calls.size(), 1u);
+            EXPECT_EQ(Calls[0], R.Changes);
+        }
+    }
+}
