@@ -88,9 +88,7 @@ void BM_EditorUndoRedo(benchmark::State& State)
 {
     auto Editor = ShownEditor();
     for (int Zone : {1, 2}) {
-        Editor->FZone = Zone;
-        Editor->CommitFrame();
-        Editor->LoadFrame();
+        Editor->Session().ChooseZone(Zone);
         const QPoint At = GrabPlayer(*Editor);
         Editor->pbxRenderMouseMove(ssLeft, At.x() + 5, At.y() - 20);
         Editor->pbxRenderMouseUp(Qt::LeftButton, ssLeft, At.x() + 5, At.y() - 20);

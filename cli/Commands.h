@@ -19,6 +19,7 @@ int CmdInsert(const TArgs& Args);
 int CmdPut(const TArgs& Args);
 int CmdRender(const TArgs& Args);
 int CmdSheet(const TArgs& Args);
+int CmdAnimate(const TArgs& Args);
 int CmdExport(const TArgs& Args);
 int CmdImport(const TArgs& Args);
 int CmdDiff(const TArgs& Args);
@@ -28,6 +29,10 @@ int CmdMirror(const TArgs& Args);
 int CmdPairs(const TArgs& Args);
 int CmdFill(const TArgs& Args);
 int CmdCopyState(const TArgs& Args);
+
+// check on a tactics file (Path as the user named it, Real as InputPath gave
+// it): the findings printed, exit status 0 with notes only, 1 with a warning.
+int CheckTacticsFile(const std::string& Path, const std::string& Real, bool Json, int MaxJump);
 
 // Loads a tactics file (native order, or file order without Swap), "-" for
 // standard input; an input/output error names the file.

@@ -2,6 +2,7 @@
 // runs, without the questions.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Names.h"
 #include "Streams.h"
 
@@ -11,6 +12,7 @@
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 #include "tactics/Common.h"
+#include "tactics/TacticsCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,10 +42,14 @@ auto NamingEntry(const std::string& Selected, F&& Operation) -> decltype(Operati
 // The tactics entry typed on the command line, selected by the core's rule,
 // as the dialog's list offers it: upper-cased, and only a tactics entry, so
 // that no other file of the game is reached by a name that happens to match.
-std::string SelectedEntry(const std::string& Typed)
+// A name typed without the padding of the game's short names ("ATT.TAC" for
+// "ATT  .TAC") stands for the padded one when the image has no entry of its
+// own name.
+std::string SelectedEntry(const std::string& Typed, const std::string& RealImage)
 {
     const std::string Name = TypedEntryName(Typed);
-    return NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    const std::string Selected = NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+    return StoredEntryName(RealImage, Selected);
 }
 
 // Runs an operation of the core on the image: its input/output errors name
@@ -84,17 +90,7 @@ std::string JsonText(const TJson& Value)
 // What stops an entry, as the text and the JSON of check say it.
 std::vector<std::string> Problems(const TTacticsEntryCheck& C)
 {
-    std::vector<std::string> P;
-    if (!C.SizeIsTactics)
-        P.push_back("size is not 6080");
-    if (!C.DataInside)
-        P.push_back("data reach past the end of the image");
-    if (C.DataOverDirectory)
-        P.push_back("data lie over the directory");
-    if (!C.NineCharacters)
-        P.push_back(C.Name.size() < ReplaceableNameLength ? "name shorter than nine characters"
-                                                          : "name longer than nine characters");
-    return P;
+    return TacticsEntryProblems(C);
 }
 
 // Every operation by name reaches the first entry of a name: a later one can
@@ -115,14 +111,7 @@ std::string CheckLine(const TTacticsEntryCheck& C)
                     std::to_string(C.Size) + ", data " + (C.DataInside ? "inside" : "outside") +
                     " the image, name of " + std::to_string(C.Name.size()) + " characters, " +
                     std::to_string(C.References) + (C.References == 1 ? " reference" : " references");
-    if (C.HiddenBy != 0)
-        return S + ": cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
-    if (Replaceable(C))
-        return S + (C.NineCharacters ? ": ok" : ": ok (references are padded with zero bytes when replaced)");
-    std::string Listed;
-    for (const std::string& P : Problems(C))
-        Listed += (Listed.empty() ? "" : ", ") + P;
-    return S + ": cannot be " + (Extractable(C) ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+    return S + ": " + TacticsEntryVerdict(C);
 }
 
 TJson CheckJson(const TTacticsEntryCheck& C)
@@ -179,8 +168,8 @@ int CmdExtract(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     const std::string& Target = Cmd.Arg(2);
     CheckOutputTarget(Target, TOutputKind::Binary);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
     const std::string Real = InputPath(Image);
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Real);
     const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
     // Replacing the image by its own entry would destroy the disk.
@@ -197,7 +186,7 @@ int CmdInsert(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
     CheckShortNameLength(Cmd.Arg(3));
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     // The dialog's order: the file is read and checked first, then the name.
     const TInsertion Insertion = PrepareTypedInsertion(LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false), Cmd.Arg(3));
     OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, Insertion.FileOrder, Insertion.ShortName); });
@@ -209,19 +198,44 @@ int CmdPut(const TArgs& Args)
     const TCommandLine Cmd(Args, {}, 3, 3);
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1));
+    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
     const tTactics FileOrder = LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false);
     OnImage(Image, Selected, [&] { PutTactics(Image, Selected, FileOrder); });
     return 0;
 }
 
+namespace {
+
+// A file named as an image keeps the image's own messages when it is none.
+bool NamedAsImage(const std::string& Path)
+{
+    const std::string Name = AsciiLowerCase(ExtractFileName(Path));
+    return Name.size() > 4 && Name.compare(Name.size() - 4, 4, ".adf") == 0;
+}
+
+} // namespace
+
 int CmdCheck(const TArgs& Args)
 {
-    const TCommandLine Cmd(Args, {{"json", 0, false}}, 1, 1);
+    const TCommandLine Cmd(Args, {{"json", 0, false}, {"max-jump", 0, true}}, 1, 1);
     const std::string& Image = Cmd.Arg(0);
     const std::string Real = InputPath(Image);
+    // Told apart by size: a tactics file has exactly its 6,080 bytes, which
+    // no image has.
+    if (OnFile(InputName(Image), [&] { return FileSizeOf(Real); }) == TacticsFileSize)
+        return CheckTacticsFile(Image, Real, Cmd.Has("json"), Cmd.IntValue("max-jump", 0, 100000, DefaultMaxJump));
+    if (Cmd.Has("max-jump"))
+        throw EUsage("--max-jump applies to tactics files only");
     // One reading of the image; the core says which entry hides which.
-    const TAdfImageData Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
+    TAdfImageData Data;
+    try {
+        Data = OnImage(Image, "", [&] { return ReadAdfImage(Real, false); });
+    } catch (const EFOpenError&) {
+        if (NamedAsImage(Image))
+            throw;
+        throw EFOpenError(InputName(Image) + " is neither a tactics file of 6,080 bytes nor a disk image of "
+                                             "VORN! disk 1");
+    }
     const std::vector<TAdfEntry> Entries = OnImage(Image, "", [&] { return ListAdfEntries(Data); });
     const std::vector<TTacticsEntryCheck> Checks = OnImage(Image, "", [&] { return CheckTacticsEntries(Data); });
     const size_t Bad = static_cast<size_t>(

@@ -1,6 +1,7 @@
 // The commands that work on tactics files alone, and the game states.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Streams.h"
 
 #include "platform/Errors.h"
@@ -54,17 +55,20 @@ void UpdateTacticsFile(const std::string& Path, const std::function<void(tTactic
 void ChangeTacticsFile(const TCommandLine& Cmd, const std::string& Source,
                        const std::function<void(tTactics&)>& Change)
 {
-    const std::string Target = Cmd.Value("output", Source);
+    // -o naming FILE itself, by whatever name, is the same as no -o.
+    const std::string Out = Cmd.Value("output", Source);
+    const bool Output = Cmd.Has("output") && !(Source != "-" && !IsStandardOutput(Out) && SameFile(Source, Out));
+    const std::string Target = Output ? Out : Source;
     CheckOutputTarget(Target, TOutputKind::Binary);
-    if (!Cmd.Has("output") && Source != "-" && !IsStandardOutput(Source)) {
+    if (!Output && Source != "-" && !IsStandardOutput(Source)) {
         UpdateTacticsFile(Source, Change);
         return;
     }
     tTactics T = LoadTacticsArg(Source);
     Change(T);
-    if (Cmd.Has("output"))
+    if (Output)
         CheckNewFile(Target, Cmd.Has("force"));
-    WriteTacticsFile(Target, T, !Cmd.Has("output") || Cmd.Has("force"));
+    WriteTacticsFile(Target, T, !Output || Cmd.Has("force"));
 }
 
 tTactics LoadTacticsArg(const std::string& Path, bool Swap)
@@ -150,6 +154,9 @@ int CmdImport(const TArgs& Args)
     // The input is checked first, as the dialog reads its file first.
     CheckNewFile(Target, Cmd.Has("force"));
     WriteTacticsFile(Target, T, Cmd.Has("force"));
+    // Files may hold such positions, so they are written; the user may not
+    // have meant them.
+    PrintWarnings(OffPitchWarnings(T));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "Tool.h"
 
 #include "CommandLine.h"
+#include "Hints.h"
 #include "Streams.h"
 
 #include "platform/Errors.h"
@@ -81,18 +82,52 @@ const TCommand Commands[] = {
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
      1, true},
+    {"animate", "animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
+                "[--hold SECONDS] [--no-ball]",
+     "paint a ball played through zones and the team following it, as a GIF",
+     "Plays the tactics file FILE: a ball runs from zone centre to zone centre of a\n"
+     "game state, and whenever the zone under the ball changes, the team glides from\n"
+     "where it stands to that zone's frame (all players taking the same time, eased\n"
+     "in and out). The ball waits on each centre until the team has arrived, and\n"
+     "each zone is held. The animation is written to OUT.gif as a looping GIF; its\n"
+     "first picture is what render paints for the first zone, with the ball on it.\n"
+     "The same arguments always give the same bytes.\n\n"
+     "  -o, --output OUT.gif  the GIF to write; - for standard output (never a\n"
+     "                        terminal)\n"
+     "  -f, --force           replace an existing OUT.gif (refused otherwise)\n"
+     "  --state S             the game state: 0 to 17 or its name; default 0\n"
+     "  --path Z,Z,...        the zones of that state the ball runs through, in\n"
+     "                        order; default every zone from 1 up\n"
+     "  --scale K             a whole zoom factor 1 to 16; default 1\n"
+     "  --fps N               pictures a second: 10, 20, 25 or 50; default 25\n"
+     "  --speed U             pitch units a second of the players and the ball,\n"
+     "                        10 to 10000; default 400\n"
+     "  --hold SECONDS        how long each zone is held, 0 to 60, rounded up to\n"
+     "                        whole pictures; default 0.5\n"
+     "  --no-ball             leave the ball out: the first picture is then the\n"
+     "                        same as render's, pixel for pixel\n\n"
+     "A run of over a second shows its progress on standard error when that is a\n"
+     "terminal.\n",
+     1, true},
     {"export", "export FILE [-o OUT.json]", "write a tactics file as JSON",
      "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
      "(-o or --output; replaced if it exists), or to standard output.\n"
      "The JSON holds \"format\": \"vorn-tactics\", \"version\": 1 and \"frames\": 152\n"
-     "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n",
+     "objects {\"frame\", \"state\", \"zone\", \"players\": [{\"shirt\", \"x\", \"y\"}, ...]}.\n\n"
+     "Positions are in pitch units, as the editor shows the pitch: x from 0 at the\n"
+     "left touchline to 912 at the right one, y from 0 at the opponents' goal line\n"
+     "(the goal the team attacks, at the top) to 1392 at the team's own goal line;\n"
+     "the halfway line is y 696. A file may hold positions off the pitch: import\n"
+     "writes them and warns.\n",
      1, false},
     {"import", "import [-f] IN.json FILE", "write a tactics file from JSON",
      "Reads JSON as written by export (\"-\" reads standard input) and writes the\n"
      "tactics file FILE (- for standard output). Every frame and every shirt must\n"
      "appear exactly once, no object may give a key twice, and every position must\n"
      "fit a signed 16-bit integer; otherwise nothing is written and the message says\n"
-     "which frame and shirt is wrong.\n\n"
+     "which frame and shirt is wrong. A position off the pitch (x outside 0 to 912,\n"
+     "y outside 0 to 1392; see 'help export') is written as given, with a warning\n"
+     "naming its frame, shirt and value on standard error.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
      1, false},
     {"diff", "diff [--quiet] A B", "show where two tactics files differ",
@@ -102,15 +137,29 @@ const TCommand Commands[] = {
      "  -q, --quiet   print nothing; only the exit status tells\n\n"
      "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n",
      2, false},
-    {"check", "check [--json] IMAGE", "check a disk image without changing it",
-     "Checks the disk image IMAGE (- for standard input): its size and header, the\n"
-     "directory, and for each tactics entry its size, whether its data lie inside\n"
-     "the image, whether its name has nine characters (as every name the insertion\n"
-     "writes), and how many references in the image name it. An entry named like an\n"
-     "earlier one cannot be reached: every operation by name takes the first.\n\n"
-     "  --json   print the same as one JSON object\n\n"
-     "Exit status: 0 when every tactics entry can be extracted and replaced, 1\n"
-     "otherwise, 2 when the image cannot be read as a VORN! disk 1 at all.\n",
+    {"check", "check [--json] [--max-jump U] FILE", "check a disk image or a tactics file",
+     "Checks FILE (- for standard input) without changing it: a disk image or a\n"
+     "tactics file, told apart by size (a tactics file has 6,080 bytes).\n\n"
+     "A disk image: its size and header, the directory, and for each tactics entry\n"
+     "its size, whether its data lie inside the image, whether its name has nine\n"
+     "characters (as every name the insertion writes), and how many references in\n"
+     "the image name it. An entry named like an earlier one cannot be reached: every\n"
+     "operation by name takes the first. Exit status: 0 when every tactics entry can\n"
+     "be extracted and replaced, 1 otherwise.\n\n"
+     "A tactics file: one finding a line, naming its frame, state, zone and shirt.\n"
+     "Warnings: a position off the pitch (X 0 to 912, Y 0 to 1392); a player in the\n"
+     "opponents' half at a kick-off; two players closer than 24 units in one frame;\n"
+     "a player's jump between neighbouring zones of one state longer than U units,\n"
+     "largest first. Notes: frames still holding the default line-up; last, the\n"
+     "asymmetry: the mean distance of a position from its counterpart in the file's\n"
+     "mirror image with the pairs it suggests (see pairs; 0 for a symmetric\n"
+     "tactic). Exit status: 0 with notes only, 1 with any warning.\n\n"
+     "  --json        print the same as one JSON object\n"
+     "  --max-jump U  the longest move between neighbouring zones that is no\n"
+     "                warning, in pitch units; default 500 (neighbouring zone\n"
+     "                centres lie 322 to 366 apart)\n\n"
+     "Exit status 2 when FILE cannot be read, or is neither a tactics file nor an\n"
+     "image of VORN! disk 1.\n",
      2, false},
     {"mirror", "mirror [-f] FILE [-o OUT] [--state S] [--pairs P]", "mirror tactics left to right",
      "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
@@ -282,7 +331,7 @@ int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
         PrintError(MessageWithSystemWords(E));
         return C.TroubleStatus;
     } catch (const std::exception& E) {
-        PrintError(E.what());
+        PrintError(HintedMessage(C, Args, E.what()));
         return C.TroubleStatus;
     }
 }

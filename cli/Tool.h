@@ -1,6 +1,6 @@
 // The commands of vorn-tac: their names, usage and help, and how one is run
 // and its failure reported. Shared by the tool and by its painting helper,
-// which runs the two commands that paint (render, sheet) so that the tool
+// which runs the commands that paint (render, sheet, animate) so that the tool
 // itself never loads Qt.
 #pragma once
 

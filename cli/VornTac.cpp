@@ -1,9 +1,10 @@
 // vorn-tac: everything the windows do with tactics files and disk images,
 // from the command line, plus pictures, a text form and checks. It loads no
-// Qt: the two commands that paint run in a helper, vorn-tac-paint, which is
+// Qt: the commands that paint run in a helper, vorn-tac-paint, which is
 // found next to the tool (in the build) or in its libexec folder (installed).
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Hints.h"
 #include "Streams.h"
 #include "Tool.h"
 
@@ -84,8 +85,11 @@ int Run(int argc, char** argv)
     const std::string Name = Help ? All[1] : First;
     const TCommand* C = FindCommand(Name);
     if (!C || (Help && All.size() > 2)) {
-        std::fprintf(stderr, "%s: %s\nusage: %s COMMAND [ARGUMENTS] (see --help)\n", Program,
-                     C ? "help takes one command" : ("unknown command '" + Name + "'").c_str(), Program);
+        const std::string Nearest = C ? "" : NearestCommand(Name);
+        const std::string Problem = C ? "help takes one command"
+                                      : "unknown command '" + Name + "'" +
+                                            (Nearest.empty() ? "" : "; did you mean '" + Nearest + "'?");
+        std::fprintf(stderr, "%s: %s\nusage: %s COMMAND [ARGUMENTS] (see --help)\n", Program, Problem.c_str(), Program);
         return 2;
     }
     if (Help) {

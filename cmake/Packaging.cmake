@@ -36,4 +36,16 @@ set(CPACK_VORN_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(CPACK_VORN_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb-prebuild.cmake)
 
+# The browser edition's one page, when it has been built: by the tests (into
+# web-build/ of this build folder) or as VORN_WEB_PAGE names it (for instance
+# build-web/vorn-tactics.html from tools/setup.sh web). Without it the package
+# is made as before.
+set(VORN_WEB_PAGE "" CACHE FILEPATH "The browser edition's page to ship (empty: web-build/ of the build folder)")
+if(VORN_WEB_PAGE)
+  set(vorn_web_page ${VORN_WEB_PAGE})
+else()
+  set(vorn_web_page ${PROJECT_BINARY_DIR}/web-build/vorn-tactics.html)
+endif()
+install(FILES ${vorn_web_page} DESTINATION share/vorn-tactics-editor OPTIONAL)
+
 include(CPack)

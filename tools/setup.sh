@@ -7,6 +7,9 @@
 #   tools/setup.sh tests [BUILD]    every package list; builds everything,
 #                                   tests included (BUILD: build)
 #   tools/setup.sh tests --no-build only the packages
+#   tools/setup.sh web [BUILD]      the browser edition with emscripten: one
+#                                   HTML file, BUILD/vorn-tactics.html
+#                                   (BUILD: build-web); no Qt needed
 # VORN_BUILD_DIR, when set, is the build folder. Used by run-editor.sh and
 # run-tests.sh.
 set -euo pipefail
@@ -22,8 +25,12 @@ case $mode in
     lists=(tools/packages*.txt tools/quality-packages.txt)
     build=${2:-${VORN_BUILD_DIR:-build}}
     ;;
+  web)
+    lists=(tools/packages-web.txt)
+    build=${2:-${VORN_BUILD_DIR:-build-web}}
+    ;;
   *)
-    echo "usage: tools/setup.sh editor|tests [BUILD | --no-build]" >&2
+    echo "usage: tools/setup.sh editor|tests|web [BUILD | --no-build]" >&2
     exit 2
     ;;
 esac
@@ -52,6 +59,10 @@ if ((${#missing[@]})); then
 fi
 
 [[ $build == --no-build ]] && exit 0
+
+if [[ $mode == web ]]; then
+  exec tests/web/build-web.sh . "$build"
+fi
 
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -2,10 +2,11 @@
 // that they show exactly what the editor's view shows.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/Hints.h"
 #include "cli/Streams.h"
+#include "cli/paint/PictureApp.h"
 
 #include "platform/Errors.h"
-#include "render/Font.h"
 #include "platform/Paths.h"
 #include "render/PitchPainter.h"
 #include "tactics/Common.h"
@@ -22,39 +23,9 @@
 
 namespace {
 
-// Qt's own notices (a missing runtime folder, font fallbacks) mean nothing to
-// the user of a command-line tool; only its serious errors are passed on.
-void QtMessage(QtMsgType Type, const QMessageLogContext&, const QString& Message)
-{
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::fprintf(stderr, "vorn-tac: %s\n", Message.toLocal8Bit().constData());
-}
-
 constexpr int ViewWidth = PitchViewWidth;
 constexpr int ViewHeight = PitchViewHeight;
 constexpr int MaxScale = 16;
-
-// Qt Gui for the picture commands only: the offscreen platform, so no
-// display is needed, and the windows' font for the shirt numbers. The tool
-// never shows a window, so the platform is always the offscreen one, whatever
-// the environment asks for.
-class TPictureApp {
-public:
-    TPictureApp()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QtMessage);
-        FApp = std::make_unique<QGuiApplication>(FArgc, FArgv);
-        QGuiApplication::setFont(ProgramFont());
-    }
-
-private:
-    // Qt must not read our own arguments as its options.
-    int FArgc = 1;
-    char FName[9] = "vorn-tac";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QGuiApplication> FApp;
-};
 
 // The picture's format: from the output's extension (what Qt can write
 // here), PNG for standard output.
@@ -141,6 +112,8 @@ int CmdRender(const TArgs& Args)
         PaintFrame(Painter, T, State, Zone);
     }
     WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
+    PrintWarnings(OutsidePictureWarnings(T, FrameOf(State, Zone), PitchRectOf(ViewWidth, ViewHeight), ViewWidth,
+                                         ViewHeight));
     return 0;
 }
 
@@ -224,5 +197,11 @@ int CmdSheet(const TArgs& Args)
         }
     }
     WriteOutput(Out.Path, PictureBytes(Image, Out.Format), TOutputKind::Binary);
+    std::vector<std::string> Outside;
+    for (const TSheetCell& C : Cells)
+        for (const std::string& Line : OutsidePictureWarnings(T, FrameOf(C.State, C.Zone),
+                                                              PitchRectOf(ViewWidth, ViewHeight), ViewWidth, ViewHeight))
+            Outside.push_back(Line);
+    PrintWarnings(Outside);
     return 0;
 }

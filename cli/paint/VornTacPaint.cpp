@@ -1,4 +1,4 @@
-// vorn-tac-paint: the two commands of vorn-tac that paint (render, sheet),
+// vorn-tac-paint: the commands of vorn-tac that paint (render, sheet, animate),
 // in a program of their own so that the tool loads Qt only for them. vorn-tac
 // runs it in its own place with the same arguments.
 #include "cli/Commands.h"
@@ -15,8 +15,9 @@ int main(int argc, char** argv)
     const TArgs All(argv + 1, argv + argc);
     const TCommand* C = All.empty() ? nullptr : FindCommand(All[0]);
     if (!C || !C->Paints) {
-        std::fprintf(stderr, "vorn-tac-paint: run by vorn-tac for its commands render and sheet\n");
+        std::fprintf(stderr, "vorn-tac-paint: run by vorn-tac for its commands render, sheet and animate\n");
         return 2;
     }
-    return RunCommand(*C, All[0] == "render" ? CmdRender : CmdSheet, TArgs(All.begin() + 1, All.end()));
+    const TRunFunction Run = All[0] == "render" ? CmdRender : All[0] == "sheet" ? CmdSheet : CmdAnimate;
+    return RunCommand(*C, Run, TArgs(All.begin() + 1, All.end()));
 }

@@ -673,3 +673,32 @@ void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder,
         std::memset(Image + K + NewReference.size(), 0, OldReference.size() - NewReference.size());
     }
 }
+
+std::vector<std::string> TacticsEntryProblems(const TTacticsEntryCheck& C)
+{
+    std::vector<std::string> P;
+    if (!C.SizeIsTactics)
+        P.push_back("size is not 6080");
+    if (!C.DataInside)
+        P.push_back("data reach past the end of the image");
+    if (C.DataOverDirectory)
+        P.push_back("data lie over the directory");
+    if (!C.NineCharacters)
+        P.push_back(C.Name.size() < ReplaceableNameLength ? "name shorter than nine characters"
+                                                          : "name longer than nine characters");
+    return P;
+}
+
+std::string TacticsEntryVerdict(const TTacticsEntryCheck& C)
+{
+    // Every operation by name reaches the first entry of a name: a later one
+    // can be neither extracted nor replaced, whatever its data.
+    if (C.HiddenBy != 0)
+        return "cannot be extracted or replaced (entry " + std::to_string(C.HiddenBy) + " has the same name)";
+    if (C.Replaceable)
+        return C.NineCharacters ? "ok" : "ok (references are padded with zero bytes when replaced)";
+    std::string Listed;
+    for (const std::string& P : TacticsEntryProblems(C))
+        Listed += (Listed.empty() ? "" : ", ") + P;
+    return std::string("cannot be ") + (C.Extractable ? "replaced" : "extracted or replaced") + " (" + Listed + ")";
+}

@@ -203,6 +203,14 @@ struct TTacticsEntryCheck {
 std::vector<TTacticsEntryCheck> CheckTacticsEntries(const TAdfImageData& Image);
 std::vector<TTacticsEntryCheck> CheckTacticsEntries(const std::string& ImagePath);
 
+// What stops an entry, in the words of vorn-tac check ("size is not 6080",
+// "name shorter than nine characters", ...); empty when nothing does.
+std::vector<std::string> TacticsEntryProblems(const TTacticsEntryCheck& C);
+// The verdict on an entry as check gives it after its facts: "ok", "ok
+// (references are padded ...)", "cannot be replaced (...)", "cannot be
+// extracted or replaced (entry 2 has the same name)".
+std::string TacticsEntryVerdict(const TTacticsEntryCheck& C);
+
 // ---- Whole operations on an image file ----
 // Each reads the file, works on it in memory with the functions above and,
 // for a change, writes it back whole.

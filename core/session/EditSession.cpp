@@ -696,6 +696,28 @@ void TEditSession::Save()
     Notify(scHistory);
 }
 
+void TEditSession::SaveAs(std::shared_ptr<TTacticsStore> Store)
+{
+    if (!Store)
+        throw Exception("No tactics are open");
+    TSessionOperation Operation(*this);
+    if (FDragPlayer != 0)
+        BeginDrag(FDragPlayer);
+    // As Save: a failed write leaves the flags, and the store, as they were.
+    const bool FrameModified = FFrameModified;
+    CommitFrame();
+    try {
+        Store->Save(FTactics);
+    } catch (...) {
+        SetFlags(FrameModified, FModified);
+        throw;
+    }
+    FStore = std::move(Store);
+    SetFlags(false, false);
+    FHistory.MarkSaved();
+    Notify(scHistory | scStore);
+}
+
 void TEditSession::DiscardChanges()
 {
     TSessionOperation Operation(*this);

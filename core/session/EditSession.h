@@ -34,6 +34,7 @@ enum TSessionChange : unsigned {
     scFlags = 1u << 2,     // FModified, FFrameModified or FHasCopy changed
     scSelection = 1u << 3, // another player is chosen (or none)
     scHistory = 1u << 4,   // what Undo and Redo can do changed
+    scStore = 1u << 5,     // the set is saved somewhere else now: another name
     // The design aids (bits apart from the ones above, so that more of
     // those can come).
     scPairs = 1u << 8,   // the pairs of shirts changed
@@ -226,6 +227,10 @@ public:
     // Commits and writes the set through the store. A failed write raises
     // and leaves the flags as they were (the frame stays committed).
     void Save();
+    // Commits and writes the set through another store, which the session
+    // saves to from then on. A failed write raises and changes nothing: the
+    // session keeps its store and its flags.
+    void SaveAs(std::shared_ptr<TTacticsStore> Store);
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
 

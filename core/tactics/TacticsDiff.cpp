@@ -28,3 +28,15 @@ std::vector<std::string> DiffTactics(const tTactics& Old, const tTactics& New)
     }
     return Lines;
 }
+
+std::vector<int> DifferingFrames(const tTactics& Old, const tTactics& New)
+{
+    std::vector<int> Frames;
+    for (int Frame = 1; Frame <= FrameCount; ++Frame)
+        for (int P = 1; P <= PlayerCount; ++P)
+            if (Old.At(P, Frame) != New.At(P, Frame)) {
+                Frames.push_back(Frame);
+                break;
+            }
+    return Frames;
+}

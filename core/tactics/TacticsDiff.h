@@ -9,3 +9,7 @@
 // "frame 12, No Possession, zone 12, shirt 7: 100,200 -> 120,200", in frame
 // order and, within a frame, in shirt order. Empty when the sets are equal.
 std::vector<std::string> DiffTactics(const tTactics& Old, const tTactics& New);
+
+// The frames (ascending) in which some player stands elsewhere: exactly the
+// frames DiffTactics has lines for.
+std::vector<int> DifferingFrames(const tTactics& Old, const tTactics& New);

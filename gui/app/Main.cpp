@@ -8,13 +8,18 @@
 #include "widgets/Widgets.h"
 #include "tactics/Common.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QMimeData>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
 tfrmMain* frmMain = nullptr;
 
@@ -65,6 +70,7 @@ tfrmMain::tfrmMain()
     connect(Escape, &QShortcut::activated, btnClose, &QPushButton::click);
 
     btnCreate->setFocus();
+    setAcceptDrops(true);
     CentreOnScreen(*this);
 }
 
@@ -75,11 +81,47 @@ void tfrmMain::FormCreate(const std::vector<std::string>& Arguments)
     show();
     raise();
     activateWindow();
-    const std::string& Argument = Arguments.front();
-    if (AnsiUpperCase(Argument).find(".ADF") != std::string::npos)
-        MaintainAdf(amExtract, Argument);
+    OpenFile(Arguments.front());
+}
+
+void tfrmMain::OpenFile(const std::string& FileName)
+{
+    if (AnsiUpperCase(FileName).find(".ADF") != std::string::npos)
+        MaintainAdf(amExtract, FileName);
     else
-        EditTactics(Argument);
+        EditTactics(FileName);
+}
+
+std::string DroppedFile(const QMimeData* Data)
+{
+    // One modal window at a time: none opens over another.
+    if (!Data || !Data->hasUrls() || QApplication::activeModalWidget())
+        return "";
+    for (const QUrl& Url : Data->urls())
+        if (Url.isLocalFile())
+            return FromQ(Url.toLocalFile());
+    return "";
+}
+
+void tfrmMain::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!DroppedFile(Event->mimeData()).empty())
+        Event->acceptProposedAction();
+}
+
+void tfrmMain::dropEvent(QDropEvent* Event)
+{
+    const std::string FileName = DroppedFile(Event->mimeData());
+    if (FileName.empty())
+        return;
+    Event->acceptProposedAction();
+    // Opened once the drop has ended, so that the program the file came from
+    // is not kept waiting while the modal window is open.
+    QTimer::singleShot(0, this, [this, FileName] {
+        raise();
+        activateWindow();
+        Guarded([&] { OpenFile(FileName); });
+    });
 }
 
 void tfrmMain::EditTactics(const std::string& FileName)

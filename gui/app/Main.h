@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
+class QMimeData;
 class QPushButton;
 
 class tfrmMain : public QWidget {
@@ -31,6 +34,8 @@ public:
     // first argument opens the editor, or for a name containing ".adf" in any
     // letter case the maintenance dialog in extract mode.
     void FormCreate(const std::vector<std::string>& Arguments);
+    // Opens a file as the command line opens its argument.
+    void OpenFile(const std::string& FileName);
 
     void EditTactics(const std::string& FileName);
     void MaintainAdf(tAdfMode Mode, const std::string& ImageName);
@@ -41,7 +46,16 @@ public:
     void btnExtractClick();
     void btnInsertClick();
     void btnCloseClick();
+
+protected:
+    // A file dropped onto the window (a tactics file or a disk image) opens
+    // as the command line would open it.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 };
+
+// The local file a drag carries (the first of several), or "" for none.
+std::string DroppedFile(const QMimeData* Data);
 
 extern tfrmMain* frmMain;
 

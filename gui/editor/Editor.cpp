@@ -1,5 +1,7 @@
 #include "Editor.h"
 
+#include "workbench/Workbench.h"
+
 #include "platform/Errors.h"
 #include "widgets/ListBox.h"
 #include "platform/Paths.h"
@@ -250,6 +252,9 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
         RenderView();
     if (Changes & scFlags)
         UpdateButtons();
+    // Saved under another name from the workbench: the title names it.
+    if (Changes & scStore)
+        setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));
 }
 
 void tfrmEditor::UpdateButtons()
@@ -622,6 +627,8 @@ void tfrmEditor::CreateActions()
         [this] { CopyToStateClick(); });
     Add(this, "Ghost on or off: the frame shown before, faintly under this one", {QKeySequence(Qt::Key_F5)},
         [this] { ToggleGhost(); });
+    Add(this, "The workbench: a large window on the same tactics", {QKeySequence(Qt::Key_F6)},
+        [this] { OpenWorkbench(); });
     Add(this,
         "Symmetric editing on or off: every move also puts the partner's mirror image in the mirrored zone "
         "(a dashed line down the middle while on)",
@@ -721,6 +728,17 @@ void tfrmEditor::CopyToStateClick()
 {
     EndPointer();
     FSession->CopyFrameToState();
+}
+
+void tfrmEditor::OpenWorkbench()
+{
+    EndPointer();
+    if (!FWorkbench) {
+        FWorkbench = new TWorkbench(this, FSession);
+        FWorkbench->show();
+    }
+    FWorkbench->raise();
+    FWorkbench->activateWindow();
 }
 
 void tfrmEditor::ToggleGhost()

@@ -21,12 +21,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPicture>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
 class QFrame;
+class TWorkbench;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -154,6 +156,10 @@ public:
     void CopyToStateClick();
     // F5: the ghost of the frame shown before the last change of frame.
     void ToggleGhost();
+    // F6: the workbench on this editor's session, opened beside it (or
+    // brought to the front); it closes with the editor.
+    void OpenWorkbench();
+    QPointer<TWorkbench> FWorkbench;
     // F7: symmetric editing on or off (the mirror axis shows while on).
     void ToggleSymmetric();
     // F8: the zone on show as an anchor or not; Shift+F8 fills the state

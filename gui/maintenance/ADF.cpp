@@ -173,11 +173,34 @@ void tfrmADF::ReadDirectory(TBinaryFile& File, std::vector<tFatEntry>& Entries, 
     Count = static_cast<int>(Entries.size());
 }
 
+namespace {
+
+// An entry's tooltip: its whole name (the list cuts long ones), its size and,
+// when it cannot be used, why, in the words of vorn-tac check. Written as
+// rich text with the name escaped, so that no name is taken for markup.
+QString EntryToolTip(const TTacticsEntryCheck& C)
+{
+    QString Text = FromImageText(C.Name).toHtmlEscaped() + QStringLiteral("<br>") +
+                   QStringLiteral("%1 bytes").arg(C.Size);
+    if (C.HiddenBy != 0 || !C.Replaceable)
+        Text += QStringLiteral("<br>") + QString::fromStdString(TacticsEntryVerdict(C)).toHtmlEscaped();
+    return QStringLiteral("<p style='white-space:pre'>") + Text + QStringLiteral("</p>");
+}
+
+} // namespace
+
 void tfrmADF::FillTacticsList()
 {
     FNames = ListTacticsEntries(FImagePath);
     for (const std::string& Name : FNames)
         lstADF->addItem(FromImageText(Name));
+    try {
+        const std::vector<TTacticsEntryCheck> Checks = CheckTacticsEntries(FImagePath);
+        for (size_t I = 0; I < Checks.size() && I < FNames.size(); ++I)
+            lstADF->item(static_cast<int>(I))->setToolTip(EntryToolTip(Checks[I]));
+    } catch (const std::exception&) {
+        // The image changed since it was listed: the list stands, without tips.
+    }
     lstADF->setCurrentRow(0);
     // Selecting from code does not report it; the proposal is made here.
     lstADFClick(lstADF);

@@ -73,6 +73,20 @@ Bytes TacticsFileBytes(const tTactics& Tactics)
     return B;
 }
 
+std::string WithoutWarnings(const std::string& Err)
+{
+    std::string Rest;
+    size_t At = 0;
+    while (At < Err.size()) {
+        const size_t End = Err.find('\n', At);
+        const std::string Line = Err.substr(At, End == std::string::npos ? std::string::npos : End + 1 - At);
+        if (Line.rfind("vorn-tac: warning: ", 0) != 0)
+            Rest += Line;
+        At = End == std::string::npos ? Err.size() : End + 1;
+    }
+    return Rest;
+}
+
 std::string Describe(const TRun& R)
 {
     return "exit " + std::to_string(R.Exit) + "\n--- stdout:\n" + R.Out.substr(0, 2000) + "\n--- stderr:\n" +

@@ -29,5 +29,9 @@ tTactics RandomTactics(unsigned Seed);
 // The bytes of a tactics file holding a native-order set.
 Bytes TacticsFileBytes(const tTactics& Tactics);
 
+// Standard error without the warnings (lines "vorn-tac: warning: ..."), which
+// files with positions off the pitch give.
+std::string WithoutWarnings(const std::string& Err);
+
 // Prints a run for a failing expectation.
 std::string Describe(const TRun& R);

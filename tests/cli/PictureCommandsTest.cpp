@@ -63,7 +63,7 @@ TEST(CliPictures, RenderPaintsWhatTheEditorShows)
         // No display, no platform asked for: the tool needs neither.
         const TRun R = RunTac(Args, "", "", /*NoDisplay=*/true);
         ASSERT_EQ(R.Exit, 0) << Describe(R);
-        EXPECT_EQ(R.Out + R.Err, "");
+        EXPECT_EQ(R.Out + WithoutWarnings(R.Err), "");
         const QImage Got = Loaded(Dir / "out.png");
         ASSERT_EQ(Got.size(), QSize(254 * C.Scale, 366 * C.Scale));
         EXPECT_TRUE(Got == Painted(T, C.State, C.Zone, C.Scale)) << C.State << " " << C.Zone << " " << C.Scale;

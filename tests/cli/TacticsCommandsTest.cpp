@@ -180,10 +180,12 @@ TEST(CliTactics, FileErrorsGiveTheWindowsMessages)
     const TCase Cases[] = {
         {{"export", Dir / "missing.tac"}, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n", 1},
         {{"export", Short}, "vorn-tac: " + Short + " is not a valid Tactics File.\n", 1},
-        {{"new", Dir / "no/such/folder.tac"}, "vorn-tac: " + (Dir / "no/such/folder.tac") + ": Invalid filename.\n", 1},
-        {{"new", Dir.Path()}, "vorn-tac: " + Dir.Path() + ": File access denied (Is a directory)\n", 1},
+        // Where the message alone would leave the user guessing, it says what is wrong.
+        {{"new", Dir / "no/such/folder.tac"},
+         "vorn-tac: " + (Dir / "no/such/folder.tac") + ": the folder " + (Dir / "no") + " does not exist.\n", 1},
+        {{"new", Dir.Path()}, "vorn-tac: " + Dir.Path() + " is a folder, not a file.\n", 1},
         {{"export", Dir / "good.tac", "-o", Dir / "nofolder/x.json"},
-         "vorn-tac: " + (Dir / "nofolder/x.json") + ": Invalid filename.\n", 1},
+         "vorn-tac: " + (Dir / "nofolder/x.json") + ": the folder " + (Dir / "nofolder") + " does not exist.\n", 1},
         {{"import", Dir / "missing.json", Dir / "x.tac"}, "vorn-tac: " + (Dir / "missing.json") + ": File not found.\n", 1},
         {{"diff", Dir / "good.tac", Short}, "vorn-tac: " + Short + " is not a valid Tactics File.\n", 2},
         {{"diff", Dir / "missing.tac", Dir / "good.tac"}, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n", 2},

@@ -93,7 +93,7 @@ TEST(CliToolbox, DashIsStandardInputOrOutputEverywhere)
     for (const TCase& C : Cases) {
         const TRun R = RunTac(C.Args, C.Input, Dir.Path());
         EXPECT_EQ(R.Exit, C.Args[0] == "check" ? 1 : 0) << C.Args[0] << Describe(R); // names under nine
-        EXPECT_EQ(R.Err, "") << C.Args[0];
+        EXPECT_EQ(WithoutWarnings(R.Err), "") << C.Args[0];
         EXPECT_EQ(BytesOf(R.Out), C.Out) << C.Args[0] << " " << C.Args.back();
     }
     // One standard input per command.
@@ -118,7 +118,7 @@ TEST(CliToolbox, JsonPipelineThroughJq)
                          "select(.shirt == 7)) |= (.x = 100 | .y = 200)' | \"$TAC\" import - - > b.tac",
                          Dir.Path());
     ASSERT_EQ(R.Exit, 0) << Describe(R);
-    EXPECT_EQ(R.Err, "");
+    EXPECT_EQ(WithoutWarnings(R.Err), "");
     T.At(6, 12) = {100, 200};
     EXPECT_EQ(ReadBytes(Dir / "b.tac"), TacticsFileBytes(T));
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"a.tac", "b.tac"}));
@@ -140,7 +140,7 @@ TEST(CliToolbox, EntryRoundTripThroughAPipe)
                          "\"$TAC\" import - - | \"$TAC\" put d.adf team1.tac -",
                          Dir.Path());
     ASSERT_EQ(R.Exit, 0) << Describe(R);
-    EXPECT_EQ(R.Out + R.Err, "");
+    EXPECT_EQ(R.Out + WithoutWarnings(R.Err), "");
     T.At(6, 12) = {100, 200};
     const Bytes After = TacticsFileBytes(T);
     ASSERT_NE(After, Before);
@@ -162,7 +162,7 @@ TEST(CliToolbox, ErrorsNameTheFile)
     };
     const TCase Cases[] = {
         {"\"$TAC\" diff a.tac missing.tac", "vorn-tac: missing.tac: File not found.\n", 2},
-        {"\"$TAC\" list /tmp", "vorn-tac: /tmp: File access denied.\n", 1},
+        {"\"$TAC\" list /tmp", "vorn-tac: /tmp is a folder, not a file.\n", 1},
         {"\"$TAC\" insert disk1.adf teamone.tac nofile.tac abc", "vorn-tac: nofile.tac: File not found.\n", 1},
         {"\"$TAC\" list disk1.adf >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},
         {"\"$TAC\" new - >&-", "vorn-tac: standard output: I/O error 9 (Bad file descriptor)\n", 1},

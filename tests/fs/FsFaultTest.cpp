@@ -943,9 +943,9 @@ TEST(FsFault, ToolAddsTheSystemsWordsToAccessAndIoErrors)
     close(S);
     EXPECT_EQ(R.Exit, 1);
     EXPECT_EQ(R.Err, "vorn-tac: " + Sock + ": I/O error 6 (No such device or address)\n");
-    // Messages of their own stay as they are.
+    // Messages of their own get no system words (a missing folder is named).
     R = RunTool(Tac({"new", Dir / "no/such.tac"}));
-    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "no/such.tac") + ": Invalid filename.\n");
+    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "no/such.tac") + ": the folder " + (Dir / "no") + " does not exist.\n");
     EXPECT_EQ(MessageWithSystemWords(EInOutError(5)), "File access denied");
     EXPECT_EQ(MessageWithSystemWords(InOutErrorFromErrno(EROFS, "")), "File access denied (Read-only file system)");
     EXPECT_EQ(MessageWithSystemWords(InOutErrorFromErrno(ENOSPC, "")), "Disk full");

@@ -96,6 +96,10 @@ check_contents() {
       break
     fi
   done
+  # The browser edition goes in when it was built before the package.
+  if [[ -n ${VORN_WEB_PAGE_BUILT:-} && -f $VORN_WEB_PAGE_BUILT ]]; then
+    want+=(usr/share/vorn-tactics-editor/vorn-tactics.html)
+  fi
   for f in "${want[@]}"; do
     [[ -f $root/$f ]] || rw_fail "the package lacks $f"
   done
@@ -125,6 +129,7 @@ check_contents() {
 
 unpacked() {
   local build=$1 cpack=$2 deb
+  VORN_WEB_PAGE_BUILT=$build/web-build/vorn-tactics.html
   rw_need dpkg-deb dpkg-shlibdeps Xvfb xdotool python3
   rm -f "$build/${pkg}"_*.deb
   (cd "$build" && "$cpack" -G DEB --config CPackConfig.cmake >cpack.log 2>&1) ||

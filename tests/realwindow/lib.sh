@@ -33,7 +33,8 @@ rw_cleanup() {
 
 # Makes the scratch folder RW_WORK and starts an X server of our own on a free
 # display (Xvfb picks it and reports it); exports DISPLAY.
-# Extra arguments go to Xvfb (e.g. -fbdir DIR).
+# Extra arguments go to Xvfb (e.g. -fbdir DIR); RW_SCREEN sets the screen's
+# size and depth (default 1024x768x24).
 rw_start() {
   rw_need Xvfb xdotool python3
   [[ -x $VORN_ED ]] || rw_fail "no program at $VORN_ED"
@@ -42,7 +43,7 @@ rw_start() {
   # A stopped test still takes its X server and program down with it.
   trap 'exit 143' TERM
   trap 'exit 130' INT
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp "$@" 9>"$RW_WORK/display" \
+  Xvfb -displayfd 9 -screen 0 "${RW_SCREEN:-1024x768x24}" -nolisten tcp "$@" 9>"$RW_WORK/display" \
     >"$RW_WORK/xvfb.log" 2>&1 &
   RW_PIDS+=($!)
   local i

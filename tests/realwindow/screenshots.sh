@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ with the program in real windows
-# under Xvfb: the main window, the editor, its ghost and the maintenance dialog.
+# under Xvfb: the main window, the editor, its ghost, the maintenance dialog
+# and the workbench.
 #   screenshots.sh PATH/TO/vorn-ed [OUTDIR]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -11,7 +12,8 @@ mkdir -p "$outdir"
 fbdir=$(mktemp -d "${TMPDIR:-/tmp}/vorn-fb-XXXXXX")
 trap 'rw_cleanup; rm -rf "$fbdir"' EXIT
 # Xvfb keeps its screen as a window dump in the folder.
-rw_start -fbdir "$fbdir"
+# Room for the workbench at a realistic size.
+RW_SCREEN=1440x1000x24 rw_start -fbdir "$fbdir"
 trap 'rw_cleanup; rm -rf "$fbdir"' EXIT
 
 # Saves the window (by id) as OUTDIR/NAME.png.
@@ -78,5 +80,26 @@ rw_keys "$editor" Escape
 rw_window_gone 'Tactics Editor - \['
 rw_keys "$dialog" Escape
 rw_window_gone '^ADF Maintenance'
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
+
+# The workbench at a realistic size beside the editor: frame 1 mirrored, the
+# overview showing it changed, shirt 4 chosen. Its settings go to a folder of
+# the run's own.
+export XDG_CONFIG_HOME=$RW_WORK/config
+rw_launch "$RW_WORK" "$RW_WORK/attack.tac"
+editor=$(rw_window 'Tactics Editor - \[attack\.tac\]$')
+rw_keys "$editor" F2 F6
+bench=$(rw_window 'attack\.tac.*Tactics Workbench$')
+xdotool windowsize --sync "$bench" 1280 900 || true
+xdotool windowmove --sync "$bench" 40 40 || true
+sleep 0.5
+rw_keys "$bench" 4
+shoot "$bench" workbench
+rw_keys "$bench" ctrl+w
+rw_window_gone 'Tactics Workbench$'
+rw_keys "$editor" Escape
+rw_keys "$(rw_window '^Confirm$')" alt+n
+rw_window_gone 'Tactics Editor - \['
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
 rw_wait_exit

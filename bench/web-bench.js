@@ -1,0 +1,93 @@
+// The browser edition's timings in headless Chromium, each beside a baseline
+// measured in the same run:
+//  - load to first paint: the page opened from file:// until its module is
+//    ready, then a disk image chosen until the pitch is painted; baseline: an
+//    empty page opened the same way;
+//  - drag move: a pointer move delivered to the page while a player is
+//    dragged, from its delivery to the end of its handling (the canvas
+//    painted); baseline: the same moves with nothing grabbed.
+//   node bench/web-bench.js PAGE.html [ROUNDS]
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch } = require('../tests/web/cdp.js');
+const fixtures = require('../tests/web/fixtures.js');
+
+const page = 'file://' + path.resolve(process.argv[2]);
+const rounds = Number(process.argv[3] || 5);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-web-bench-'));
+const imageFile = path.join(work, 'disk1.adf');
+fs.writeFileSync(imageFile, fixtures.image([{ name: 'attac.tac', size: 6080 }, { name: 'defnd.tac', size: 6080 }]));
+const emptyPage = path.join(work, 'empty.html');
+fs.writeFileSync(emptyPage, '<!DOCTYPE html><html><body><script>document.body.dataset.ready = "true"</script></body></html>');
+
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+
+async function loadOnce(b, url) {
+  await b.goto(url);
+  await b.waitFor('document.body.dataset.ready === "true"');
+  return b.eval('performance.now()');
+}
+
+// From choosing the image to the first painted pitch, in the page's clock.
+async function openToPaint(b) {
+  const t0 = await b.eval('performance.now()');
+  await b.setFiles('#fileInput', [imageFile]);
+  await b.waitFor('window.vornPage.paints.count > 0');
+  return (await b.eval('window.vornPage.paints.last')) - t0;
+}
+
+// Latencies of Count pointer moves over the view, grabbed or not.
+async function moves(b, grab, count) {
+  // Capturing on the window runs before the view's handler, bubbling on the
+  // document after it: between them the move is handled and the canvas painted.
+  await b.eval(`(() => { window.latencies = []; window.delivery = []; let start = 0;
+    window.addEventListener('pointermove', (e) => { start = performance.now(); }, true);
+    document.addEventListener('pointermove', (e) => { const end = performance.now();
+      window.latencies.push(end - start); window.delivery.push(end - e.timeStamp); }); })()`);
+  const c = await b.eval('window.vornPage.doc.editor.players().centres');
+  const k = await b.eval('window.vornPage.viewScale()');
+  const r = await b.eval(`(() => { const r = document.getElementById('pbxRender').getBoundingClientRect(); return { x: r.left, y: r.top }; })()`);
+  const at = (x, y) => ({ x: r.x + 1 + (x + 0.5) * k, y: r.y + 1 + (y + 0.5) * k });
+  const start = grab ? at(c[0], c[1]) : at(127, 100);
+  if (grab) await b.mouse('mousePressed', start.x, start.y);
+  for (let i = 0; i < count; ++i) {
+    const p = { x: start.x + (i % 40) * k, y: start.y - Math.floor(i / 40) * k };
+    await b.mouse('mouseMoved', p.x, p.y, grab ? {} : { button: 'none' });
+  }
+  if (grab) await b.mouse('mouseReleased', start.x, start.y);
+  return b.eval('({ work: window.latencies, delivery: window.delivery })');
+}
+
+(async () => {
+  const b = await launch();
+  const load = [], empty = [], first = [], drag = [], idle = [], delivered = [];
+  try {
+    for (let i = 0; i < rounds; ++i) {
+      empty.push(await loadOnce(b, 'file://' + emptyPage));
+      load.push(await loadOnce(b, page));
+      first.push(await openToPaint(b));
+      idle.push(median((await moves(b, false, 200)).work));
+      const d = await moves(b, true, 200);
+      drag.push(median(d.work));
+      delivered.push(median(d.delivery));
+    }
+  } finally {
+    await b.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const L = median(load), E = median(empty), F = median(first), D = median(drag), I = median(idle);
+  const line = (name, ms, base, baseName) => console.log(
+    `${name.padEnd(36)} ${ms.toFixed(2).padStart(8)} ms   ${(ms / base).toFixed(2).padStart(6)}x ${baseName}`);
+  console.log(`medians of ${rounds} rounds`);
+  line('page load (module ready)', L, E, 'empty page');
+  line('image chosen to first paint', F, E, 'empty page');
+  line('load + open to first paint', L + F, 1000, 'budget of 1 s');
+  line('drag move, event to painted canvas', D, I, 'move with nothing grabbed');
+  line('drag move against its budget', D, 1000 / 60 / 10, 'tenth of a 60 Hz frame');
+  // The browser holds moves for the next frame before it delivers them: time
+  // the page does not spend and cannot shorten.
+  line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
+})().catch((e) => { console.error(e); process.exit(1); });

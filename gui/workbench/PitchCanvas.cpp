@@ -1,0 +1,466 @@
+#include "PitchCanvas.h"
+
+#include "widgets/Ui.h"
+#include "tactics/Editing.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Around the view, where the window is larger than the pitch.
+const QColor Surround(0x40, 0x40, 0x40);
+// The compared set's players: rings in a colour no other part of the view uses.
+const QColor CompareColour(0x00, 0xE0, 0xFF);
+constexpr int CompareRingWidth = 2;
+// One step of Ctrl+Plus, Ctrl+Minus or the wheel.
+constexpr double WheelNotch = 120.0;
+
+Qt::KeyboardModifiers ModsOnly(Qt::KeyboardModifiers Mods)
+{
+    return Mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+} // namespace
+
+TPitchCanvas::TPitchCanvas(QWidget* Parent) : QAbstractScrollArea(Parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    // Painted whole by paintEvent: no background fill first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(120, 160);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Relayout();
+}
+
+// ---------------------------------------------------------------------------
+// What is shown
+
+void TPitchCanvas::ShowFrame(const tTactics& Tactics, int StateIndex, int Zone)
+{
+    const bool NewZones = StateIndex != FStateIndex || Zone != FZone || !FTactics;
+    FTactics = &Tactics;
+    FStateIndex = StateIndex;
+    FZone = Zone;
+    FFrame = FrameOf(StateIndex, Zone);
+    if (NewZones)
+        Relayout();
+    viewport()->update();
+}
+
+void TPitchCanvas::PlayerMoved(int Player, tPitchPoint Before)
+{
+    if (!FTactics)
+        return;
+    QRect Area = DiscArea(Before).united(DiscArea(FTactics->At(Player, FFrame)));
+    // The line to the counterpart lies within the box of its two ends.
+    if (FCompare)
+        Area = Area.united(DiscArea(FCompare->At(Player, FFrame)));
+    viewport()->update(Area);
+}
+
+void TPitchCanvas::PlayersChanged()
+{
+    viewport()->update();
+}
+
+void TPitchCanvas::SetGhost(const tTactics* Ghost, int GhostFrame)
+{
+    FGhost = Ghost && GhostFrame >= 1 && GhostFrame <= FrameCount ? Ghost : nullptr;
+    FGhostFrame = GhostFrame;
+    viewport()->update();
+}
+
+void TPitchCanvas::SetMarkedPlayer(int Player)
+{
+    if (Player == FMarkedPlayer)
+        return;
+    FMarkedPlayer = Player;
+    viewport()->update();
+}
+
+void TPitchCanvas::SetCompare(const tTactics* Other)
+{
+    FCompare = Other;
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Size, zoom, scrolling
+
+void TPitchCanvas::Relayout()
+{
+    const QSize Area = viewport()->size();
+    const double Fit = FitScale(Area.width(), Area.height());
+    FLayout = LayoutAt(std::min(Fit * FZoom, MaxScale), GameStates[FStateIndex].Layout);
+    QScrollBar* H = horizontalScrollBar();
+    QScrollBar* V = verticalScrollBar();
+    H->setRange(0, std::max(0, FLayout.Width - Area.width()));
+    H->setPageStep(Area.width());
+    H->setSingleStep(std::max(1, Area.width() / 20));
+    V->setRange(0, std::max(0, FLayout.Height - Area.height()));
+    V->setPageStep(Area.height());
+    V->setSingleStep(std::max(1, Area.height() / 20));
+    InvalidateField();
+}
+
+QPoint TPitchCanvas::Origin() const
+{
+    const QSize Area = viewport()->size();
+    const int X = FLayout.Width <= Area.width() ? (Area.width() - FLayout.Width) / 2 : -horizontalScrollBar()->value();
+    const int Y =
+        FLayout.Height <= Area.height() ? (Area.height() - FLayout.Height) / 2 : -verticalScrollBar()->value();
+    return {X, Y};
+}
+
+QPointF TPitchCanvas::ToView(QPointF At) const
+{
+    return At - QPointF(Origin());
+}
+
+QPointF TPitchCanvas::ViewportPointOf(tPitchPoint P) const
+{
+    const TRect& R = FLayout.PitchRect;
+    const TPoint Pitch = GetPitchSize();
+    const QPointF View(R.Left + double(P.X) * (R.Right - R.Left) / Pitch.X,
+                       R.Top + double(P.Y) * (R.Bottom - R.Top) / Pitch.Y);
+    return View + QPointF(Origin());
+}
+
+void TPitchCanvas::SetZoom(double Zoom, QPointF At)
+{
+    Zoom = std::clamp(Zoom, 1.0, MaxZoom);
+    if (Zoom == FZoom)
+        return;
+    // The pitch point under At, before and after.
+    double PX = 0;
+    double PY = 0;
+    const QPointF View = ToView(At);
+    ViewToPitch(FLayout.PitchRect, View.x(), View.y(), PX, PY);
+    FZoom = Zoom;
+    Relayout();
+    const TRect& R = FLayout.PitchRect;
+    const TPoint Pitch = GetPitchSize();
+    const double NX = R.Left + PX * (R.Right - R.Left) / Pitch.X;
+    const double NY = R.Top + PY * (R.Bottom - R.Top) / Pitch.Y;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(NX - At.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(NY - At.y())));
+    InvalidateField();
+    viewport()->update();
+    if (OnZoomChanged)
+        OnZoomChanged();
+}
+
+void TPitchCanvas::ZoomBy(double Factor, QPointF At)
+{
+    SetZoom(FZoom * Factor, At);
+}
+
+QPointF TPitchCanvas::ZoomAnchor() const
+{
+    const QPoint Pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(Pointer))
+        return Pointer;
+    return QRectF(viewport()->rect()).center();
+}
+
+void TPitchCanvas::Fit()
+{
+    SetZoom(1.0, QRectF(viewport()->rect()).center());
+}
+
+void TPitchCanvas::resizeEvent(QResizeEvent* Event)
+{
+    QAbstractScrollArea::resizeEvent(Event);
+    Relayout();
+}
+
+void TPitchCanvas::scrollContentsBy(int, int)
+{
+    InvalidateField();
+    viewport()->update();
+}
+
+void TPitchCanvas::wheelEvent(QWheelEvent* Event)
+{
+    if (Event->modifiers() & Qt::ControlModifier) {
+        const double Notches = Event->angleDelta().y() / WheelNotch;
+        if (Notches != 0)
+            Guarded([&] { ZoomBy(std::pow(1.25, Notches), Event->position()); });
+        Event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(Event);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TPitchCanvas::InvalidateField()
+{
+    FFieldValid = false;
+}
+
+TPitchView TPitchCanvas::ViewOf(const tTactics& Shown, const tTactics* Ghost) const
+{
+    TPitchView View;
+    View.Tactics = &Shown;
+    View.Frame = FFrame;
+    View.ZoneCount = FLayout.ZoneCount;
+    View.Zone = std::min(FZone, FLayout.ZoneCount);
+    for (int I = 1; I <= FLayout.ZoneCount; ++I)
+        View.Zones[I] = FLayout.Zones[I];
+    View.PitchRect = FLayout.PitchRect;
+    View.Width = FLayout.Width;
+    View.Height = FLayout.Height;
+    View.Markings = &SharedPitchMarkings();
+    View.LabelFont = PitchLabelFont(font());
+    if (Ghost) {
+        View.Ghost = Ghost;
+        View.GhostFrame = FGhostFrame;
+    }
+    View.MarkedPlayer = FMarkedPlayer;
+    return View;
+}
+
+void TPitchCanvas::EnsureField()
+{
+    const qreal Ratio = viewport()->devicePixelRatioF();
+    const QSize Area = viewport()->size();
+    const QSize Pixels(static_cast<int>(std::ceil(Area.width() * Ratio)),
+                       static_cast<int>(std::ceil(Area.height() * Ratio)));
+    if (FFieldValid && FField.size() == Pixels && FField.devicePixelRatio() == Ratio)
+        return;
+    if (FField.size() != Pixels)
+        FField = QImage(Pixels, QImage::Format_RGB32);
+    FField.setDevicePixelRatio(Ratio);
+    FField.fill(Surround);
+    if (FTactics) {
+        QPainter Painter(&FField);
+        Painter.translate(Origin());
+        PaintPitchField(Painter, ViewOf(*FTactics, nullptr));
+    }
+    FFieldValid = true;
+}
+
+void TPitchCanvas::DrawableCopy(tTactics& Shown, tTactics& Ghost) const
+{
+    for (int P = 1; P <= PlayerCount; ++P) {
+        Shown.At(P, FFrame) = DrawablePoint(FTactics->At(P, FFrame));
+        if (FGhost)
+            Ghost.At(P, FGhostFrame) = DrawablePoint(FGhost->At(P, FGhostFrame));
+    }
+}
+
+void TPitchCanvas::PaintCompare(QPainter& Painter) const
+{
+    if (!FCompare || !FTactics)
+        return;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setBrush(Qt::NoBrush);
+    const QPen Ring(CompareColour, CompareRingWidth);
+    const QPen Line(CompareColour, 1);
+    const QPoint O = Origin();
+    for (int P = 1; P <= PlayerCount; ++P) {
+        const tPitchPoint Mine = FTactics->At(P, FFrame);
+        const tPitchPoint Theirs = FCompare->At(P, FFrame);
+        const QPointF A = ViewportPointOf(DrawablePoint(Mine)) - QPointF(O);
+        const QPointF B = ViewportPointOf(DrawablePoint(Theirs)) - QPointF(O);
+        if (Mine != Theirs) {
+            Painter.setPen(Line);
+            Painter.drawLine(A, B);
+        }
+        Painter.setPen(Ring);
+        Painter.drawEllipse(B, DiscRadius - 1, DiscRadius - 1);
+    }
+    Painter.restore();
+}
+
+void TPitchCanvas::paintEvent(QPaintEvent* Event)
+{
+    Guarded([&] {
+        EnsureField();
+        QPainter Painter(viewport());
+        const QRect Area = Event->rect();
+        const qreal Ratio = FField.devicePixelRatio();
+        const QRectF Source(Area.x() * Ratio, Area.y() * Ratio, Area.width() * Ratio, Area.height() * Ratio);
+        Painter.drawImage(QRectF(Area), FField, Source);
+        if (!FTactics)
+            return;
+        Painter.setClipRegion(Event->region());
+        Painter.translate(Origin());
+        PaintCompare(Painter);
+        // Positions far off the pitch are drawn where they cannot be seen.
+        tTactics Shown;
+        tTactics Ghost;
+        DrawableCopy(Shown, Ghost);
+        PaintPitchPlayers(Painter, ViewOf(Shown, FGhost ? &Ghost : nullptr));
+    });
+}
+
+QRect TPitchCanvas::DiscArea(tPitchPoint P) const
+{
+    // The disc, the chosen player's ring round it, the ghost's and the
+    // compared set's rings.
+    const QPointF C = ViewportPointOf(DrawablePoint(P));
+    const int Reach = DiscRadius + 5;
+    return QRect(static_cast<int>(std::floor(C.x())) - Reach, static_cast<int>(std::floor(C.y())) - Reach,
+                 2 * Reach + 2, 2 * Reach + 2);
+}
+
+// ---------------------------------------------------------------------------
+// The pointer
+
+bool TPitchCanvas::viewportEvent(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        Guarded([&] {
+            PointerDown(E->button(), E->buttons(), E->modifiers(), Event->type() == QEvent::MouseButtonDblClick,
+                        E->position());
+        });
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        Guarded([&] { PointerMove(E->position()); });
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        Guarded([&] { PointerUp(); });
+        return true;
+    case QEvent::Leave:
+        if (OnPointer)
+            Guarded([&] { OnPointer(false, 0, 0); });
+        break;
+    case QEvent::ToolTip: {
+        auto* E = static_cast<QHelpEvent*>(Event);
+        const QString Text = ReadoutAt(E->pos());
+        if (Text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(E->globalPos(), Text, viewport());
+        return true;
+    }
+    default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(Event);
+}
+
+void TPitchCanvas::PointerDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods,
+                               bool Double, QPointF At)
+{
+    // Presses with Shift or Ctrl, and double clicks, are kept for the
+    // workbench's own tools: they do nothing yet, and end what is going on.
+    if (Double || (ModsOnly(Mods) & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        PointerUp();
+        return;
+    }
+    if (!FTactics)
+        return;
+    const QPointF View = ToView(At);
+    const int X = static_cast<int>(std::floor(View.x()));
+    const int Y = static_cast<int>(std::floor(View.y()));
+    if (FDragPlayer > 0 && OnRelease)
+        OnRelease();
+    FDragPlayer = -1;
+    if (Button == Qt::LeftButton && Buttons == Qt::LeftButton && ModsOnly(Mods) == Qt::NoModifier) {
+        tTactics Shown;
+        tTactics Ghost;
+        DrawableCopy(Shown, Ghost);
+        const THit Hit = PlayerAt(Shown, FFrame, FLayout.PitchRect, X, Y);
+        if (Hit.Player > 0) {
+            FDragPlayer = Hit.Player;
+            FDragStart = FTactics->At(Hit.Player, FFrame);
+            FPressAt = View;
+            if (OnGrab)
+                OnGrab(Hit.Player);
+            return;
+        }
+    }
+    PointerMove(At);
+}
+
+void TPitchCanvas::PointerMove(QPointF At)
+{
+    const QPointF View = ToView(At);
+    if (OnPointer) {
+        double PX = 0;
+        double PY = 0;
+        ViewToPitch(FLayout.PitchRect, View.x(), View.y(), PX, PY);
+        const bool Inside = View.x() >= 0 && View.y() >= 0 && View.x() < FLayout.Width && View.y() < FLayout.Height;
+        OnPointer(Inside, PX, PY);
+    }
+    if (!FTactics)
+        return;
+    if (FDragPlayer > 0) {
+        const QPointF D = View - FPressAt;
+        const tPitchPoint P = DraggedPoint(FDragStart, D.x(), D.y(), FLayout.PitchRect, FFrame);
+        if (OnDrag)
+            OnDrag(FDragPlayer, P);
+    } else if (FDragPlayer == -1) {
+        const int Zone = ZoneAt(FLayout.Zones, FLayout.ZoneCount, static_cast<int>(std::floor(View.x())),
+                                static_cast<int>(std::floor(View.y())));
+        if (Zone > 0 && Zone != FZone && OnZone)
+            OnZone(Zone);
+    }
+}
+
+void TPitchCanvas::PointerUp()
+{
+    const bool Was = FDragPlayer != 0;
+    FDragPlayer = 0;
+    if (Was && OnRelease)
+        OnRelease();
+}
+
+QString TPitchCanvas::ReadoutAt(QPointF At) const
+{
+    if (!FTactics || FDragPlayer != 0)
+        return QString();
+    const QPointF View = ToView(At);
+    const int X = static_cast<int>(std::floor(View.x()));
+    const int Y = static_cast<int>(std::floor(View.y()));
+    tTactics Shown;
+    tTactics Ghost;
+    DrawableCopy(Shown, Ghost);
+    const THit Hit = PlayerAt(Shown, FFrame, FLayout.PitchRect, X, Y);
+    if (Hit.Player > 0) {
+        const tPitchPoint P = FTactics->At(Hit.Player, FFrame);
+        return QStringLiteral("Shirt %1 at X %2, Y %3").arg(Hit.Player + 1).arg(P.X).arg(P.Y);
+    }
+    const int Zone = ZoneAt(FLayout.Zones, FLayout.ZoneCount, X, Y);
+    if (Zone < 1)
+        return QString();
+    return QStringLiteral("%1, zone %2, frame %3")
+        .arg(QString::fromLatin1(GameStates[FStateIndex].Name))
+        .arg(Zone)
+        .arg(FrameOf(FStateIndex, Zone));
+}
+
+void TPitchCanvas::keyPressEvent(QKeyEvent* Event)
+{
+    bool Used = false;
+    if (OnKeyDown)
+        Guarded([&] { Used = OnKeyDown(Event->key(), Event->modifiers()); });
+    if (Used)
+        Event->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(Event);
+}

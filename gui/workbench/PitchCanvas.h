@@ -1,0 +1,119 @@
+// The workbench's pitch: the frame on show drawn by the editor's painter at
+// the window's size and the screen's density, zoomed about the pointer and
+// scrolled when larger than the window. It shows what it is handed and
+// reports what the pointer does; the document it belongs to makes the
+// changes and hands the results back.
+#pragma once
+
+#include "WorkbenchGeometry.h"
+#include "render/PitchPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <functional>
+
+class TPitchCanvas : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TPitchCanvas(QWidget* Parent);
+
+    // What is shown. The sets are not owned and must outlive the canvas or
+    // be replaced first.
+    void ShowFrame(const tTactics& Tactics, int StateIndex, int Zone);
+    // One player of the frame on show moved from Before: only the pixels it
+    // left and reaches are repainted, over the kept field.
+    void PlayerMoved(int Player, tPitchPoint Before);
+    // Some players of the frame on show changed: the players are repainted
+    // over the kept field.
+    void PlayersChanged();
+    void SetGhost(const tTactics* Ghost, int GhostFrame);
+    void SetMarkedPlayer(int Player);
+    // Another set shown under the players: hollow rings and a line from each
+    // player to his counterpart where they differ. Null: none.
+    void SetCompare(const tTactics* Other);
+
+    int StateIndex() const { return FStateIndex; }
+    int Zone() const { return FZone; }
+    int Frame() const { return FFrame; }
+    int DragPlayer() const { return FDragPlayer; }
+
+    // Zoom relative to the fitted view (1 = the whole pitch fits).
+    static constexpr double MaxZoom = 8.0;
+    double Zoom() const { return FZoom; }
+    // Zooms so that the pitch point under the viewport point At stays there.
+    void SetZoom(double Zoom, QPointF At);
+    void ZoomBy(double Factor, QPointF At);
+    // The viewport's centre, or the pointer when it is over the view.
+    QPointF ZoomAnchor() const;
+    void Fit();
+
+    // The drawn view and where it lies in the viewport.
+    const TWorkbenchLayout& Layout() const { return FLayout; }
+    QPoint Origin() const;
+    // Where a pitch point shows, in viewport pixels (fractional).
+    QPointF ViewportPointOf(tPitchPoint P) const;
+
+    // The pointer, as the viewport's events hand it on (tests call these
+    // with viewport positions too).
+    void PointerDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods, bool Double,
+                     QPointF At);
+    void PointerMove(QPointF At);
+    void PointerUp();
+    // The readout for a viewport point: the player there, or the state, zone
+    // and frame; empty off the view.
+    QString ReadoutAt(QPointF At) const;
+
+    // A player was grabbed (its number).
+    std::function<void(int Player)> OnGrab;
+    // The grabbed player is to stand at P.
+    std::function<void(int Player, tPitchPoint P)> OnDrag;
+    // The button went up: the drag or sweep is over.
+    std::function<void()> OnRelease;
+    // A press or sweep chose another zone of the state.
+    std::function<void(int Zone)> OnZone;
+    // The pointer moved over the view (Inside false: it left it), with its
+    // place in pitch units.
+    std::function<void(bool Inside, double X, double Y)> OnPointer;
+    std::function<void()> OnZoomChanged;
+    // A key while the canvas has the focus; true when it was used.
+    std::function<bool(int Key, Qt::KeyboardModifiers Mods)> OnKeyDown;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void scrollContentsBy(int DX, int DY) override;
+    bool viewportEvent(QEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    // Layout, scroll bars and the field after a change of size, zoom or state.
+    void Relayout();
+    void InvalidateField();
+    void EnsureField();
+    TPitchView ViewOf(const tTactics& Shown, const tTactics* Ghost) const;
+    // The frame (and ghost frame) with every position drawable.
+    void DrawableCopy(tTactics& Shown, tTactics& Ghost) const;
+    void PaintCompare(QPainter& Painter) const;
+    QPointF ToView(QPointF ViewportPoint) const;
+    QRect DiscArea(tPitchPoint P) const; // viewport pixels a player's disc, ring and line may cover
+
+    const tTactics* FTactics = nullptr;
+    const tTactics* FGhost = nullptr;
+    const tTactics* FCompare = nullptr;
+    int FGhostFrame = 0;
+    int FStateIndex = 0;
+    int FZone = 1;
+    int FFrame = 1;
+    int FMarkedPlayer = 0;
+    double FZoom = 1;
+    TWorkbenchLayout FLayout;
+
+    QImage FField; // the viewport's field (background to zone borders) at the screen's density
+    bool FFieldValid = false;
+
+    int FDragPlayer = 0; // 1..10 dragged, 0 idle, -1 sweeping over zones
+    tPitchPoint FDragStart{};
+    QPointF FPressAt;    // view pixels
+};

@@ -1,0 +1,643 @@
+#include "Workbench.h"
+
+#include "PitchCanvas.h"
+#include "ZoneOverview.h"
+#include "diskimage/AdfEntryStore.h"
+#include "diskimage/AdfImage.h"
+#include "platform/Paths.h"
+#include "tactics/TacticsDiff.h"
+#include "widgets/Ui.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const WorkbenchCaption = "VORN! Tactics Workbench";
+// Shift+Arrows move a player this many pitch units.
+constexpr int CoarseStep = 16;
+constexpr double ZoomStep = 1.25;
+// How long a message about several frames stays in the status bar.
+constexpr int MessageMs = 8000;
+const char* const TacticsFilter = "Tactics files (*.tac *.TAC);;All files (*)";
+const char* const CompareFilter = "Tactics files and disk images (*.tac *.TAC *.adf *.ADF);;All files (*)";
+
+QString StateName(int StateIndex)
+{
+    return QString::fromLatin1(GameStates[StateIndex].Name);
+}
+
+bool NameTaken(const std::string& Path)
+{
+    struct stat Info {};
+    return ::lstat(Path.c_str(), &Info) == 0;
+}
+
+bool IsImagePath(const std::string& Path)
+{
+    return AnsiUpperCase(Path).find(".ADF") != std::string::npos;
+}
+
+} // namespace
+
+TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
+    : QMainWindow(Parent, Qt::Window), FSessionHold(std::move(Session)), FSession(*FSessionHold)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Workbench"));
+    Pitch = new TPitchCanvas(this);
+    setCentralWidget(Pitch);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateDocks();
+    CreateStatusBar();
+
+    Pitch->OnGrab = [this](int Player) {
+        FDragging = Player;
+        FSession.BeginDrag(Player);
+    };
+    Pitch->OnDrag = [this](int, tPitchPoint P) { FSession.DragTo(P); };
+    Pitch->OnRelease = [this] {
+        FDragging = 0;
+        FSession.EndDrag();
+        ShowPlayer();
+    };
+    Pitch->OnZone = [this](int Zone) { FSession.ChooseZone(Zone); };
+    Pitch->OnPointer = [this](bool Inside, double X, double Y) {
+        lblPointer->setText(Inside ? QStringLiteral("X %1, Y %2").arg(std::lround(X)).arg(std::lround(Y)) : QString());
+    };
+    Pitch->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Mods) { return KeyDown(Key, Mods); };
+    Pitch->OnZoomChanged = [this] {
+        actFit->setEnabled(Pitch->Zoom() != 1.0);
+        actZoomOut->setEnabled(Pitch->Zoom() > 1.0);
+        actZoomIn->setEnabled(Pitch->Zoom() < TPitchCanvas::MaxZoom);
+    };
+    Overview->OnZone = [this](int Zone) { FSession.ChooseZone(Zone); };
+
+    FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
+    ApplySettings(LoadWorkbenchSettings());
+    FollowFrame();
+    FollowFlags();
+    ShowPlayer();
+    Pitch->setFocus();
+}
+
+TWorkbench::~TWorkbench()
+{
+    FSession.RemoveObserver(FObserver);
+    if (FDragging)
+        FSession.EndDrag();
+    SaveSettings();
+}
+
+// ---------------------------------------------------------------------------
+// Actions, menus, toolbar, docks, status bar
+
+void TWorkbench::CreateActions()
+{
+    const auto Make = [this](const QString& Text, QList<QKeySequence> Keys, void (TWorkbench::*Run)()) {
+        auto* A = new QAction(Text, this);
+        A->setShortcuts(Keys);
+        A->setShortcutContext(Qt::WindowShortcut);
+        if (!Keys.isEmpty())
+            A->setToolTip(QStringLiteral("%1 (%2)").arg(QString(Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+                                                        Keys.first().toString(QKeySequence::NativeText)));
+        if (Run)
+            connect(A, &QAction::triggered, this, [this, Run] { Guarded([&] { (this->*Run)(); }); });
+        addAction(A);
+        return A;
+    };
+    actSave = Make(tr("&Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TWorkbench::SaveClick);
+    actSaveAs = Make(tr("Save &As..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TWorkbench::SaveAsClick);
+    actClose = Make(tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, nullptr);
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+
+    actUndo = Make(tr("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr);
+    connect(actUndo, &QAction::triggered, this, [this] { Guarded([&] { FSession.Undo(); }); });
+    actRedo = Make(tr("&Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                   nullptr);
+    connect(actRedo, &QAction::triggered, this, [this] { Guarded([&] { FSession.Redo(); }); });
+    actCopyFrame = Make(tr("&Copy Frame"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, nullptr);
+    connect(actCopyFrame, &QAction::triggered, this, [this] {
+        Guarded([&] {
+            FSession.CopyFrame();
+            Report(tr("Copied frame %1").arg(FSession.Frame()));
+        });
+    });
+    actPasteFrame = Make(tr("&Paste Frame"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, nullptr);
+    connect(actPasteFrame, &QAction::triggered, this, [this] { Guarded([&] { FSession.PasteFrame(); }); });
+    actRestoreFrame = Make(tr("R&estore Frame"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &TWorkbench::RestoreFrameClick);
+    actMirrorFrame = Make(tr("&Mirror Frame"), {QKeySequence(Qt::Key_F2)}, &TWorkbench::MirrorFrameClick);
+    actMirrorState = Make(tr("Mirror &State"), {QKeySequence(Qt::Key_F3)}, &TWorkbench::MirrorStateClick);
+    actCopyToAllZones =
+        Make(tr("Copy Frame to &All Zones"), {QKeySequence(Qt::Key_F4)}, &TWorkbench::CopyToAllZonesClick);
+
+    actZoomIn = Make(tr("Zoom &In"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                     nullptr);
+    connect(actZoomIn, &QAction::triggered, this, [this] { Guarded([&] { Pitch->ZoomBy(ZoomStep, Pitch->ZoomAnchor()); }); });
+    actZoomOut = Make(tr("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr);
+    connect(actZoomOut, &QAction::triggered, this,
+            [this] { Guarded([&] { Pitch->ZoomBy(1 / ZoomStep, Pitch->ZoomAnchor()); }); });
+    actFit = Make(tr("&Fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, nullptr);
+    connect(actFit, &QAction::triggered, this, [this] { Guarded([&] { Pitch->Fit(); }); });
+    actGhost = Make(tr("&Ghost"), {QKeySequence(Qt::Key_F5)}, nullptr);
+    actGhost->setCheckable(true);
+    connect(actGhost, &QAction::toggled, this, [this] { Guarded([&] { ShowGhost(); }); });
+    actOverview = Make(tr("&Zone Overview"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, nullptr);
+    actCompare = Make(tr("Compare &With..."), {QKeySequence(Qt::CTRL | Qt::Key_K)}, &TWorkbench::CompareClick);
+    actCompare->setCheckable(true);
+
+    actKeys = Make(tr("&Keys"), {QKeySequence(Qt::Key_F1)}, &TWorkbench::ShowKeys);
+    actAbout = Make(tr("&About"), {}, &TWorkbench::ShowAbout);
+}
+
+void TWorkbench::CreateMenus()
+{
+    QMenu* File = menuBar()->addMenu(tr("&File"));
+    File->addActions({actSave, actSaveAs});
+    File->addSeparator();
+    File->addAction(actClose);
+    QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
+    Edit->addActions({actUndo, actRedo});
+    Edit->addSeparator();
+    Edit->addActions({actCopyFrame, actPasteFrame, actRestoreFrame});
+    Edit->addSeparator();
+    Edit->addActions({actMirrorFrame, actMirrorState, actCopyToAllZones});
+    QMenu* View = menuBar()->addMenu(tr("&View"));
+    View->addActions({actZoomIn, actZoomOut, actFit});
+    View->addSeparator();
+    View->addActions({actGhost, actOverview, actCompare});
+    QMenu* Help = menuBar()->addMenu(tr("&Help"));
+    Help->addActions({actKeys, actAbout});
+}
+
+void TWorkbench::CreateToolBar()
+{
+    QToolBar* Bar = addToolBar(tr("Tools"));
+    Bar->setObjectName(QStringLiteral("Tools"));
+    Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    cboState = new QComboBox(Bar);
+    cboState->setToolTip(tr("Game state"));
+    for (const tGameStateData& State : GameStates)
+        cboState->addItem(QString::fromLatin1(State.Name));
+    cboState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboState->setFocusPolicy(Qt::ClickFocus);
+    connect(cboState, &QComboBox::activated, this, [this](int Row) { Guarded([&] { FSession.ChooseState(Row); }); });
+    Bar->addWidget(cboState);
+    Bar->addSeparator();
+    Bar->addActions({actSave, actUndo, actRedo});
+    Bar->addSeparator();
+    Bar->addActions({actCopyFrame, actPasteFrame, actRestoreFrame, actMirrorFrame, actMirrorState, actCopyToAllZones});
+    Bar->addSeparator();
+    Bar->addActions({actZoomIn, actZoomOut, actFit, actGhost, actCompare});
+}
+
+void TWorkbench::CreateDocks()
+{
+    OverviewDock = new QDockWidget(tr("Zone Overview"), this);
+    OverviewDock->setObjectName(QStringLiteral("ZoneOverview"));
+    // At the sides, so that the pitch keeps the window's height.
+    OverviewDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    Overview = new TZoneOverview(OverviewDock);
+    OverviewDock->setWidget(Overview);
+    addDockWidget(Qt::RightDockWidgetArea, OverviewDock);
+    // The dock's own toggle, with the menu's text and key.
+    QAction* Toggle = OverviewDock->toggleViewAction();
+    actOverview->setCheckable(true);
+    actOverview->setChecked(true);
+    connect(actOverview, &QAction::triggered, OverviewDock, &QDockWidget::setVisible);
+    connect(Toggle, &QAction::toggled, actOverview, &QAction::setChecked);
+}
+
+void TWorkbench::CreateStatusBar()
+{
+    lblWhere = new QLabel(this);
+    lblPointer = new QLabel(this);
+    lblPlayer = new QLabel(this);
+    lblCompare = new QLabel(this);
+    // Wide enough for their longest texts, so that a drag changes their
+    // text without laying out the bar again.
+    lblPointer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("X -00000, Y -00000")));
+    lblPlayer->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Dragging shirt 11 at -00000, -00000")));
+    statusBar()->addPermanentWidget(lblCompare);
+    statusBar()->addPermanentWidget(lblPlayer);
+    statusBar()->addPermanentWidget(lblPointer);
+    statusBar()->addPermanentWidget(lblWhere);
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TWorkbench::ApplySettings(const TWorkbenchSettings& S)
+{
+    if (S.Geometry.isEmpty() || !restoreGeometry(S.Geometry)) {
+        // The first time: most of the screen, the pitch as tall as it goes.
+        const QRect Screen = (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+        resize(Screen.width() * 3 / 4, Screen.height() * 9 / 10);
+        move(Screen.center() - rect().center());
+    }
+    if (!S.Layout.isEmpty())
+        restoreState(S.Layout);
+    OverviewDock->setVisible(S.Overview);
+    actOverview->setChecked(S.Overview);
+    actGhost->setChecked(S.Ghost);
+    Pitch->SetZoom(S.Zoom, QRectF(Pitch->viewport()->rect()).center());
+    Pitch->OnZoomChanged();
+}
+
+TWorkbenchSettings TWorkbench::CurrentSettings() const
+{
+    TWorkbenchSettings S;
+    S.Geometry = saveGeometry();
+    S.Layout = saveState();
+    S.Zoom = Pitch->Zoom();
+    S.Ghost = actGhost->isChecked();
+    S.Overview = !OverviewDock->isHidden();
+    return S;
+}
+
+void TWorkbench::SaveSettings()
+{
+    if (FSettingsSaved)
+        return;
+    FSettingsSaved = true;
+    // Nothing to tell if it fails: the next opening starts afresh.
+    SaveWorkbenchSettings(CurrentSettings());
+}
+
+void TWorkbench::closeEvent(QCloseEvent* Event)
+{
+    Guarded([&] {
+        if (FDragging) {
+            FDragging = 0;
+            FSession.EndDrag();
+        }
+        SaveSettings();
+    });
+    Event->accept();
+}
+
+bool TWorkbench::event(QEvent* Event)
+{
+    // A modal window over the workbench, or losing the active window, ends
+    // a drag or sweep as a release would.
+    if (Event->type() == QEvent::WindowBlocked || Event->type() == QEvent::WindowDeactivate)
+        Guarded([this] { Pitch->PointerUp(); });
+    return QMainWindow::event(Event);
+}
+
+// ---------------------------------------------------------------------------
+// Following the session
+
+void TWorkbench::SessionChanged(TSessionChanges C)
+{
+    if (FSession.StateIndex() < 0)
+        return;
+    if (C & scFrame)
+        FollowFrame();
+    else if (C & scPositions)
+        FollowPositions();
+    if (C & (scFlags | scHistory | scFrame | scStore))
+        FollowFlags();
+    if (C & (scSelection | scFrame | scPositions))
+        ShowPlayer();
+}
+
+void TWorkbench::FollowFrame()
+{
+    if (FSession.StateIndex() < 0)
+        return;
+    const int State = FSession.StateIndex();
+    {
+        const QSignalBlocker Quiet(cboState);
+        cboState->setCurrentIndex(State);
+    }
+    Pitch->ShowFrame(FSession.Working(), State, FSession.Zone());
+    Overview->ShowState(FSession.Working(), State, FSession.Zone());
+    FShownFrame = FSession.Frame();
+    for (int P = 1; P <= PlayerCount; ++P)
+        FShown[P - 1] = FSession.Working().At(P, FShownFrame);
+    ShowGhost();
+    lblWhere->setText(QStringLiteral("%1 \u00b7 zone %2 \u00b7 frame %3")
+                          .arg(StateName(State))
+                          .arg(FSession.Zone())
+                          .arg(FSession.Frame()));
+    if (FCompare)
+        lblCompare->setText(CompareText(FCompareName, FSession.Working(), *FCompare, State));
+}
+
+void TWorkbench::FollowPositions()
+{
+    // Only the players that moved are repainted, over the kept field; the
+    // overview redraws the pictures whose frames changed.
+    int Moved = 0;
+    int Count = 0;
+    tPitchPoint Before{};
+    for (int P = 1; P <= PlayerCount; ++P) {
+        const tPitchPoint Now = FSession.Working().At(P, FShownFrame);
+        if (Now != FShown[P - 1]) {
+            ++Count;
+            Moved = P;
+            Before = FShown[P - 1];
+            FShown[P - 1] = Now;
+        }
+    }
+    if (Count == 1)
+        Pitch->PlayerMoved(Moved, Before);
+    else if (Count > 1)
+        Pitch->PlayersChanged();
+    Overview->Refresh();
+    if (FCompare)
+        lblCompare->setText(CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex()));
+}
+
+void TWorkbench::FollowFlags()
+{
+    setWindowTitle(TitleText());
+    setWindowModified(false);
+    actSave->setEnabled(FSession.Modified());
+    actRestoreFrame->setEnabled(FSession.FrameModified());
+    actPasteFrame->setEnabled(FSession.HasCopy());
+    actUndo->setEnabled(FSession.History().CanUndo());
+    actRedo->setEnabled(FSession.History().CanRedo());
+}
+
+void TWorkbench::ShowPlayer()
+{
+    const int Chosen = FSession.ChosenPlayer();
+    Pitch->SetMarkedPlayer(Chosen);
+    const int Player = FDragging ? FDragging : Chosen;
+    if (Player < 1) {
+        lblPlayer->clear();
+        return;
+    }
+    const tPitchPoint P = FSession.Working().At(Player, FSession.Frame());
+    lblPlayer->setText(QStringLiteral("%1 shirt %2 at %3, %4")
+                           .arg(FDragging ? tr("Dragging") : tr("Chosen"))
+                           .arg(Player + 1)
+                           .arg(P.X)
+                           .arg(P.Y));
+}
+
+void TWorkbench::ShowGhost()
+{
+    const int Previous = FSession.PreviousFrame();
+    Pitch->SetGhost(actGhost->isChecked() && Previous > 0 ? &FSession.Working() : nullptr, Previous);
+}
+
+QString TWorkbench::TitleText() const
+{
+    return QStringLiteral("%1%2 \u2014 %3")
+        .arg(ToQ(FSession.DisplayName()), FSession.Modified() ? QStringLiteral("*") : QString(),
+             QString::fromLatin1(WorkbenchCaption));
+}
+
+void TWorkbench::Report(const QString& Message)
+{
+    statusBar()->showMessage(Message, MessageMs);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TWorkbench::SaveClick()
+{
+    FSession.Save();
+    Report(tr("Saved %1").arg(ToQ(FSession.DisplayName())));
+}
+
+bool TWorkbench::PickFile(const QString& Title, const QString& Filter, bool ForSaving, std::string& Path)
+{
+    QFileDialog Dialog(this, Title);
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setNameFilter(Filter);
+    Dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Dialog.setFileMode(ForSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The question about replacing a file is the program's own.
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (ForSaving)
+        Dialog.setDefaultSuffix(QStringLiteral("tac"));
+    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Path = FromQ(Dialog.selectedFiles().first());
+    return true;
+}
+
+void TWorkbench::SaveAsClick()
+{
+    Pitch->PointerUp();
+    std::string Path;
+    if (!PickFile(tr("Save Tactics As"), QString::fromLatin1(TacticsFilter), true, Path))
+        return;
+    if (NameTaken(Path)
+        && MessageDlg(ToQ(ExtractFileName(Path)) + tr(" already exists.\nDo you want to replace it?"), mtConfirmation,
+                      mbYesNo)
+               != mrYes)
+        return;
+    FSession.SaveAs(std::make_shared<TTacticsFileStore>(Path));
+    Report(tr("Saved as %1").arg(ToQ(Path)));
+}
+
+void TWorkbench::RestoreFrameClick()
+{
+    Pitch->PointerUp();
+    if (!FSession.FrameModified())
+        return;
+    if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes)
+        FSession.RestoreFrame();
+}
+
+void TWorkbench::MirrorFrameClick()
+{
+    Pitch->PointerUp();
+    FSession.MirrorFrame();
+    Report(tr("Mirrored frame %1").arg(FSession.Frame()));
+}
+
+void TWorkbench::MirrorStateClick()
+{
+    Pitch->PointerUp();
+    FSession.MirrorState();
+    Report(tr("Mirrored the %1 zones of %2").arg(FSession.ZoneCount()).arg(StateName(FSession.StateIndex())));
+}
+
+void TWorkbench::CopyToAllZonesClick()
+{
+    Pitch->PointerUp();
+    FSession.CopyFrameToState();
+    const int Others = FSession.ZoneCount() - 1;
+    Report(tr("Copied frame %1 to the %2 other zone%3 of %4")
+               .arg(FSession.Frame())
+               .arg(Others)
+               .arg(Others == 1 ? "" : "s")
+               .arg(StateName(FSession.StateIndex())));
+}
+
+void TWorkbench::CompareClick()
+{
+    Pitch->PointerUp();
+    // The action is a toggle: on asks for a set, off hides it.
+    if (FCompare) {
+        SetCompare(nullptr);
+        return;
+    }
+    actCompare->setChecked(false);
+    std::string Path;
+    if (!PickFile(tr("Compare With"), QString::fromLatin1(CompareFilter), false, Path))
+        return;
+    auto Other = std::make_unique<tTactics>();
+    std::string Name;
+    if (IsImagePath(Path)) {
+        const std::vector<std::string> Entries = ListTacticsEntries(Path);
+        QInputDialog Ask(this);
+        Ask.setWindowTitle(tr("Compare With"));
+        Ask.setLabelText(tr("Tactics in %1:").arg(ToQ(ExtractFileName(Path))));
+        QStringList Items;
+        for (const std::string& E : Entries)
+            Items << ToQ(E);
+        Ask.setComboBoxItems(Items);
+        Ask.setComboBoxEditable(false);
+        if (RunModal(Ask) != QDialog::Accepted)
+            return;
+        TAdfEntryStore Store(Path, FromQ(Ask.textValue()));
+        Store.Load(*Other);
+        Name = Store.DisplayName();
+    } else {
+        LoadTactics(Path, *Other, /*Swap=*/true);
+        Name = ExtractFileName(Path);
+    }
+    SetCompare(std::move(Other), Name);
+}
+
+void TWorkbench::SetCompare(std::unique_ptr<tTactics> Other, const std::string& Name)
+{
+    FCompare = std::move(Other);
+    FCompareName = Name;
+    Pitch->SetCompare(FCompare.get());
+    {
+        const QSignalBlocker Quiet(actCompare);
+        actCompare->setChecked(FCompare != nullptr);
+    }
+    lblCompare->setText(FCompare ? CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex())
+                                 : QString());
+}
+
+QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex)
+{
+    // Counted as the command-line tool's diff lists them: a frame differs
+    // when any player stands elsewhere.
+    const std::vector<int> Frames = DifferingFrames(Other, Mine);
+    int InState = 0;
+    const tGameStateData& S = GameStates[StateIndex];
+    const int Last = S.FirstFrame + ZoneCountOf(S.Layout) - 1;
+    for (int F : Frames)
+        InState += F >= S.FirstFrame && F <= Last;
+    return QStringLiteral("Compared with %1: %2 of %3 differ, %4 of the file")
+        .arg(ToQ(Name))
+        .arg(InState == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(InState))
+        .arg(QString::fromLatin1(S.Name))
+        .arg(Frames.size());
+}
+
+bool TWorkbench::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (Mods == Qt::NoModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+        // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
+        const int Digit = Key - Qt::Key_0;
+        FSession.ChoosePlayer(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
+        return true;
+    }
+    if (Key == Qt::Key_Space && (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier)) {
+        const int Chosen = FSession.ChosenPlayer();
+        const int Step = Mods == Qt::ShiftModifier ? PlayerCount - 1 : 1;
+        FSession.ChoosePlayer(Chosen == 0 ? (Step == 1 ? 1 : PlayerCount) : (Chosen - 1 + Step) % PlayerCount + 1);
+        return true;
+    }
+    if (Key == Qt::Key_Escape && Mods == Qt::NoModifier && FSession.ChosenPlayer()) {
+        FSession.ChoosePlayer(0);
+        return true;
+    }
+    int DX = 0;
+    int DY = 0;
+    switch (Key) {
+    case Qt::Key_Left: DX = -1; break;
+    case Qt::Key_Right: DX = 1; break;
+    case Qt::Key_Up: DY = -1; break;
+    case Qt::Key_Down: DY = 1; break;
+    default: return false;
+    }
+    if (Mods == Qt::ControlModifier)
+        FSession.ChooseNeighbourZone(DX, DY);
+    else if (Mods == Qt::NoModifier && FSession.ChosenPlayer())
+        FSession.Nudge(FSession.ChosenPlayer(), DX, DY);
+    else if (Mods == Qt::ShiftModifier && FSession.ChosenPlayer())
+        FSession.Nudge(FSession.ChosenPlayer(), DX * CoarseStep, DY * CoarseStep);
+    else
+        return false;
+    return true;
+}
+
+QString TWorkbench::KeysText() const
+{
+    // A table of two columns, keys and what they do, built from the actions.
+    const auto Row = [](const QString& Keys, const QString& What) {
+        return QStringLiteral("<tr><td style=\"padding-right:12px\"><b>%1</b></td><td>%2</td></tr>")
+            .arg(Keys.toHtmlEscaped(), What.toHtmlEscaped());
+    };
+    const auto Heading = [](const QString& Text) {
+        return QStringLiteral("<tr><td colspan=\"2\"><br><i>%1</i></td></tr>").arg(Text.toHtmlEscaped());
+    };
+    QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    Table += Heading(tr("Menus and toolbar"));
+    for (QAction* A : {actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
+                       actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
+                       actOverview, actCompare, actKeys}) {
+        QStringList Keys;
+        for (const QKeySequence& K : A->shortcuts())
+            Keys << K.toString(QKeySequence::NativeText);
+        Table += Row(Keys.join(QStringLiteral(", ")), A->text().remove(QLatin1Char('&')));
+    }
+    Table += Row(tr("Ctrl+wheel"), tr("Zoom about the pointer"));
+    Table += Heading(tr("In the pitch"));
+    Table += Row(tr("2 to 9, 0, 1"), tr("Choose the player by shirt number (0 for 10, 1 for 11)"));
+    Table += Row(tr("Space, Shift+Space"), tr("Choose the next or the previous player"));
+    Table += Row(tr("Esc"), tr("Choose no player"));
+    Table += Row(tr("Arrows"), tr("Move the chosen player by one pitch unit"));
+    Table += Row(tr("Shift+Arrows"), tr("Move the chosen player by 16 pitch units"));
+    Table += Row(tr("Ctrl+Arrows"), tr("Choose the neighbouring zone"));
+    Table += Row(tr("Left button"), tr("Drag a player; elsewhere, choose the zone under the pointer"));
+    Table += QStringLiteral("</table>");
+    return Table + tr("<p>The editor beside this window shows the same tactics; its keys work there.</p>");
+}
+
+void TWorkbench::ShowKeys()
+{
+    Pitch->PointerUp();
+    MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
+}
+
+void TWorkbench::ShowAbout()
+{
+    Pitch->PointerUp();
+    MessageDlg(QStringLiteral("%1 %2\n\nThe large window on the tactics the editor has open.\n\n"
+                              "MIT License. Copyright (c) 2026 The VORN! Tactics Editor developers.")
+                   .arg(QString::fromLatin1(WorkbenchCaption), QStringLiteral(VORN_VERSION)),
+               mtInformation, mbOK);
+}

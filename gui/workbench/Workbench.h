@@ -1,0 +1,124 @@
+// The workbench: a large, resizable window on the same edit session as the
+// editor that opened it. Its pitch is drawn at the window's size, its menus
+// and toolbar are built from one set of actions, a dock shows every zone of
+// the state, the status bar says where the user is, and another tactics set
+// can be shown under the players for comparison. It keeps its size, docks,
+// zoom and toggles in a settings file of its own.
+#pragma once
+
+#include "session/EditSession.h"
+#include "WorkbenchSettings.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class TPitchCanvas;
+class TZoneOverview;
+
+class TWorkbench : public QMainWindow {
+    Q_OBJECT
+public:
+    // A view of Session, which it shares with the window that opened it;
+    // parented to that window (the editor, which runs modally: a window
+    // without a parent would take no input) but not modal.
+    TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session);
+    ~TWorkbench() override;
+
+    // The actions, as the menus, the toolbar and the key list show them.
+    QAction* actSave = nullptr;
+    QAction* actSaveAs = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    QAction* actCopyFrame = nullptr;
+    QAction* actPasteFrame = nullptr;
+    QAction* actRestoreFrame = nullptr;
+    QAction* actMirrorFrame = nullptr;
+    QAction* actMirrorState = nullptr;
+    QAction* actCopyToAllZones = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actFit = nullptr;
+    QAction* actGhost = nullptr;
+    QAction* actOverview = nullptr;
+    QAction* actCompare = nullptr;
+    QAction* actKeys = nullptr;
+    QAction* actAbout = nullptr;
+
+    TPitchCanvas* Pitch = nullptr;
+    TZoneOverview* Overview = nullptr;
+    QDockWidget* OverviewDock = nullptr;
+    QComboBox* cboState = nullptr;
+    QLabel* lblWhere = nullptr;   // state, zone and frame
+    QLabel* lblPointer = nullptr; // the pointer in pitch units
+    QLabel* lblPlayer = nullptr;  // the chosen or dragged player
+    QLabel* lblCompare = nullptr; // what differs from the compared set
+
+    TEditSession& Session() const { return FSession; }
+
+    // The commands, as the actions run them.
+    void SaveClick();
+    void SaveAsClick();
+    void RestoreFrameClick();
+    void MirrorFrameClick();
+    void MirrorStateClick();
+    void CopyToAllZonesClick();
+    void CompareClick();
+    void ShowKeys();
+    void ShowAbout();
+    // Shows Other under the players (read-only), named Name in the status
+    // bar; null: compare off.
+    void SetCompare(std::unique_ptr<tTactics> Other, const std::string& Name = {});
+    const tTactics* Compared() const { return FCompare.get(); }
+    // "Compared with NAME: N frames of STATE differ, M of the file".
+    static QString CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex);
+
+    // Every key of the workbench, as the Keys command lists them.
+    QString KeysText() const;
+    // The title for the session's name and flags.
+    QString TitleText() const;
+    // What the settings file would keep now.
+    TWorkbenchSettings CurrentSettings() const;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateDocks();
+    void CreateStatusBar();
+    void ApplySettings(const TWorkbenchSettings& Settings);
+    void SaveSettings();
+    // The session changed: follow it.
+    void SessionChanged(TSessionChanges Changes);
+    void FollowFrame();
+    void FollowPositions();
+    void FollowFlags();
+    void ShowPlayer();
+    void ShowGhost();
+    bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
+    // A change of several frames, with a message saying what it did.
+    void Report(const QString& Message);
+    // Asks for a file with the program's file dialog; false on Cancel.
+    bool PickFile(const QString& Title, const QString& Filter, bool ForSaving, std::string& Path);
+
+    // Held as long as the window lives: it may outlive its opener's fields.
+    std::shared_ptr<TEditSession> FSessionHold;
+    TEditSession& FSession;
+    int FObserver = 0;
+    std::unique_ptr<tTactics> FCompare;
+    std::string FCompareName;
+    tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
+    int FShownFrame = 0;
+    bool FSettingsSaved = false;
+    int FDragging = 0; // the player the workbench's pointer drags
+};

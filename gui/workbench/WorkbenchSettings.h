@@ -1,0 +1,39 @@
+// What the workbench remembers between runs: its size and place, the layout
+// of its docks and toolbar, the zoom and its toggles. One file of the
+// program's own, $XDG_CONFIG_HOME/vorn-ed/workbench.conf (~/.config when that
+// is unset or not absolute), written only when the workbench closes. A file
+// that is missing, unreadable, corrupt or unwritable is never an error: the
+// workbench then opens as it does the first time, and forgets.
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+
+struct TWorkbenchSettings {
+    QByteArray Geometry; // QWidget::saveGeometry
+    QByteArray Layout;   // QMainWindow::saveState: docks and toolbar
+    double Zoom = 1;     // relative to the fitted view
+    bool Ghost = false;
+    bool Overview = true;
+    bool operator==(const TWorkbenchSettings& O) const
+    {
+        return Geometry == O.Geometry && Layout == O.Layout && Zoom == O.Zoom && Ghost == O.Ghost
+            && Overview == O.Overview;
+    }
+};
+
+// The settings file's path; empty when neither XDG_CONFIG_HOME nor HOME
+// gives an absolute folder.
+std::string WorkbenchSettingsPath();
+
+// The settings in a file's text, and the text for settings. A line that
+// cannot be read is skipped; the rest still count.
+TWorkbenchSettings ParseWorkbenchSettings(const std::string& Text);
+std::string WorkbenchSettingsText(const TWorkbenchSettings& Settings);
+
+// Reads the file; the defaults when it cannot be read.
+TWorkbenchSettings LoadWorkbenchSettings();
+// Writes the file (through the one write routine, making its folder when
+// needed); false when that could not be done. Never raises.
+bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings);

@@ -1,0 +1,34 @@
+#include "PlayPainter.h"
+
+#include <QPainter>
+
+QPointF BallInView(const TPitchView& View, TPointF Ball)
+{
+    const TRect& R = View.PitchRect;
+    return {R.Left + Ball.X * (R.Right - R.Left) / (PitchBounds.Right - PitchBounds.Left),
+            R.Top + Ball.Y * (R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top)};
+}
+
+void PaintBall(QPainter& Painter, const TPitchView& View, TPointF Ball)
+{
+    Painter.save();
+    // Hard edges: no colour of the ball's own in between.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setPen(QPen(QBrush(QColor::fromRgb(static_cast<QRgb>(BallRimRgb))), 1));
+    Painter.setBrush(QColor::fromRgb(static_cast<QRgb>(BallRgb)));
+    Painter.drawEllipse(BallInView(View, Ball), BallRadius, BallRadius);
+    Painter.restore();
+}
+
+void PaintPlayView(QPainter& Painter, const tTactics& Tactics, int StateIndex, int Zone,
+                   const TTeamPositions& Players, const TPointF* Ball, int W, int H)
+{
+    // The players on their way are a frame of a copy: the view draws them as
+    // it draws any frame.
+    tTactics Moment = Tactics;
+    TPitchView View = MakePitchView(Moment, StateIndex, Zone, W, H);
+    StorePositions(Players, Moment, View.Frame);
+    PaintPitchView(Painter, View);
+    if (Ball)
+        PaintBall(Painter, View, *Ball);
+}

@@ -1,0 +1,125 @@
+#include "PitchScene.h"
+
+#include "platform/Errors.h"
+
+namespace {
+
+// The markings, in pitch units.
+constexpr int PenaltyAreaLeft = 170;
+constexpr int PenaltyAreaRight = 730;
+constexpr int PenaltyAreaDepth = 216;
+constexpr int SixYardBoxLeft = 335;
+constexpr int SixYardBoxRight = 576;
+constexpr int SixYardBoxDepth = 76;
+constexpr int CentreCircleRadius = 108;
+
+} // namespace
+
+TRect PitchRectOf(int W, int H)
+{
+    return {PitchMargin, PitchMargin, W - PitchMargin, H - PitchMargin};
+}
+
+TPitchFrame MakePitchFrame(const tTactics& Tactics, int StateIndex, int Zone, int W, int H)
+{
+    if (StateIndex < 0 || StateIndex >= GameStateCount)
+        throw ERangeError("Range check error");
+    TPitchFrame Frame;
+    Frame.Tactics = &Tactics;
+    Frame.ZoneCount = BuildZoneRects(GameStates[StateIndex].Layout, W, H, Frame.Zones);
+    if (Zone < 1 || Zone > Frame.ZoneCount)
+        throw ERangeError("Range check error");
+    Frame.Zone = Zone;
+    Frame.Frame = FrameOf(StateIndex, Zone);
+    Frame.PitchRect = PitchRectOf(W, H);
+    Frame.Width = W;
+    Frame.Height = H;
+    return Frame;
+}
+
+void CheckPitchFrame(const TPitchFrame& F)
+{
+    if (!F.Tactics || F.Frame < 1 || F.Frame > FrameCount || F.ZoneCount < 1 || F.ZoneCount > MaxZones || F.Zone < 1
+        || F.Zone > F.ZoneCount || (F.Ghost && (F.GhostFrame < 1 || F.GhostFrame > FrameCount)) || F.MarkedPlayer < 0
+        || F.MarkedPlayer > PlayerCount)
+        throw ERangeError("Range check error");
+}
+
+const std::vector<TMarking>& PitchMarkings()
+{
+    static const std::vector<TMarking> Markings = [] {
+        const TPoint Size = GetPitchSize();
+        const double W = Size.X;
+        const double H = Size.Y;
+        // Integer halves, as the pitch's own coordinates are.
+        const double HalfW = Size.X / 2;
+        const double HalfH = Size.Y / 2;
+        const double PenaltyWidth = PenaltyAreaRight - PenaltyAreaLeft;
+        const double BoxWidth = SixYardBoxRight - SixYardBoxLeft;
+        return std::vector<TMarking>{
+            {TMarking::mkRect, 0, 0, W, H},
+            {TMarking::mkRect, PenaltyAreaLeft, 0, PenaltyWidth, PenaltyAreaDepth},
+            {TMarking::mkRect, PenaltyAreaLeft, H - PenaltyAreaDepth, PenaltyWidth, PenaltyAreaDepth},
+            {TMarking::mkRect, SixYardBoxLeft, 0, BoxWidth, SixYardBoxDepth},
+            {TMarking::mkRect, SixYardBoxLeft, H - SixYardBoxDepth, BoxWidth, SixYardBoxDepth},
+            {TMarking::mkLine, 0, HalfH, W, HalfH},
+            {TMarking::mkEllipse, HalfW - CentreCircleRadius, HalfH - CentreCircleRadius, 2 * CentreCircleRadius,
+             2 * CentreCircleRadius},
+        };
+    }();
+    return Markings;
+}
+
+TPitchFieldScene DescribePitchField(const TPitchFrame& F)
+{
+    CheckPitchFrame(F);
+    TPitchFieldScene S;
+    S.Width = F.Width;
+    S.Height = F.Height;
+    if (F.ZoneCount >= 2) {
+        S.Highlight = true;
+        S.HighlightRect = F.Zones[F.Zone];
+    }
+    const TPoint Size = GetPitchSize();
+    const TRect& R = F.PitchRect;
+    S.OffsetX = R.Left;
+    S.OffsetY = R.Top;
+    S.ScaleX = double(R.Right - R.Left) / Size.X;
+    S.ScaleY = double(R.Bottom - R.Top) / Size.Y;
+    // Each inner boundary is drawn once, along the top or left edge of the
+    // zone below or to the right of it. Lines run through pixel centres so
+    // that they cover whole pixels at any scale.
+    if (F.ZoneCount >= 2) {
+        for (int I = 1; I <= F.ZoneCount; ++I) {
+            const TRect& Z = F.Zones[I];
+            if (Z.Top != 0)
+                S.Borders.push_back({double(Z.Left), Z.Top + 0.5, double(Z.Right), Z.Top + 0.5});
+            if (Z.Left != 0)
+                S.Borders.push_back({Z.Left + 0.5, double(Z.Top), Z.Left + 0.5, double(Z.Bottom)});
+        }
+    }
+    return S;
+}
+
+TPitchPlayersScene DescribePitchPlayers(const TPitchFrame& F)
+{
+    CheckPitchFrame(F);
+    TPitchPlayersScene S;
+    for (int P = 1; P <= PlayerCount; ++P) {
+        S.Centres[P - 1] = MapPoint(F.Tactics->At(P, F.Frame), PitchBounds, F.PitchRect);
+        if (F.Ghost)
+            S.GhostCentres[P - 1] = MapPoint(F.Ghost->At(P, F.GhostFrame), PitchBounds, F.PitchRect);
+    }
+    S.Rim = F.ZoneCount >= 2 ? TDiscRim::Dotted : TDiscRim::Plain;
+    S.Ghosts = F.Ghost != nullptr;
+    S.MarkedPlayer = F.MarkedPlayer;
+    return S;
+}
+
+const char* ShirtNumberText(int Player)
+{
+    static const char* const Numbers[PlayerCount] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+    if (Player < 1 || Player > PlayerCount)
+        throw ERangeError("Range check error");
+    return Numbers[Player - 1];
+}

@@ -1,0 +1,319 @@
+// The browser edition in headless Chromium, opened from file:// with no
+// network: an image chosen through the file input lists its entries as
+// vorn-tac does; an entry edited by a real drag and saved gives the image
+// vorn-tac put gives for the same edit; undo brings the bytes back; a refusal
+// shows vorn-tac's message; a tactics file opens, and the page needs nothing
+// outside itself.
+//   node page-test.js PAGE.html VORN-TAC
+'use strict';
+
+const assert = require('assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch } = require('./cdp.js');
+const fixtures = require('./fixtures.js');
+
+const [pagePath, vornTac] = process.argv.slice(2).map((p) => path.resolve(p));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-web-test-'));
+const pageUrl = 'file://' + path.resolve(pagePath);
+
+function vt(args, opts = {}) {
+  return spawnSync(vornTac, args, { cwd: work, encoding: 'utf8', ...opts });
+}
+
+// The message as vorn-tac prints it, without its name in front.
+function vornTacMessage(args) {
+  const r = vt(args);
+  assert.notStrictEqual(r.status, 0, `vorn-tac ${args.join(' ')} should refuse`);
+  return r.stderr.trim().replace(/^vorn-tac: /, '');
+}
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test('the page is one file: no script, style, font or module from outside', async () => {
+  const html = fs.readFileSync(pagePath, 'utf8');
+  assert.doesNotMatch(html, /<script[^>]+src\s*=/i, 'external script');
+  assert.doesNotMatch(html, /<link\b/i, 'linked style or font');
+  assert.doesNotMatch(html, /@import|@font-face/i, 'imported style or font');
+  assert.doesNotMatch(html, /url\(\s*['"]?(https?:|\/\/|[\w.-]+\.(woff2?|ttf|otf|css|png|svg))/i, 'url() reference');
+  assert.doesNotMatch(html, /["'][^"'\s]*\.wasm["']/, 'a .wasm file by name');
+  assert.doesNotMatch(html, /(src|href)\s*=\s*["']https?:/i, 'a reference to the network');
+});
+
+test('opened from file:// it gets ready without asking for anything else', async (b) => {
+  const started = Date.now();
+  await b.goto(pageUrl);
+  await b.waitFor('document.body.dataset.ready === "true"');
+  const outside = b.requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:'));
+  assert.deepStrictEqual(outside, [], 'requests outside the page');
+  assert.deepStrictEqual(b.consoleLines.filter((l) => l.startsWith('exception') || l.startsWith('error')), []);
+  console.log(`  ready after ${Date.now() - started} ms`);
+});
+
+async function openFile(b, file) {
+  await b.setFiles('#fileInput', [file]);
+}
+
+async function dialogText(b) {
+  return b.waitFor('!document.getElementById("dialog").hidden && document.getElementById("dialogText").textContent');
+}
+async function answer(b, label) {
+  await b.click(`#dialogButtons button[data-answer="${label}"]`);
+  await b.waitFor('document.getElementById("dialog").hidden');
+}
+
+// A download the next action starts: its bytes.
+async function downloaded(b, action) {
+  const dir = fs.mkdtempSync(path.join(work, 'dl-'));
+  await b.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true }).catch(() => {});
+  const begin = b.on((m) => m.method === 'Browser.downloadWillBegin');
+  const done = b.on((m) => m.method === 'Browser.downloadProgress' && m.params.state === 'completed');
+  await action();
+  const { params } = await begin;
+  await done;
+  return { name: params.suggestedFilename, bytes: fs.readFileSync(path.join(dir, params.suggestedFilename)) };
+}
+
+// Where view point (x, y) of the pitch view lies on the page.
+async function pagePoint(b, x, y) {
+  return b.eval(`(() => { const r = document.getElementById('pbxRender').getBoundingClientRect();
+    const k = window.vornPage.viewScale(); return { x: r.left + 1 + (${x} + 0.5) * k, y: r.top + 1 + (${y} + 0.5) * k }; })()`);
+}
+
+const entries = [
+  { name: 'attac.tac', size: 6080 },
+  { name: 'Defnd.TAC', size: 6080 },
+  { name: 'readme', size: 100 },
+  { name: 'badsz.tac', size: 6000 },
+];
+const imageBytes = fixtures.image(entries);
+const imageFile = path.join(work, 'disk1.adf');
+
+test('an image chosen through the file input lists its tactics as vorn-tac list does', async (b) => {
+  fs.writeFileSync(imageFile, imageBytes);
+  await openFile(b, imageFile);
+  await b.waitFor('document.getElementById("lstADF").options.length > 0');
+  const names = await b.eval('[...document.getElementById("lstADF").options].map((o) => o.text)');
+  const listed = execFileSync(vornTac, ['list', imageFile], { encoding: 'utf8' }).trim().split('\n');
+  assert.deepStrictEqual(names, listed);
+  assert.deepStrictEqual(names, ['ATTAC.TAC', 'DEFND.TAC', 'BADSZ.TAC']);
+  // The first entry is open in the editor, frame 1 of "No Possession".
+  await b.waitFor('!document.getElementById("drawArea").hidden');
+  assert.strictEqual(await b.eval('document.getElementById("lstState").selectedIndex'), 0);
+  assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), true);
+});
+
+test('a real drag saved back gives the bytes of vorn-tac put of the same edit; undo gives the image back', async (b) => {
+  const before = await b.eval('window.vornPage.doc.editor.players().centres');
+  // Player 3 (shirt 4), grabbed 3 pixels off its centre and dragged by (+20, -30) view pixels.
+  const [cx, cy] = [before[4], before[5]];
+  const from = await pagePoint(b, cx + 3, cy);
+  const to = await pagePoint(b, cx + 3 + 20, cy - 30);
+  await b.mouse('mouseMoved', from.x, from.y, { button: 'none' });
+  await b.mouse('mousePressed', from.x, from.y);
+  for (let i = 1; i <= 10; ++i)
+    await b.mouse('mouseMoved', from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+  await b.mouse('mouseReleased', to.x, to.y);
+  const after = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  // The drag's rule: the grabbed offset kept, the view point mapped to the
+  // pitch with truncating division (view 254 x 366, pitch inset by 8).
+  const expectX = Math.trunc((cx + 20 - 8) * 912 / 238);
+  const expectY = Math.trunc((cy - 30 - 8) * 1392 / 350);
+  assert.deepStrictEqual([after[4], after[5]], [expectX, expectY]);
+  assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
+
+  // The same edit through vorn-tac: the entry extracted, player 3 of frame 1 moved, put back.
+  const expected = path.join(work, 'expected.adf');
+  fs.writeFileSync(expected, imageBytes);
+  execFileSync(vornTac, ['extract', expected, 'ATTAC.TAC', path.join(work, 'attac.tac')]);
+  const t = fs.readFileSync(path.join(work, 'attac.tac'));
+  t.writeInt16BE(expectX, (2 * 152 + 0) * 4);
+  t.writeInt16BE(expectY, (2 * 152 + 0) * 4 + 2);
+  fs.writeFileSync(path.join(work, 'edited.tac'), t);
+  execFileSync(vornTac, ['put', expected, 'ATTAC.TAC', path.join(work, 'edited.tac')]);
+
+  const saved = await downloaded(b, () => b.click('#btnSave'));
+  assert.strictEqual(saved.name, 'disk1.adf');
+  assert.ok(saved.bytes.equals(fs.readFileSync(expected)), 'saved image differs from vorn-tac put');
+  assert.ok(!saved.bytes.equals(imageBytes));
+  assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), true);
+
+  // Ctrl+Z takes the drag back; saved again, the image is the one opened.
+  await b.click('#pbxRender');
+  await b.key('z', 'KeyZ', 90, 2);
+  const undone = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  assert.deepStrictEqual([undone[4], undone[5]], [before4(imageBytes)[0], before4(imageBytes)[1]]);
+  const again = await downloaded(b, () => b.click('#btnSave'));
+  assert.ok(again.bytes.equals(imageBytes), 'undo did not bring the opened bytes back');
+});
+
+// Player 3's stored position in frame 1 of the first entry.
+function before4(img) {
+  const start = img.readUInt16BE(1024 + 16 + 12) * 32;
+  return [img.readInt16BE(start + 2 * 152 * 4), img.readInt16BE(start + 2 * 152 * 4 + 2)];
+}
+
+test('an entry that cannot be put back is refused with vorn-tac\'s message', async (b) => {
+  const bad = await b.eval('[...document.getElementById("lstADF").options].findIndex((o) => o.text === "BADSZ.TAC")');
+  await b.eval(`(() => { const l = document.getElementById('lstADF'); l.selectedIndex = ${bad};
+    l.dispatchEvent(new Event('change')); })()`);
+  const shown = await dialogText(b);
+  fs.writeFileSync(path.join(work, 'some.tac'), fixtures.tactics(5));
+  const cli = vornTacMessage(['put', imageFile, 'BADSZ.TAC', 'some.tac']);
+  assert.strictEqual(shown, cli);
+  await answer(b, 'ok');
+  // The editor stays on the entry it had.
+  assert.strictEqual(await b.eval('document.getElementById("lstADF").selectedIndex'), 0);
+});
+
+test('insert: the short name\'s refusal and the question, then the image vorn-tac insert gives', async (b) => {
+  const tac = path.join(work, 'new.tac');
+  fs.writeFileSync(tac, fixtures.tactics(9));
+  await b.setFiles('#insertFile', [tac]);
+  assert.strictEqual(await b.eval('document.getElementById("edtShortName").value'), 'new');
+  await b.eval('document.getElementById("edtShortName").value = ""');
+  await b.click('#btnReplace');
+  assert.strictEqual(await dialogText(b), 'Please give the Tactics a name that will be used in VORN!');
+  await answer(b, 'ok');
+  await b.eval('document.getElementById("edtShortName").value = "fresh"');
+  await b.click('#btnReplace');
+  assert.strictEqual(await dialogText(b), 'Are you sure that you want to replace the existing VORN! Tactics with this file?');
+  const saved = await downloaded(b, () => b.click('#dialogButtons button[data-answer="yes"]'));
+  assert.strictEqual(await dialogText(b), 'The Tactics file has been sucessfully inserted into the ADF file');
+  await answer(b, 'ok');
+  const expected = path.join(work, 'inserted.adf');
+  fs.writeFileSync(expected, imageBytes);
+  execFileSync(vornTac, ['insert', expected, 'ATTAC.TAC', tac, 'fresh']);
+  assert.ok(saved.bytes.equals(fs.readFileSync(expected)), 'inserted image differs from vorn-tac insert');
+  const names = await b.eval('[...document.getElementById("lstADF").options].map((o) => o.text)');
+  assert.deepStrictEqual(names, ['FRESH.TAC', 'DEFND.TAC', 'BADSZ.TAC']);
+});
+
+// Only the left button alone grabs: with Shift, or as the second press of a
+// double click, a press on a disc chooses the zone under it instead.
+test('a press with Shift or a double click on a player chooses the zone under it', async (b) => {
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
+    l.dispatchEvent(new Event('change')); })()`);
+  for (const [how, opts] of [['shift', { modifiers: 8 }], ['double click', { clickCount: 2 }]]) {
+    const s0 = await b.eval('window.vornPage.doc.editor.state()');
+    const before = await b.eval('window.vornPage.doc.editor.players().centres');
+    // A disc in another zone than the one on show.
+    let i = 0;
+    const zones = await b.eval('window.vornPage.doc.editor.zones()');
+    const zoneOf = (x, y) => zones.findIndex((z) => z.left <= x && x < z.right && z.top <= y && y < z.bottom) + 1;
+    while (i < 10 && zoneOf(before[2 * i], before[2 * i + 1]) === s0.zone) ++i;
+    assert.ok(i < 10, 'a disc outside the zone on show');
+    const at = await pagePoint(b, before[2 * i], before[2 * i + 1]);
+    if (opts.clickCount === 2) {
+      await b.mouse('mousePressed', at.x, at.y);
+      await b.mouse('mouseReleased', at.x, at.y);
+    }
+    await b.mouse('mousePressed', at.x, at.y, opts);
+    await b.mouse('mouseMoved', at.x + 30, at.y + 30, opts);
+    await b.mouse('mouseReleased', at.x + 30, at.y + 30, opts);
+    const s1 = await b.eval('window.vornPage.doc.editor.state()');
+    assert.strictEqual(s1.zone, zoneOf(before[2 * i], before[2 * i + 1]), how);
+    assert.strictEqual(s1.frameModified, false, how);
+  }
+});
+
+test('a tactics file opens in the editor; a short one is refused as the desktop refuses it', async (b) => {
+  const short = path.join(work, 'short.tac');
+  fs.writeFileSync(short, fixtures.tactics(1).subarray(0, 6079));
+  await openFile(b, short);
+  assert.strictEqual(await dialogText(b), 'short.tac is not a valid Tactics File.');
+  await answer(b, 'ok');
+  const tac = path.join(work, 'plain.tac');
+  fs.writeFileSync(tac, fixtures.tactics(2));
+  await openFile(b, tac);
+  await b.waitFor('document.getElementById("imagePanel").hidden && !document.getElementById("drawArea").hidden');
+  // Mirror (F2) and save: the file's bytes come back as a download of the same name.
+  await b.click('#pbxRender');
+  await b.key('F2', 'F2', 113);
+  const saved = await downloaded(b, () => b.click('#btnSave'));
+  assert.strictEqual(saved.name, 'plain.tac');
+  const t = fixtures.tactics(2);
+  for (let p = 0; p < 10; ++p) t.writeInt16BE(912 - t.readInt16BE(p * 152 * 4), p * 152 * 4);
+  assert.ok(saved.bytes.equals(t), 'mirrored frame 1 differs');
+});
+
+// Where the browser hands out a writable file (its file access API), Save
+// reads the file again first. A stand-in handle plays the file on disk.
+test('saving through a file handle: written in place, asked when the file changed, refused for a changed entry', async (b) => {
+  await b.eval(`(() => {
+    window.disk = { bytes: new Uint8Array(window.vornPage.doc.opened), writes: 0 };
+    window.vornPage.doc.handle = {
+      getFile: async () => new File([window.disk.bytes], window.vornPage.doc.name),
+      createWritable: async () => ({ write: async (b) => { window.disk.bytes = new Uint8Array(b); window.disk.writes++; },
+                                     close: async () => {} }),
+    };
+  })()`);
+  await b.click('#pbxRender');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  await b.waitFor('window.disk.writes === 1');
+  const t = fixtures.tactics(2);
+  const frame1 = await b.eval('[...window.disk.bytes]');
+  assert.ok(Buffer.from(frame1).equals(t), 'mirroring twice should give the file back');
+  // Changed on disk since: the page asks, and No writes nothing.
+  await b.eval('window.disk.bytes = window.disk.bytes.map((v, i) => i === 100 ? v ^ 1 : v)');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  assert.strictEqual(await dialogText(b), 'plain.tac has changed since it was opened. Do you want to overwrite it?');
+  await answer(b, 'no');
+  assert.strictEqual(await b.eval('window.disk.writes'), 1);
+  assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
+  await b.click('#btnSave');
+  await dialogText(b);
+  await answer(b, 'yes');
+  await b.waitFor('window.disk.writes === 2 && document.getElementById("btnSave").disabled');
+
+  // An image whose entry changed on disk: the put's refusal, nothing written.
+  const img = path.join(work, 'handle.adf');
+  fs.writeFileSync(img, imageBytes);
+  await openFile(b, img);
+  await b.waitFor('window.vornPage.doc.name === "handle.adf" && window.vornPage.doc.editor !== null');
+  await b.eval(`(() => {
+    const bytes = new Uint8Array(window.vornPage.doc.opened);
+    const start = ((bytes[1024 + 16 + 12] << 8) | bytes[1024 + 16 + 13]) * 32;
+    bytes[start] ^= 1;
+    window.disk = { bytes, writes: 0 };
+    window.vornPage.doc.handle = {
+      getFile: async () => new File([window.disk.bytes], 'handle.adf'),
+      createWritable: async () => { window.disk.writes++; throw new Error('must not write'); },
+    };
+  })()`);
+  await b.click('#pbxRender');
+  await b.key('F2', 'F2', 113);
+  await b.click('#btnSave');
+  assert.strictEqual(await dialogText(b),
+    'Tactics file ATTAC.TAC in ADF File has changed since it was opened: nothing was written.');
+  await answer(b, 'ok');
+  assert.strictEqual(await b.eval('window.disk.writes'), 0);
+  // The test leaves the page with changes: no question in the way.
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+(async () => {
+  let failed = 0;
+  const b = await launch({ downloads: work });
+  try {
+    for (const t of tests) {
+      try {
+        await t.fn(b);
+        console.log(`ok - ${t.name}`);
+      } catch (e) {
+        failed++;
+        console.log(`not ok - ${t.name}\n  ${e && e.stack || e}`);
+        if (b.consoleLines.length) console.log(b.consoleLines.join('\n'));
+      }
+    }
+  } finally {
+    await b.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+})().catch((e) => { console.error(e); process.exit(1); });

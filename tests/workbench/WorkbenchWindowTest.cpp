@@ -1,0 +1,359 @@
+// The workbench opened from the editor on the same session: both windows
+// follow every change made in either, the editor's buttons as they would be
+// after the same change made in the editor; compare, Save As and settings.
+#include "editor/EditorFixture.h"
+#include "workbench/PitchCanvas.h"
+#include "workbench/Workbench.h"
+#include "workbench/WorkbenchSettings.h"
+#include "workbench/ZoneOverview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+
+namespace {
+
+class WorkbenchTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        // The settings go to a folder of the test's own.
+        for (const char* Name : {"XDG_CONFIG_HOME", "HOME"}) {
+            const char* V = std::getenv(Name);
+            Saved.emplace_back(Name, V ? std::optional<std::string>(V) : std::nullopt);
+        }
+        setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
+        setenv("HOME", (Dir / "home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (Bench && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+            QTest::mouseRelease(Bench->Pitch->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        EditorTest::TearDown();
+        for (const auto& [Name, Value] : Saved)
+            Value ? setenv(Name, Value->c_str(), 1) : unsetenv(Name);
+    }
+
+    // F6 in the editor.
+    void OpenBench()
+    {
+        Editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+        QTest::keyClick(Editor.get(), Qt::Key_F6);
+        Bench = Editor->FWorkbench;
+        ASSERT_TRUE(Bench);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Bench.data()));
+    }
+
+    // The editor's buttons and the workbench's actions say what the
+    // session's flags say; both views show the session's state and zone.
+    void ExpectViewsFollow(const std::string& Step)
+    {
+        SCOPED_TRACE(Step);
+        TEditSession& S = Editor->Session();
+        EXPECT_EQ(Buttons(), (std::vector<bool>{S.HasCopy(), S.Modified(), S.FrameModified()}));
+        EXPECT_EQ(Bench->actPasteFrame->isEnabled(), S.HasCopy());
+        EXPECT_EQ(Bench->actSave->isEnabled(), S.Modified());
+        EXPECT_EQ(Bench->actRestoreFrame->isEnabled(), S.FrameModified());
+        EXPECT_EQ(Bench->actUndo->isEnabled(), S.History().CanUndo());
+        EXPECT_EQ(Bench->actRedo->isEnabled(), S.History().CanRedo());
+        EXPECT_EQ(Editor->lstState->currentRow(), S.StateIndex());
+        EXPECT_EQ(Bench->cboState->currentIndex(), S.StateIndex());
+        EXPECT_EQ(Bench->Pitch->Frame(), S.Frame());
+        EXPECT_EQ(Bench->Overview->Zone(), S.Zone());
+        EXPECT_EQ(Bench->windowTitle().contains(QLatin1Char('*')), S.Modified());
+        // The working and committed sets differ only in the frame on show,
+        // and not at all when the frame is unchanged.
+        for (int F = 1; F <= FrameCount; ++F)
+            for (int P = 1; P <= PlayerCount; ++P)
+                if (F != S.Frame() || !S.FrameModified()) {
+                    ASSERT_EQ(S.Working().At(P, F), S.Tactics().At(P, F)) << F << "/" << P;
+                }
+        // Nothing unsaved: the file holds what is shown.
+        if (!S.Modified()) {
+            EXPECT_EQ(ReadBytes(File), FileImage(S.Working()));
+        }
+        EXPECT_EQ(Bench->lblWhere->text(), QStringLiteral("%1 \u00b7 zone %2 \u00b7 frame %3")
+                                               .arg(QString::fromLatin1(GameStates[S.StateIndex()].Name))
+                                               .arg(S.Zone())
+                                               .arg(S.Frame()));
+    }
+
+    // A drag of a player of the frame on show, in the workbench, by the
+    // pointer's travel in viewport pixels.
+    void BenchDrag(int Player, QPoint By)
+    {
+        TEditSession& S = Editor->Session();
+        const QPoint From = Bench->Pitch->ViewportPointOf(S.Working().At(Player, S.Frame())).toPoint();
+        QWidget* V = Bench->Pitch->viewport();
+        QTest::mousePress(V, Qt::LeftButton, {}, From);
+        QTest::mouseMove(V, From + By / 2);
+        QTest::mouseMove(V, From + By);
+        QTest::mouseRelease(V, Qt::LeftButton, {}, From + By);
+    }
+
+    QPointer<TWorkbench> Bench;
+    std::vector<std::pair<const char*, std::optional<std::string>>> Saved;
+};
+
+tTactics InSightTactics()
+{
+    tTactics T;
+    FillDefaultTactics(T);
+    // Each player of each frame somewhere on the pitch, apart from the others.
+    for (int F = 1; F <= FrameCount; ++F)
+        for (int P = 1; P <= PlayerCount; ++P)
+            T.At(P, F) = Pt(80 + (P - 1) * 80 + F % 5, 750 + (P % 2) * 200 + F % 7);
+    return T;
+}
+
+TEST_F(WorkbenchTest, F6OpensItBesideTheEditorAndCtrlWClosesIt)
+{
+    Open(InSightTactics(), "W.TAC");
+    OpenBench();
+    EXPECT_EQ(Bench->parentWidget(), Editor.get());
+    EXPECT_FALSE(Bench->isModal());
+    EXPECT_EQ(Bench->windowTitle(), QStringLiteral("w.tac \u2014 VORN! Tactics Workbench"));
+    EXPECT_EQ(Bench->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // Every command is in a menu with its key.
+    for (QAction* A : {Bench->actSave, Bench->actSaveAs, Bench->actClose, Bench->actUndo, Bench->actRedo,
+                       Bench->actCopyFrame, Bench->actPasteFrame, Bench->actRestoreFrame, Bench->actMirrorFrame,
+                       Bench->actMirrorState, Bench->actCopyToAllZones, Bench->actZoomIn, Bench->actZoomOut,
+                       Bench->actFit, Bench->actGhost, Bench->actOverview, Bench->actCompare, Bench->actKeys,
+                       Bench->actAbout})
+        EXPECT_FALSE(A->associatedObjects().size() < 2) << A->text().toStdString(); // the window and a menu
+
+    BenchDrag(3, QPoint(60, -40));
+    EXPECT_EQ(Bench->windowTitle(), QStringLiteral("w.tac* \u2014 VORN! Tactics Workbench"));
+    EXPECT_TRUE(Editor->btnSave->isEnabled());
+    EXPECT_TRUE(Editor->btnRestore->isEnabled());
+
+    // F6 again brings the same window forward.
+    QTest::keyClick(Editor.get(), Qt::Key_F6);
+    EXPECT_EQ(Editor->FWorkbench, Bench);
+
+    Bench->activateWindow();
+    QTest::keyClick(Bench.data(), Qt::Key_W, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_FALSE(Bench);
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_TRUE(Editor->btnSave->isEnabled()); // the change stays in the session
+}
+
+TEST_F(WorkbenchTest, ClosingTheEditorClosesTheWorkbench)
+{
+    Open(InSightTactics());
+    OpenBench();
+    Editor.reset();
+    EXPECT_FALSE(Bench);
+}
+
+TEST_F(WorkbenchTest, BothWindowsFollowARandomRunOfEditsUndosAndRedos)
+{
+    Open(InSightTactics(), "random.tac");
+    OpenBench();
+    TEditSession& S = Editor->Session();
+    std::mt19937 Random(19);
+    MessageAnswers Answers; // Restore Frame's question: OK is neither Yes nor No
+    for (int Step = 0; Step < 160; ++Step) {
+        const int What = std::uniform_int_distribution<int>(0, 15)(Random);
+        const int Player = std::uniform_int_distribution<int>(1, PlayerCount)(Random);
+        std::string Name;
+        switch (What) {
+        case 0:
+            Name = "drag in the workbench";
+            BenchDrag(Player, QPoint(int(Random() % 61) - 30, int(Random() % 61) - 30));
+            break;
+        case 1: {
+            Name = "drag in the editor";
+            const tPitchPoint C = Editor->PitchToScreen(S.Working().At(Player, S.Frame()));
+            const QPoint From(C.X, C.Y);
+            Drag(From, {From + QPoint(int(Random() % 21) - 10, int(Random() % 21) - 10)});
+            break;
+        }
+        case 2: {
+            Name = "zone in the overview";
+            const int Zone = 1 + int(Random() % S.ZoneCount());
+            QTest::mouseClick(Bench->Overview, Qt::LeftButton, {}, Bench->Overview->ThumbRect(Zone).center());
+            break;
+        }
+        case 3: {
+            Name = "state in the workbench";
+            const int State = int(Random() % GameStateCount);
+            Bench->cboState->setCurrentIndex(State);
+            emit Bench->cboState->activated(State);
+            break;
+        }
+        case 4:
+            Name = "state in the editor";
+            ChooseState(int(Random() % GameStateCount));
+            break;
+        case 5: Name = "undo in the workbench"; Bench->actUndo->trigger(); break;
+        case 6: Name = "redo in the workbench"; Bench->actRedo->trigger(); break;
+        case 7: Name = "undo in the editor"; QTest::keyClick(Editor.get(), Qt::Key_Z, Qt::ControlModifier); break;
+        case 8: Name = "redo in the editor"; QTest::keyClick(Editor.get(), Qt::Key_Y, Qt::ControlModifier); break;
+        case 9: Name = "copy in the workbench"; Bench->actCopyFrame->trigger(); break;
+        case 10: Name = "paste in the editor"; Click(Editor->btnPaste); break;
+        case 11: Name = "paste in the workbench"; Bench->actPasteFrame->trigger(); break;
+        case 12: Name = "mirror the frame in the workbench"; Bench->actMirrorFrame->trigger(); break;
+        case 13: Name = "copy to all zones in the workbench"; Bench->actCopyToAllZones->trigger(); break;
+        case 14:
+            Name = "save in the workbench";
+            Bench->actSave->trigger();
+            break;
+        case 15:
+            Name = "restore in the workbench, Yes";
+            Answers.Answers.push_back(mrYes);
+            Bench->actRestoreFrame->trigger();
+            Answers.Answers.clear();
+            break;
+        }
+        ProcessEvents();
+        ExpectViewsFollow(std::to_string(Step) + ": " + Name);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(WorkbenchTest, AChangeInTheEditorRedrawsOnlyItsPictureInTheOverview)
+{
+    tTactics T;
+    FillDefaultTactics(T);
+    Open(T, "fresh.tac");
+    OpenBench();
+    for (int Z = 1; Z <= 12; ++Z)
+        EXPECT_TRUE(Bench->Overview->Untouched(Z));
+    const int Before = Bench->Overview->PicturesDrawn();
+    const tPitchPoint C = Editor->PitchToScreen(Editor->Session().Working().At(5, 1));
+    Drag(QPoint(C.X, C.Y), {QPoint(C.X + 5, C.Y - 30), QPoint(C.X + 9, C.Y - 60)});
+    EXPECT_FALSE(Bench->Overview->Untouched(1));
+    EXPECT_TRUE(Bench->Overview->Untouched(2));
+    EXPECT_EQ(Bench->Overview->PicturesDrawn(), Before + 2); // one per move
+}
+
+TEST_F(WorkbenchTest, CompareCountsTheFramesAsTheToolsDiffDoes)
+{
+    Open(InSightTactics(), "mine.tac");
+    tTactics Other = InSightTactics();
+    for (int F : {1, 2, 7, 12, 13, 40, 148, 152})
+        Other.At(1 + F % 10, F) = Pt(400, 400);
+    const std::string OtherFile = Dir / "other.tac";
+    WriteBytes(OtherFile, FileImage(Other));
+    OpenBench();
+    Bench->SetCompare(std::make_unique<tTactics>(Other), "other.tac");
+    BenchDrag(5, QPoint(30, 30));
+    Bench->Overview->OnZone(3);
+    BenchDrag(5, QPoint(30, 30)); // frame 3 differs now too
+    Bench->actSave->trigger();
+
+    QProcess Diff;
+    Diff.start(QStringLiteral(VORN_TAC_PATH), {QStringLiteral("diff"), ToQ(OtherFile), ToQ(File)});
+    ASSERT_TRUE(Diff.waitForFinished(20000));
+    std::set<int> Frames;
+    std::set<int> InState;
+    const QRegularExpression Line(QStringLiteral("^frame (\\d+), No Possession"));
+    for (const QString& L : QString::fromUtf8(Diff.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        Frames.insert(L.section(QLatin1Char(','), 0, 0).mid(6).toInt());
+        if (Line.match(L).hasMatch())
+            InState.insert(L.section(QLatin1Char(','), 0, 0).mid(6).toInt());
+    }
+    EXPECT_EQ(Frames.size(), 9u);
+    EXPECT_EQ(InState.size(), 5u);
+    EXPECT_EQ(Bench->lblCompare->text().toStdString(),
+              QStringLiteral("Compared with other.tac: %1 frames of No Possession differ, %2 of the file")
+                  .arg(InState.size())
+                  .arg(Frames.size())
+                  .toStdString());
+    Bench->actCompare->trigger(); // off
+    EXPECT_EQ(Bench->Compared(), nullptr);
+    EXPECT_TRUE(Bench->lblCompare->text().isEmpty());
+}
+
+TEST_F(WorkbenchTest, SaveAsWritesANewFileAndTheSessionSavesThereFromThenOn)
+{
+    Open(InSightTactics(), "first.tac");
+    OpenBench();
+    BenchDrag(4, QPoint(-50, 20));
+    const std::string Second = Dir / "second.tac";
+    const std::string Taken = Dir / "taken.tac";
+    WriteBytes(Taken, Bytes{'x'});
+    {
+        // A name that is taken, answered No: nothing is written.
+        ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Taken); });
+        MessageAnswers Answers({mrNo});
+        Bench->actSaveAs->trigger();
+        ASSERT_EQ(Answers.Texts().size(), 1u);
+        EXPECT_EQ(ReadBytes(Taken), Bytes{'x'});
+    }
+    {
+        // A folder that does not exist: the error is shown, and the session
+        // keeps its file, its flags and its title.
+        ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "nowhere/x.tac"); });
+        MessageAnswers Answers;
+        Bench->actSaveAs->trigger();
+        ProcessEvents();
+        ASSERT_EQ(Answers.Asked.size(), 1u);
+        EXPECT_EQ(Answers.Asked[0].Type, mtError);
+        EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
+        EXPECT_EQ(Editor->windowTitle(), QStringLiteral("VORN! Tactics Editor - [first.tac]"));
+    }
+    {
+        ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Second); });
+        MessageAnswers Answers;
+        Bench->actSaveAs->trigger();
+        EXPECT_TRUE(Answers.Asked.empty());
+    }
+    EXPECT_EQ(ReadBytes(Second), FileImage(Editor->Session().Working()));
+    EXPECT_EQ(ReadBytes(File), FileImage(Original)); // the first file as it was
+    EXPECT_EQ(Editor->windowTitle(), QStringLiteral("VORN! Tactics Editor - [second.tac]"));
+    EXPECT_EQ(Bench->windowTitle(), QStringLiteral("second.tac \u2014 VORN! Tactics Workbench"));
+    EXPECT_FALSE(Editor->btnSave->isEnabled());
+    BenchDrag(4, QPoint(20, 20));
+    Click(Editor->btnSave);
+    EXPECT_EQ(ReadBytes(Second), FileImage(Editor->Session().Working()));
+    EXPECT_EQ(ReadBytes(File), FileImage(Original));
+}
+
+TEST_F(WorkbenchTest, SizeAndTogglesComeBackAndBadSettingsStopNothing)
+{
+    Open(InSightTactics());
+    OpenBench();
+    Bench->resize(900, 700);
+    Bench->actGhost->trigger();
+    Bench->Pitch->SetZoom(2.5, QPointF(100, 100));
+    Bench->close();
+    ProcessEvents();
+    ASSERT_FALSE(Bench);
+    EXPECT_EQ(ListDir(Dir / "config/vorn-ed"), std::vector<std::string>{"workbench.conf"});
+    EXPECT_FALSE(Exists(Dir / "home"));
+
+    OpenBench();
+    EXPECT_EQ(Bench->size(), QSize(900, 700));
+    EXPECT_TRUE(Bench->actGhost->isChecked());
+    EXPECT_DOUBLE_EQ(Bench->Pitch->Zoom(), 2.5);
+    Bench->close();
+    ProcessEvents();
+
+    // Corrupt, then unwritable: the workbench opens with its defaults and
+    // closes without a word.
+    WriteBytes(Dir / "config/vorn-ed/workbench.conf", Bytes{0xff, 0x00, 'z', '=', '\n'});
+    MessageAnswers Answers;
+    OpenBench();
+    EXPECT_FALSE(Bench->actGhost->isChecked());
+    EXPECT_DOUBLE_EQ(Bench->Pitch->Zoom(), 1.0);
+    setenv("XDG_CONFIG_HOME", (Dir / "config/vorn-ed/workbench.conf").c_str(), 1); // a file, not a folder
+    Bench->close();
+    ProcessEvents();
+    EXPECT_FALSE(Bench);
+    EXPECT_TRUE(Answers.Asked.empty());
+    EXPECT_TRUE(Editor->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "PageEditor.h"
+
+#include "platform/Errors.h"
+#include "tactics/Editing.h"
+
+#include <string>
+
+// The set the page opened, held in memory: the session reads it once and
+// writes it back when the page has saved it.
+class TPageStore : public TTacticsStore {
+public:
+    TPageStore(const tTactics& FileOrder, std::string Name) : FFileOrder(FileOrder), FName(std::move(Name)) {}
+    std::string DisplayName() const override { return FName; }
+    // WebAssembly is little-endian: file order and native order always differ.
+    void Load(tTactics& Native) override
+    {
+        Native = FFileOrder;
+        SwapTactics(Native);
+    }
+    void Save(const tTactics& Native) override
+    {
+        FFileOrder = Native;
+        SwapTactics(FFileOrder);
+    }
+
+private:
+    tTactics FFileOrder;
+    std::string FName;
+};
+
+namespace {
+
+tPitchPoint ViewPoint(int X, int Y)
+{
+    if (X < INT16_MIN || X > INT16_MAX || Y < INT16_MIN || Y > INT16_MAX)
+        throw ERangeError("Range check error");
+    return {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
+}
+
+} // namespace
+
+TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
+    : FStore(std::make_shared<TPageStore>(FileOrder, Name)),
+      FPitchRect(PitchRectOf(PitchViewWidth, PitchViewHeight))
+{
+    FSession.Open(FStore);
+    FSession.ChooseState(0);
+}
+
+int TPageEditor::ZoneRects(TRect (&Zones)[MaxZones + 1]) const
+{
+    return BuildZoneRects(FSession.Layout(), PitchViewWidth, PitchViewHeight, Zones);
+}
+
+TRect TPageEditor::ZoneRect(int Zone) const
+{
+    TRect Zones[MaxZones + 1];
+    const int Count = ZoneRects(Zones);
+    if (Zone < 1 || Zone > Count)
+        throw ERangeError("Range check error");
+    return Zones[Zone];
+}
+
+void TPageEditor::SelectState(int Index)
+{
+    if (Index < 0 || Index >= GameStateCount)
+        throw ERangeError("Range check error");
+    EndPointer();
+    FSession.ChooseState(Index);
+}
+
+void TPageEditor::SelectZoneAt(int X, int Y)
+{
+    TRect Zones[MaxZones + 1];
+    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
+    if (Zone > 0 && Zone != FSession.Zone())
+        FSession.ChooseZone(Zone);
+}
+
+void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
+{
+    // A press during a drag is a new press: the drag ends first.
+    EndPointer();
+    FDragPlayer = -1;
+    if (LeftAlone) {
+        const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
+        if (Hit.Player > 0) {
+            FDragPlayer = Hit.Player;
+            FDragDX = Hit.DX;
+            FDragDY = Hit.DY;
+            FSession.BeginDrag(Hit.Player);
+            FDragging = true;
+        }
+    }
+    if (FDragPlayer == -1)
+        SelectZoneAt(X, Y);
+}
+
+void TPageEditor::MouseMove(int X, int Y)
+{
+    if (FDragPlayer > 0) {
+        try {
+            // The session keeps the player on the pitch, and at the kick-offs
+            // below the halfway line.
+            FSession.DragTo(MapPoint(ViewPoint(X + FDragDX, Y + FDragDY), FPitchRect, PitchBounds));
+        } catch (...) {
+            // A point that cannot be mapped ends the drag where the last
+            // good move put the player.
+            EndPointer();
+            throw;
+        }
+    } else if (FDragPlayer == -1) {
+        SelectZoneAt(X, Y);
+    }
+}
+
+void TPageEditor::MouseUp()
+{
+    EndPointer();
+}
+
+void TPageEditor::EndPointer()
+{
+    FDragPlayer = 0;
+    if (FDragging) {
+        FDragging = false;
+        FSession.EndDrag();
+    }
+}
+
+void TPageEditor::Paste()
+{
+    EndPointer();
+    FSession.PasteFrame();
+}
+
+void TPageEditor::Restore()
+{
+    EndPointer();
+    FSession.RestoreFrame();
+}
+
+void TPageEditor::Undo()
+{
+    EndPointer();
+    FSession.Undo();
+}
+
+void TPageEditor::Redo()
+{
+    EndPointer();
+    FSession.Redo();
+}
+
+void TPageEditor::MirrorFrame()
+{
+    EndPointer();
+    FSession.MirrorFrame();
+}
+
+void TPageEditor::MirrorState()
+{
+    EndPointer();
+    FSession.MirrorState();
+}
+
+void TPageEditor::CopyToState()
+{
+    EndPointer();
+    FSession.CopyFrameToState();
+}
+
+void TPageEditor::ChoosePlayer(int Player)
+{
+    if (Player < 1 || Player > PlayerCount)
+        throw ERangeError("Range check error");
+    FSession.ChoosePlayer(Player);
+}
+
+void TPageEditor::Nudge(int DX, int DY)
+{
+    if (FSession.ChosenPlayer() == 0)
+        return;
+    EndPointer();
+    FSession.Nudge(FSession.ChosenPlayer(), DX, DY);
+}
+
+void TPageEditor::NeighbourZone(int DColumn, int DRow)
+{
+    EndPointer();
+    FSession.ChooseNeighbourZone(DColumn, DRow);
+}
+
+tTactics TPageEditor::SaveBytes()
+{
+    EndPointer();
+    FSession.CommitFrame();
+    FHandedOut = FSession.Tactics();
+    tTactics FileOrder = FHandedOut;
+    SwapTactics(FileOrder);
+    return FileOrder;
+}
+
+void TPageEditor::MarkSaved()
+{
+    if (FSession.Working() == FHandedOut)
+        FSession.Save();
+}
+
+TPitchFrame TPageEditor::View() const
+{
+    TPitchFrame V;
+    V.Tactics = &FSession.Working();
+    V.Frame = FSession.Frame();
+    V.ZoneCount = ZoneRects(V.Zones);
+    V.Zone = FSession.Zone();
+    V.PitchRect = FPitchRect;
+    V.Width = PitchViewWidth;
+    V.Height = PitchViewHeight;
+    if (FGhost && FSession.PreviousFrame() > 0) {
+        V.Ghost = &FSession.Working();
+        V.GhostFrame = FSession.PreviousFrame();
+    }
+    V.MarkedPlayer = FSession.ChosenPlayer();
+    return V;
+}
+
+std::string TPageEditor::ReadoutAt(int X, int Y) const
+{
+    const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
+    if (Hit.Player > 0) {
+        const tPitchPoint P = FSession.Working().At(Hit.Player, FSession.Frame());
+        return "Shirt " + std::to_string(Hit.Player + 1) + " at X " + std::to_string(P.X) + ", Y " +
+               std::to_string(P.Y);
+    }
+    TRect Zones[MaxZones + 1];
+    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
+    if (Zone < 1)
+        return std::string();
+    return std::string(GameStates[FSession.StateIndex()].Name) + ", zone " + std::to_string(Zone) + ", frame " +
+           std::to_string(FrameOf(FSession.StateIndex(), Zone));
+}

@@ -1,0 +1,86 @@
+// The page's editor: a view and controller of the edit session (the
+// document the desktop editor shows), as the desktop's editor window is. It
+// keeps what belongs to the view: the zones in view pixels, the pointer's
+// drag and sweep, the ghost. No drawing and no questions: the page asks,
+// then calls.
+//
+// The view is the designed 254 x 366 view; the page scales it to its size.
+#pragma once
+
+#include "scene/PitchScene.h"
+#include "session/EditSession.h"
+
+#include <memory>
+#include <string>
+
+class TPageEditor {
+public:
+    // FileOrder: the 6,080 bytes as in a tactics file; Name for the title.
+    TPageEditor(const tTactics& FileOrder, const std::string& Name);
+
+    int StateIndex() const { return FSession.StateIndex(); }
+    int Zone() const { return FSession.Zone(); }
+    int Frame() const { return FSession.Frame(); }
+    int ZoneCount() const { return FSession.ZoneCount(); }
+    bool Modified() const { return FSession.Modified(); }
+    bool FrameModified() const { return FSession.FrameModified(); }
+    bool HasCopy() const { return FSession.HasCopy(); }
+    bool CanUndo() const { return FSession.History().CanUndo(); }
+    bool CanRedo() const { return FSession.History().CanRedo(); }
+    bool Ghost() const { return FGhost; }
+    int KeyPlayer() const { return FSession.ChosenPlayer(); }
+    int DragPlayer() const { return FDragPlayer; }
+    TRect ZoneRect(int Zone) const;
+    tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
+
+    void SelectState(int Index);
+    // LeftAlone: the left button and nothing else (no key, no other button,
+    // not the second press of a double click): only then a disc is grabbed.
+    void MouseDown(bool LeftAlone, int X, int Y);
+    void MouseMove(int X, int Y);
+    void MouseUp();
+    void Copy() { FSession.CopyFrame(); }
+    void Paste();
+    void Restore(); // asked first by the page
+    void Undo();
+    void Redo();
+    void MirrorFrame();
+    void MirrorState();
+    void CopyToState();
+    void ToggleGhost() { FGhost = !FGhost; }
+    void ChoosePlayer(int Player);
+    void ClearKeyPlayer() { FSession.ChoosePlayer(0); }
+    void Nudge(int DX, int DY);
+    void NeighbourZone(int DColumn, int DRow);
+
+    // What Save writes, in file order: the committed set once the frame on
+    // show is committed. The page writes it, then calls MarkSaved, which
+    // clears the flags when the set is still what was written (an edit made
+    // while the page was writing stays unsaved).
+    tTactics SaveBytes();
+    void MarkSaved();
+    // The closing question's No.
+    void Discard() { FSession.DiscardChanges(); }
+
+    // The view of the frame on show, aids included.
+    TPitchFrame View() const;
+    // "Shirt N at X x, Y y" or "state, zone z, frame f" under a view point.
+    std::string ReadoutAt(int X, int Y) const;
+
+private:
+    void SelectZoneAt(int X, int Y);
+    void EndPointer();
+    int ZoneRects(TRect (&Zones)[MaxZones + 1]) const;
+
+    TEditSession FSession;
+    std::shared_ptr<class TPageStore> FStore;
+    TRect FPitchRect{};
+    // The pointer: 1..10 the player being dragged, 0 nothing, -1 a press
+    // away from every player (moves choose zones).
+    int FDragPlayer = 0;
+    int FDragDX = 0;
+    int FDragDY = 0;
+    bool FDragging = false;
+    bool FGhost = false;
+    tTactics FHandedOut{}; // what SaveBytes last gave the page, native order
+};

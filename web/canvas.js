@@ -1,0 +1,113 @@
+// The canvas painter of the pitch picture: draws the description the core
+// gives (the field, then the players) in view pixels; the caller's transform
+// scales the view onto the canvas. The same shapes as the desktop's painter;
+// only the smoothing of edges is the browser's.
+'use strict';
+
+const PitchCanvas = (() => {
+  function rgb(value, alpha) {
+    const r = (value >> 16) & 255, g = (value >> 8) & 255, b = value & 255;
+    return alpha === undefined ? `rgb(${r},${g},${b})` : `rgba(${r},${g},${b},${alpha})`;
+  }
+
+  // The field: background, the selected zone, the markings scaled from pitch
+  // units onto the pitch rectangle, the dotted borders between zones.
+  function paintField(ctx, C, field) {
+    const col = C.colours;
+    ctx.fillStyle = rgb(col.background);
+    ctx.fillRect(0, 0, field.width, field.height);
+    const h = field.highlight;
+    if (h) {
+      ctx.fillStyle = rgb(col.highlight);
+      ctx.fillRect(h.left, h.top, h.right - h.left, h.bottom - h.top);
+    }
+    ctx.save();
+    ctx.translate(field.offsetX, field.offsetY);
+    ctx.scale(field.scaleX, field.scaleY);
+    ctx.strokeStyle = rgb(col.marking);
+    ctx.lineWidth = C.markingWidth;
+    ctx.lineCap = 'square';
+    ctx.lineJoin = 'miter';
+    for (const m of C.markings) {
+      ctx.beginPath();
+      if (m.kind === 'rect') {
+        ctx.rect(m.x1, m.y1, m.x2, m.y2);
+      } else if (m.kind === 'line') {
+        ctx.moveTo(m.x1, m.y1);
+        ctx.lineTo(m.x2, m.y2);
+      } else {
+        ctx.ellipse(m.x1 + m.x2 / 2, m.y1 + m.y2 / 2, m.x2 / 2, m.y2 / 2, 0, 0, 2 * Math.PI);
+      }
+      ctx.stroke();
+    }
+    ctx.restore();
+    const b = field.borders;
+    if (b.length) {
+      ctx.save();
+      ctx.strokeStyle = rgb(col.border);
+      ctx.lineWidth = 1;
+      ctx.lineCap = 'butt';
+      ctx.setLineDash([1, 1]);
+      ctx.beginPath();
+      for (let i = 0; i < b.length; i += 4) {
+        ctx.moveTo(b[i], b[i + 1]);
+        ctx.lineTo(b[i + 2], b[i + 3]);
+      }
+      ctx.stroke();
+      ctx.restore();
+    }
+  }
+
+  // The players: the ghost rings, the discs with their shirt numbers (later
+  // ones on top), the ring of the player chosen from the keyboard.
+  function paintPlayers(ctx, C, players) {
+    const col = C.colours;
+    const r = C.discRadius;
+    ctx.save();
+    if (players.ghosts) {
+      ctx.strokeStyle = rgb(col.ghost, C.ghostAlpha / 255);
+      ctx.lineWidth = 1;
+      const g = players.ghosts;
+      for (let i = 0; i < g.length; i += 2) {
+        ctx.beginPath();
+        ctx.arc(g[i], g[i + 1], r - 0.5, 0, 2 * Math.PI);
+        ctx.stroke();
+      }
+    }
+    ctx.font = `bold ${C.shirtNumberPixelSize}px "Liberation Sans", Arial, Helvetica, sans-serif`;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    const c = players.centres;
+    for (let i = 0, p = 0; i < c.length; i += 2, ++p) {
+      const x = c[i], y = c[i + 1];
+      ctx.beginPath();
+      ctx.arc(x, y, r - 0.5, 0, 2 * Math.PI);
+      ctx.fillStyle = rgb(col.disc);
+      ctx.fill();
+      // The rim: dotted black where the state has zones, else the disc's own.
+      ctx.lineWidth = 1;
+      if (players.dottedRim) {
+        ctx.setLineDash([1, 1]);
+        ctx.strokeStyle = rgb(col.border);
+      } else {
+        ctx.setLineDash([]);
+        ctx.strokeStyle = rgb(col.disc);
+      }
+      ctx.stroke();
+      ctx.setLineDash([]);
+      ctx.fillStyle = rgb(col.shirtNumber);
+      ctx.fillText(C.shirtNumbers[p], x, y + 0.5);
+    }
+    if (players.marked > 0) {
+      const i = (players.marked - 1) * 2;
+      ctx.strokeStyle = rgb(col.mark);
+      ctx.lineWidth = C.markRingWidth;
+      ctx.beginPath();
+      ctx.arc(c[i], c[i + 1], r + 2, 0, 2 * Math.PI);
+      ctx.stroke();
+    }
+    ctx.restore();
+  }
+
+  return { paintField, paintPlayers, rgb };
+})();
