@@ -76,8 +76,9 @@ TEST_F(EditorDesignTest, SymmetricEditingMirrorsADragAndUndoesAsOne)
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false}));
     for (int F = 1; F <= FrameCount; ++F)
         for (int P = 1; P <= PlayerCount; ++P) {
-            if (!((P == 1 && F == 1) || (P == 2 && F == 9)))
+            if (!((P == 1 && F == 1) || (P == 2 && F == 9))) {
                 ASSERT_EQ(Editor->FWorking.At(P, F), T.At(P, F)) << P << " " << F;
+            }
         }
 
     Key(Qt::Key_Z, Qt::ControlModifier);
