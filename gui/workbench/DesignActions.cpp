@@ -69,8 +69,9 @@ QMenu* MenuTitled(QMenuBar* Bar, const QString& Title)
 
 } // namespace
 
-// The layer over the pitch: grid lines while the grid is on, a ring round
-// every selected player, the band while one is drawn. It takes no pointer
+// The layer over the pitch: grid lines while the grid is on, the mirror axis
+// while symmetric editing is, a ring round every selected player, the band
+// while one is drawn. It takes no pointer
 // events; the pitch under it repaints it with every change it paints.
 class TPitchLayer : public QWidget {
 public:
@@ -101,6 +102,15 @@ protected:
                 P.drawLine(QPointF(Pitch.ViewportPointOf({0, 0}).x(), V),
                            QPointF(Pitch.ViewportPointOf({static_cast<int16_t>(PitchBounds.Right), 0}).x(), V));
             }
+        }
+        if (S.Symmetric()) {
+            // The mirror axis, as the editor draws it while symmetric
+            // editing is on.
+            const int16_t Middle = static_cast<int16_t>((PitchBounds.Left + PitchBounds.Right) / 2);
+            const double X = Pitch.ViewportPointOf({Middle, 0}).x();
+            P.setPen(QPen(QColor::fromRgb(MirrorAxisRgb), 1, Qt::DashLine));
+            P.drawLine(QPointF(X, Pitch.ViewportPointOf({0, 0}).y()),
+                       QPointF(X, Pitch.ViewportPointOf({0, static_cast<int16_t>(PitchBounds.Bottom)}).y()));
         }
         P.setRenderHint(QPainter::Antialiasing);
         P.setPen(QPen(QColor::fromRgb(SelectionRgb), 2));
