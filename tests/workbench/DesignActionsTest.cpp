@@ -370,3 +370,27 @@ TEST_F(DesignActionsTest, NewFromTemplateWritesANewFile)
     ASSERT_EQ(No.Asked.size(), 1u);
     EXPECT_EQ(ReadBytes(Target), FileImage(T));
 }
+
+// View -> Live Fill: a drag of a player in an anchor zone fills the state on
+// every move; the drag and its fill are one step.
+TEST_F(DesignActionsTest, LiveFillWhileAnAnchorIsDragged)
+{
+    const tTactics T = InSight();
+    OpenBench(T);
+    S().SetAnchor(0, 1, true);
+    S().SetAnchor(0, 12, true);
+    Design->actLiveFill->trigger();
+    EXPECT_TRUE(S().LiveFill());
+    DragBy(5, QPoint(-30, -40));
+    tTactics Want = T;
+    Want.At(5, 1) = Shown(5);
+    ASSERT_NE(Shown(5), T.At(5, 1));
+    FillState(Want, 0, {1, 12});
+    EXPECT_TRUE(S().Working() == Want);
+    EXPECT_EQ(S().History().Count(), 1u);
+    EXPECT_FALSE(Editor->btnRestore->isEnabled()) << "committed with the fill";
+    Undo();
+    EXPECT_TRUE(S().Working() == T);
+    Design->actLiveFill->trigger();
+    EXPECT_FALSE(S().LiveFill());
+}
