@@ -298,8 +298,12 @@ void TDesignActions::SessionChanged(unsigned Changes)
     if (Changes & (scFrame | scAnchors))
         actCopyStateTo->setEnabled(!TEditSession::StatesLike(FSession.StateIndex()).empty());
     actSwap->setEnabled(FSession.Selection().size() == 2);
-    FPitchLayer->update();
-    FOverviewPins->update();
+    // Moves need nothing here: the pitch repaints where players moved, and
+    // this layer over it with it, so a drag stays as cheap as without it.
+    if (Changes & (scSelection | scModes | scFrame))
+        FPitchLayer->update();
+    if (Changes & (scAnchors | scFrame))
+        FOverviewPins->update();
 }
 
 // ---------------------------------------------------------------------------
