@@ -2,10 +2,12 @@
 
 #include "platform/Errors.h"
 #include "tactics/Editing.h"
+#include "tactics/Fill.h"
 #include "tactics/Mirror.h"
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <utility>
 
 // Bracket of every public operation: the observers hear once, when the
@@ -81,8 +83,15 @@ void TEditSession::Open(std::shared_ptr<TTacticsStore> Store)
     FHistory.Clear();
     FChosenPlayer = 0;
     FDragPlayer = 0;
+    FDragGroup.clear();
+    // The modes are the user's; the pairs, anchors and selection belong to
+    // the set.
+    FInferredPairs = InferPairs(Read);
+    FPairs = FInferredPairs;
+    FAnchors.fill(0);
+    FSelection.clear();
     SetFlags(false, false);
-    Notify(scPositions | scFrame | scFlags | scSelection | scHistory);
+    Notify(scPositions | scFrame | scFlags | scSelection | scHistory | scPairs | scAnchors);
 }
 
 std::string TEditSession::DisplayName() const
@@ -201,7 +210,11 @@ void TEditSession::BeginDrag(int Player)
     EndDrag();
     FDragPlayer = Player;
     FDragFrame = FFrame;
-    FDragBefore = FWorking.At(Player, FFrame);
+    FDragStart = FWorking;
+    FDragGroup = IsSelected(Player) ? FSelection : std::vector<int>{Player};
+    FDragOrigins.clear();
+    for (int P : FDragGroup)
+        FDragOrigins.push_back(FWorking.At(P, FFrame));
 }
 
 void TEditSession::DragTo(tPitchPoint P)
@@ -213,9 +226,22 @@ void TEditSession::DragTo(tPitchPoint P)
     // what was dragged so far is a step of its own.
     if (FDragFrame != FFrame)
         BeginDrag(FDragPlayer);
-    FWorking.At(FDragPlayer, FFrame) = ClampToPitch(P, FFrame);
-    Notify(scPositions);
-    SetFlags(true, true);
+    if (FGrid > 0)
+        P = SnapToGrid(P, FGrid);
+    // The grabbed player goes to P; the others of the group move as far,
+    // each kept on the pitch on his own.
+    const auto Grabbed = std::find(FDragGroup.begin(), FDragGroup.end(), FDragPlayer) - FDragGroup.begin();
+    const tPitchPoint From = FDragOrigins[static_cast<size_t>(Grabbed)];
+    const int DX = int(P.X) - From.X;
+    const int DY = int(P.Y) - From.Y;
+    std::vector<TPlace> Places;
+    for (size_t I = 0; I < FDragGroup.size(); ++I)
+        Places.push_back({FDragGroup[I], NudgePoint(FDragOrigins[I], FFrame, DX, DY)});
+    // Stored, and the flags set, even when nothing moves.
+    if (!WriteFrame(Places)) {
+        Notify(scPositions);
+        SetFlags(true, true);
+    }
 }
 
 void TEditSession::EndDrag()
@@ -223,13 +249,11 @@ void TEditSession::EndDrag()
     if (FDragPlayer == 0)
         return;
     TSessionOperation Operation(*this);
-    TEditStep Step;
-    Step.Frame = FDragFrame;
-    const tPitchPoint After = FWorking.At(FDragPlayer, FDragFrame);
-    if (After != FDragBefore)
-        Step.Changes.push_back(
-            {static_cast<uint8_t>(FDragPlayer), static_cast<uint8_t>(FDragFrame), FDragBefore, After});
+    TEditStep Step = DiffStep(FDragStart, FWorking, FDragFrame);
+    Step.SeveralFrames = std::any_of(Step.Changes.begin(), Step.Changes.end(),
+                                     [this](const TPointChange& C) { return C.Frame != FDragFrame; });
     FDragPlayer = 0;
+    FDragGroup.clear();
     if (!Step.Empty()) {
         FHistory.Push(std::move(Step));
         Notify(scHistory);
@@ -256,16 +280,13 @@ void TEditSession::PasteFrame()
         return;
     TSessionOperation Operation(*this);
     EndDrag();
-    const tTactics Before = FWorking;
+    std::vector<TPlace> Places;
     for (int P = 1; P <= PlayerCount; ++P)
-        FWorking.At(P, FFrame) = FCopy[P];
-    // Set even when the copy equals the frame.
-    Notify(scPositions);
-    SetFlags(true, true);
-    TEditStep Step = DiffFrame(Before, FWorking, FFrame);
-    if (!Step.Empty()) {
-        FHistory.Push(std::move(Step));
-        Notify(scHistory);
+        Places.push_back({P, FCopy[P]});
+    // The flags are set even when the copy equals the frame.
+    if (!EditFrame(Places)) {
+        Notify(scPositions);
+        SetFlags(true, true);
     }
 }
 
@@ -287,10 +308,7 @@ void TEditSession::Nudge(int Player, int DX, int DY)
     CheckPlayer(Player, 1);
     TSessionOperation Operation(*this);
     EndDrag();
-    const tTactics Before = FWorking;
-    tPitchPoint& P = FWorking.At(Player, FFrame);
-    P = NudgePoint(P, FFrame, DX, DY);
-    ChangedFrame(Before);
+    EditFrame({{Player, NudgePoint(FWorking.At(Player, FFrame), FFrame, DX, DY)}});
 }
 
 void TEditSession::ChoosePlayer(int Player)
@@ -306,7 +324,7 @@ void TEditSession::MirrorFrame()
     TSessionOperation Operation(*this);
     EndDrag();
     const tTactics Before = FWorking;
-    ::MirrorFrame(FWorking, FFrame);
+    ::MirrorFrame(FWorking, FFrame, FPairs);
     ChangedFrame(Before);
 }
 
@@ -315,8 +333,11 @@ void TEditSession::MirrorState()
     TSessionOperation Operation(*this);
     EndDrag();
     tTactics After = FWorking;
-    ::MirrorState(After, FStateIndex);
-    ChangeSeveralFrames(After);
+    const int Target = ::MirrorState(After, FStateIndex, FPairs);
+    // Written into the partner's state, the mirror image is shown there, in
+    // the zone where the frame on show went.
+    const int Show = Target == FStateIndex ? 0 : FrameOf(Target, MirrorZone(Layout(), FZone));
+    ChangeSeveralFrames(After, Show);
 }
 
 void TEditSession::CopyFrameToState()
@@ -339,10 +360,10 @@ void TEditSession::ChangedFrame(const tTactics& Before)
     Notify(scHistory);
 }
 
-void TEditSession::ChangeSeveralFrames(const tTactics& After)
+void TEditSession::ChangeSeveralFrames(const tTactics& After, int Show)
 {
     // FWorking holds the committed set plus the frame on show's changes.
-    TEditStep Step = DiffStep(FWorking, After, FFrame);
+    TEditStep Step = DiffStep(FWorking, After, Show ? Show : FFrame);
     if (Step.Empty())
         return;
     Step.SeveralFrames = true;
@@ -352,6 +373,261 @@ void TEditSession::ChangeSeveralFrames(const tTactics& After)
     SetFlags(FFrameModified, true);
     FHistory.Push(std::move(Step));
     Notify(scHistory);
+    if (Show)
+        ShowFrame(Show);
+}
+
+bool TEditSession::WriteFrame(const std::vector<TPlace>& Places)
+{
+    tTactics After = FWorking;
+    for (const TPlace& Place : Places)
+        After.At(Place.Player, FFrame) = Place.P;
+    if (FSymmetric) {
+        for (const TPlace& Place : Places) {
+            const TFramePlayer Image = MirrorPlace(FFrame, Place.Player, FPairs);
+            // His own image, or a place this change wrote itself: the user's
+            // position stands.
+            const bool Written = Image.Frame == FFrame
+                                 && std::any_of(Places.begin(), Places.end(),
+                                                [&](const TPlace& Q) { return Q.Player == Image.Player; });
+            if (Written)
+                continue;
+            if (!CanMirrorX(Place.P.X))
+                throw ERangeError("Shirt " + std::to_string(Place.Player + 1) + " at X " + std::to_string(Place.P.X)
+                                  + " has no mirror image within -32768 to 32767");
+            After.At(Image.Player, Image.Frame) = MirrorPoint(Place.P);
+        }
+    }
+    if (FLiveFill && IsAnchor(FStateIndex, FZone))
+        ::FillState(After, FStateIndex, Anchors(FStateIndex));
+    if (After == FWorking)
+        return false;
+    bool OtherFrames = false;
+    for (int F = 1; F <= FrameCount && !OtherFrames; ++F)
+        for (int P = 1; P <= PlayerCount && F != FFrame; ++P)
+            if (After.At(P, F) != FWorking.At(P, F)) {
+                OtherFrames = true;
+                break;
+            }
+    Notify(scPositions);
+    if (!OtherFrames) {
+        FWorking = After;
+        SetFlags(true, true);
+        return true;
+    }
+    // Commit, apply, load: the working set differs from the committed one
+    // in no frame afterwards.
+    CommitFrame();
+    FTactics = After;
+    LoadFrame();
+    SetFlags(false, true);
+    return true;
+}
+
+bool TEditSession::EditFrame(const std::vector<TPlace>& Places)
+{
+    const tTactics Before = FWorking;
+    if (!WriteFrame(Places))
+        return false;
+    TEditStep Step = DiffStep(Before, FWorking, FFrame);
+    Step.SeveralFrames = std::any_of(Step.Changes.begin(), Step.Changes.end(),
+                                     [this](const TPointChange& C) { return C.Frame != FFrame; });
+    FHistory.Push(std::move(Step));
+    Notify(scHistory);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Design aids
+
+void TEditSession::SetPairs(const TPairs& Pairs)
+{
+    if (Pairs == FPairs)
+        return;
+    TSessionOperation Operation(*this);
+    FPairs = Pairs;
+    Notify(scPairs);
+}
+
+void TEditSession::SetSymmetric(bool On)
+{
+    if (On == FSymmetric)
+        return;
+    TSessionOperation Operation(*this);
+    FSymmetric = On;
+    Notify(scModes);
+}
+
+void TEditSession::SetLiveFill(bool On)
+{
+    if (On == FLiveFill)
+        return;
+    TSessionOperation Operation(*this);
+    FLiveFill = On;
+    Notify(scModes);
+}
+
+void TEditSession::SetGrid(int Units)
+{
+    if (Units != 0 && Units != 16 && Units != 32 && Units != 64)
+        throw ERangeError("The grid is 16, 32 or 64 pitch units, or off");
+    if (Units == FGrid)
+        return;
+    TSessionOperation Operation(*this);
+    FGrid = Units;
+    Notify(scModes);
+}
+
+tPitchPoint TEditSession::SnapToGrid(tPitchPoint P, int Units)
+{
+    if (Units <= 0)
+        return P;
+    // The nearest multiple, halves away from the pitch's origin alike on
+    // both sides of it; 32767 rounds down rather than wrap.
+    const auto Snap = [Units](int V) {
+        const int Down = (V >= 0 ? V : V - Units + 1) / Units * Units;
+        int Near = V - Down >= (Units + 1) / 2 ? Down + Units : Down;
+        if (Near > INT16_MAX)
+            Near -= Units;
+        if (Near < INT16_MIN)
+            Near += Units;
+        return static_cast<int16_t>(Near);
+    };
+    return {Snap(P.X), Snap(P.Y)};
+}
+
+bool TEditSession::IsAnchor(int StateIndex, int Zone) const
+{
+    if (StateIndex < 0 || StateIndex >= GameStateCount || Zone < 1 || Zone > MaxZones)
+        return false;
+    return (FAnchors[static_cast<size_t>(StateIndex)] >> Zone) & 1u;
+}
+
+std::vector<int> TEditSession::Anchors(int StateIndex) const
+{
+    std::vector<int> Zones;
+    for (int Z = 1; Z <= MaxZones; ++Z)
+        if (IsAnchor(StateIndex, Z))
+            Zones.push_back(Z);
+    return Zones;
+}
+
+void TEditSession::SetAnchor(int StateIndex, int Zone, bool On)
+{
+    if (StateIndex < 0 || StateIndex >= GameStateCount || Zone < 1
+        || Zone > ZoneCountOf(GameStates[StateIndex].Layout))
+        throw ERangeError("Range check error");
+    if (IsAnchor(StateIndex, Zone) == On)
+        return;
+    TSessionOperation Operation(*this);
+    FAnchors[static_cast<size_t>(StateIndex)] ^= static_cast<uint16_t>(1u << Zone);
+    Notify(scAnchors);
+}
+
+void TEditSession::ToggleAnchor()
+{
+    if (FStateIndex < 0)
+        return;
+    SetAnchor(FStateIndex, FZone, !IsAnchor(FStateIndex, FZone));
+}
+
+void TEditSession::FillState()
+{
+    if (FStateIndex < 0)
+        return;
+    const std::string Name = GameStates[FStateIndex].Name;
+    if (FZoneCount < 2)
+        throw Exception(Name + " has one zone: there is nothing to fill");
+    const std::vector<int> Zones = Anchors(FStateIndex);
+    if (Zones.empty())
+        throw Exception("No zone of " + Name + " is an anchor: mark the zones to fill from first");
+    TSessionOperation Operation(*this);
+    EndDrag();
+    tTactics After = FWorking;
+    ::FillState(After, FStateIndex, Zones);
+    ChangeSeveralFrames(After);
+}
+
+std::vector<int> TEditSession::StatesLike(int StateIndex)
+{
+    std::vector<int> States;
+    if (StateIndex < 0 || StateIndex >= GameStateCount)
+        return States;
+    for (int S = 0; S < GameStateCount; ++S)
+        if (S != StateIndex && GameStates[S].Layout == GameStates[StateIndex].Layout)
+            States.push_back(S);
+    return States;
+}
+
+void TEditSession::CopyStateTo(const std::vector<int>& To)
+{
+    if (FStateIndex < 0 || To.empty())
+        return;
+    TSessionOperation Operation(*this);
+    EndDrag();
+    tTactics After = FWorking;
+    CopyState(After, FStateIndex, To);
+    ChangeSeveralFrames(After);
+}
+
+bool TEditSession::IsSelected(int Player) const
+{
+    return std::find(FSelection.begin(), FSelection.end(), Player) != FSelection.end();
+}
+
+void TEditSession::SetSelection(std::vector<int> Players)
+{
+    for (int P : Players)
+        CheckPlayer(P, 1);
+    std::sort(Players.begin(), Players.end());
+    Players.erase(std::unique(Players.begin(), Players.end()), Players.end());
+    if (Players == FSelection)
+        return;
+    TSessionOperation Operation(*this);
+    FSelection = std::move(Players);
+    Notify(scSelection);
+}
+
+void TEditSession::ToggleSelected(int Player)
+{
+    CheckPlayer(Player, 1);
+    std::vector<int> Players = FSelection;
+    if (IsSelected(Player))
+        Players.erase(std::find(Players.begin(), Players.end(), Player));
+    else
+        Players.push_back(Player);
+    SetSelection(std::move(Players));
+}
+
+void TEditSession::MoveSelection(int DX, int DY)
+{
+    if (FSelection.empty())
+        return;
+    TSessionOperation Operation(*this);
+    EndDrag();
+    std::vector<TPlace> Places;
+    for (int P : FSelection)
+        Places.push_back({P, NudgePoint(FWorking.At(P, FFrame), FFrame, DX, DY)});
+    EditFrame(Places);
+}
+
+void TEditSession::SwapPositions(int A, int B)
+{
+    CheckPlayer(A, 1);
+    CheckPlayer(B, 1);
+    if (A == B)
+        return;
+    TSessionOperation Operation(*this);
+    EndDrag();
+    EditFrame({{A, FWorking.At(B, FFrame)}, {B, FWorking.At(A, FFrame)}});
+}
+
+void TEditSession::SetPosition(int Player, tPitchPoint P)
+{
+    CheckPlayer(Player, 1);
+    TSessionOperation Operation(*this);
+    EndDrag();
+    EditFrame({{Player, ClampToPitch(P, FFrame)}});
 }
 
 // ---------------------------------------------------------------------------

@@ -17,8 +17,11 @@
 #include "tactics/Common.h"
 #include "tactics/EditHistory.h"
 #include "tactics/GameStates.h"
+#include "tactics/Pairs.h"
 #include "tactics/TacticsStore.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +36,11 @@ enum TSessionChange : unsigned {
     scSelection = 1u << 3, // another player is chosen (or none)
     scHistory = 1u << 4,   // what Undo and Redo can do changed
     scStore = 1u << 5,     // the set is saved somewhere else now: another name
+    // The design aids (bits apart from the ones above, so that more of
+    // those can come).
+    scPairs = 1u << 8,   // the pairs of shirts changed
+    scAnchors = 1u << 9, // zones marked or unmarked as anchors
+    scModes = 1u << 10,  // symmetric editing, live fill or the grid switched
 };
 using TSessionChanges = unsigned;
 using TSessionObserver = std::function<void(TSessionChanges)>;
@@ -83,6 +91,9 @@ public:
     const int& ChosenPlayer() const { return FChosenPlayer; }
     // The player being dragged, 0 none.
     int DragPlayer() const { return FDragPlayer; }
+    // The players a drag moves together: the selection when the grabbed
+    // player is in it, else him alone; empty when no drag is going on.
+    const std::vector<int>& DragGroup() const { return FDragGroup; }
 
     // The working set itself, for a view or test that plants a position
     // the editing rules would never store. Such a write bypasses the flags
@@ -142,6 +153,70 @@ public:
     // Copies the frame on show to every zone of its game state.
     void CopyFrameToState();
 
+    // --- Design aids.
+    //
+    // Pairs: each shirt's partner on the other flank (or himself). Inferred
+    // from the set when it is opened; the user may set others for as long as
+    // the session lasts. MirrorFrame gives each shirt the mirror image of his
+    // partner; MirrorState on "Player N has Possession" writes the mirror
+    // image into the partner's state and shows it there.
+    const TPairs& Pairs() const { return FPairs; }
+    const TPairs& InferredPairs() const { return FInferredPairs; }
+    void SetPairs(const TPairs& Pairs);
+
+    // Symmetric editing: while on, every position the user changes also
+    // writes its mirror image, the partner's position in the frame
+    // MirrorPlace names, as part of the same undo step. A place that is its
+    // own image, or one the change itself wrote, gets no mirrored write. A
+    // change whose image lands in another frame is a step of several frames:
+    // committed at once, so Restore Frame never splits it.
+    bool Symmetric() const { return FSymmetric; }
+    void SetSymmetric(bool On);
+
+    // Anchors: zones of a state whose frames Fill keeps and computes the
+    // others from. Marks of the session, not of the file, and not undone.
+    bool IsAnchor(int StateIndex, int Zone) const;
+    std::vector<int> Anchors(int StateIndex) const; // ascending
+    void SetAnchor(int StateIndex, int Zone, bool On);
+    // Marks or unmarks the zone on show.
+    void ToggleAnchor();
+    // Computes every zone of the state on show that is not an anchor from
+    // the anchors: one undo step of several frames. Without anchors, or in a
+    // state of one zone, it raises an error saying so and changes nothing.
+    void FillState();
+    // Live fill: while on, every change to the frame of an anchor zone fills
+    // its state again, as part of the same step (a drag re-fills on each move).
+    bool LiveFill() const { return FLiveFill; }
+    void SetLiveFill(bool On);
+
+    // The other states with the same zones as StateIndex, in list order.
+    static std::vector<int> StatesLike(int StateIndex);
+    // Copies the frames of the state on show over those of each state in To
+    // (states with the same zones): one undo step.
+    void CopyStateTo(const std::vector<int>& To);
+
+    // The selection: players (1..10, ascending) that a drag of one of them,
+    // MoveSelection and SwapPositions act on together.
+    const std::vector<int>& Selection() const { return FSelection; }
+    bool IsSelected(int Player) const;
+    void SetSelection(std::vector<int> Players);
+    // Adds the player to the selection, or takes him out of it.
+    void ToggleSelected(int Player);
+    // Moves every selected player by (DX, DY), each clamped as a drag is:
+    // one undo step.
+    void MoveSelection(int DX, int DY);
+    // Exchanges the positions of two players of the frame on show: one step.
+    void SwapPositions(int A, int B);
+    // Places a player exactly, clamped as a drag is (the kick-off rule
+    // included): one step.
+    void SetPosition(int Player, tPitchPoint P);
+
+    // The grid: 0 (off), 16, 32 or 64 pitch units. While on, a drag puts the
+    // grabbed player on the nearest grid point (then clamped).
+    int Grid() const { return FGrid; }
+    void SetGrid(int Units);
+    static tPitchPoint SnapToGrid(tPitchPoint P, int Units);
+
     // --- Undo and redo: the step's frame is shown first, as a change of
     // state or zone shows it. Landing on the point of the last save or load
     // clears FModified; leaving it sets it. False when there is nothing to do.
@@ -176,8 +251,21 @@ private:
     // Records a change of the frame on show made in FWorking.
     void ChangedFrame(const tTactics& Before);
     // Applies a change of several frames to the committed set and loads the
-    // frame on show again.
-    void ChangeSeveralFrames(const tTactics& After);
+    // frame on show again; Show (a frame, 0 the one on show) is shown after
+    // it, and undoing the step shows it too.
+    void ChangeSeveralFrames(const tTactics& After, int Show = 0);
+    // The one way the user's positions reach the frame on show: writes them
+    // with their mirror images while symmetric editing is on and fills the
+    // state while live fill is on and the frame is an anchor's. What stays
+    // in the frame on show stays uncommitted; anything beyond it is committed
+    // at once. Records no step; sets the flags when anything changed.
+    struct TPlace {
+        int Player;
+        tPitchPoint P;
+    };
+    bool WriteFrame(const std::vector<TPlace>& Places);
+    // WriteFrame as one undo step; false when nothing changed.
+    bool EditFrame(const std::vector<TPlace>& Places);
     void ApplyHistoryStep(const TEditStep& Step, bool Forward);
     // Commits, then shows the state and zone given.
     void Show(int StateIndex, int Zone);
@@ -197,10 +285,21 @@ private:
     tPitchPoint FCopy[PlayerCount + 1] = {}; // 1..10, by player
     TEditHistory FHistory;
     int FChosenPlayer = 0;
-    // The drag going on: its player (0 none), frame and start.
+    // The drag going on: its player (0 none), frame, the players it moves
+    // with their starts, and the set before it.
     int FDragPlayer = 0;
     int FDragFrame = 0;
-    tPitchPoint FDragBefore{};
+    std::vector<int> FDragGroup;
+    std::vector<tPitchPoint> FDragOrigins;
+    tTactics FDragStart{};
+    // Design aids.
+    TPairs FPairs;
+    TPairs FInferredPairs;
+    bool FSymmetric = false;
+    bool FLiveFill = false;
+    int FGrid = 0;
+    std::array<uint16_t, GameStateCount> FAnchors{}; // bit Zone set: an anchor
+    std::vector<int> FSelection;
     // Changes of the operation running now, handed out when it ends.
     TSessionChanges FPending = 0;
     int FDepth = 0; // operations running, nested; the outermost notifies

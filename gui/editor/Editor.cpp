@@ -250,7 +250,7 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
             lstState->setCurrentRow(FStateIndex);
         }
     }
-    if (Changes & (scFrame | scPositions | scSelection))
+    if (Changes & (scFrame | scPositions | scSelection | scAnchors | scModes))
         RenderView();
     if (Changes & scFlags)
         UpdateButtons();
@@ -401,7 +401,9 @@ QImage tfrmEditor::ComposeAt(qreal Ratio) const
     Image.fill(QColor::fromRgb(PitchBackgroundRgb));
     Image.setDevicePixelRatio(Ratio);
     QPainter Canvas(&Image);
-    PaintPitchView(Canvas, View);
+    PaintPitchField(Canvas, View);
+    PaintDesignMarks(Canvas, View, DesignMarks());
+    PaintPitchPlayers(Canvas, View);
     return Image;
 }
 
@@ -419,6 +421,7 @@ void tfrmEditor::ComposeView()
     }
     std::memcpy(FBuffer.bits(), FField.constBits(), static_cast<size_t>(FField.sizeInBytes()));
     QPainter Canvas(&FBuffer);
+    PaintDesignMarks(Canvas, View, DesignMarks());
     PaintPitchPlayers(Canvas, View);
 }
 
@@ -616,8 +619,11 @@ void tfrmEditor::CreateActions()
     Add(this, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
         [this] { Redo(); });
     Add(this, "This list of keys", {QKeySequence(Qt::Key_F1)}, [this] { ShowKeys(); });
-    Add(this, "Mirror the frame left to right", {QKeySequence(Qt::Key_F2)}, [this] { MirrorFrameClick(); });
-    Add(this, "Mirror the game state: each zone takes the mirror image of the zone opposite",
+    Add(this, "Mirror the frame left to right: each shirt takes his partner's mirror image",
+        {QKeySequence(Qt::Key_F2)}, [this] { MirrorFrameClick(); });
+    Add(this,
+        "Mirror the game state: each zone takes the mirror image of the zone opposite; "
+        "Player N has Possession is written into (and shown in) his partner's state",
         {QKeySequence(Qt::Key_F3)}, [this] { MirrorStateClick(); });
     Add(this, "Copy the frame to every zone of its game state", {QKeySequence(Qt::Key_F4)},
         [this] { CopyToStateClick(); });
@@ -625,6 +631,14 @@ void tfrmEditor::CreateActions()
         [this] { ToggleGhost(); });
     Add(this, "The workbench: a large window on the same tactics", {QKeySequence(Qt::Key_F6)},
         [this] { OpenWorkbench(); });
+    Add(this,
+        "Symmetric editing on or off: every move also puts the partner's mirror image in the mirrored zone "
+        "(a dashed line down the middle while on)",
+        {QKeySequence(Qt::Key_F7)}, [this] { ToggleSymmetric(); });
+    Add(this, "Mark the zone as an anchor for Fill, or unmark it (a pin in its corner)", {QKeySequence(Qt::Key_F8)},
+        [this] { ToggleAnchor(); });
+    Add(this, "Fill the game state: every other zone computed from the anchor zones",
+        {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [this] { FillStateClick(); });
 
     // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
     for (int Player = 1; Player <= PlayerCount; ++Player) {
@@ -733,6 +747,32 @@ void tfrmEditor::ToggleGhost()
 {
     FGhost = !FGhost;
     RenderView();
+}
+
+void tfrmEditor::ToggleSymmetric()
+{
+    EndPointer();
+    FSession->SetSymmetric(!FSession->Symmetric());
+}
+
+void tfrmEditor::ToggleAnchor()
+{
+    FSession->ToggleAnchor();
+}
+
+void tfrmEditor::FillStateClick()
+{
+    EndPointer();
+    FSession->FillState();
+}
+
+TDesignMarks tfrmEditor::DesignMarks() const
+{
+    TDesignMarks Marks;
+    if (FStateIndex >= 0)
+        Marks.AnchorZones = AnchorBits(FSession->Anchors(FStateIndex));
+    Marks.MirrorAxis = FSession->Symmetric();
+    return Marks;
 }
 
 void tfrmEditor::ShowKeys()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "widgets/Widgets.h"
+#include "render/DesignMarks.h"
 #include "render/PitchPainter.h"
 #include "session/EditSession.h"
 #include "tactics/Common.h"
@@ -159,6 +160,14 @@ public:
     // brought to the front); it closes with the editor.
     void OpenWorkbench();
     QPointer<TWorkbench> FWorkbench;
+    // F7: symmetric editing on or off (the mirror axis shows while on).
+    void ToggleSymmetric();
+    // F8: the zone on show as an anchor or not; Shift+F8 fills the state
+    // from its anchors (pins mark them while the state has any).
+    void ToggleAnchor();
+    void FillStateClick();
+    // What the design aids draw now; empty while none is switched on.
+    TDesignMarks DesignMarks() const;
     // F1: every key of the editor, in a box titled "Keys".
     void ShowKeys();
     // The list: a two-column table (keys, what they do) built from the

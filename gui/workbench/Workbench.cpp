@@ -1,5 +1,6 @@
 #include "Workbench.h"
 
+#include "DesignActions.h"
 #include "PitchCanvas.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
@@ -91,6 +92,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
         actZoomIn->setEnabled(Pitch->Zoom() < TPitchCanvas::MaxZoom);
     };
     Overview->OnZone = [this](int Zone) { FSession.ChooseZone(Zone); };
+    Design = new TDesignActions(*this);
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
@@ -102,6 +104,8 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
 
 TWorkbench::~TWorkbench()
 {
+    // The aids watch the session and this window's widgets: they go first.
+    delete Design;
     FSession.RemoveObserver(FObserver);
     if (FDragging)
         FSession.EndDrag();
@@ -609,9 +613,11 @@ QString TWorkbench::KeysText() const
     };
     QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     Table += Heading(tr("Menus and toolbar"));
-    for (QAction* A : {actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
-                       actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
-                       actOverview, actCompare, actKeys}) {
+    QList<QAction*> Actions{actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
+                            actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
+                            actOverview, actCompare, actKeys};
+    Actions += Design->Actions();
+    for (QAction* A : Actions) {
         QStringList Keys;
         for (const QKeySequence& K : A->shortcuts())
             Keys << K.toString(QKeySequence::NativeText);
@@ -626,6 +632,8 @@ QString TWorkbench::KeysText() const
     Table += Row(tr("Shift+Arrows"), tr("Move the chosen player by 16 pitch units"));
     Table += Row(tr("Ctrl+Arrows"), tr("Choose the neighbouring zone"));
     Table += Row(tr("Left button"), tr("Drag a player; elsewhere, choose the zone under the pointer"));
+    for (const auto& [Keys, What] : TDesignActions::PointerRows())
+        Table += Row(Keys, What);
     Table += QStringLiteral("</table>");
     return Table + tr("<p>The editor beside this window shows the same tactics; its keys work there.</p>");
 }

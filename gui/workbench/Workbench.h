@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
+class TDesignActions;
 class TPitchCanvas;
 class TZoneOverview;
 
@@ -53,6 +54,9 @@ public:
 
     TPitchCanvas* Pitch = nullptr;
     TZoneOverview* Overview = nullptr;
+    // The design aids: their actions, the layers over the pitch and the
+    // overview, and the presses with Ctrl or Shift and double clicks.
+    TDesignActions* Design = nullptr;
     QDockWidget* OverviewDock = nullptr;
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame

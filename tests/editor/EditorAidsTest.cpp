@@ -271,6 +271,8 @@ TEST_F(EditorAidsTest, MirrorKeysAreOneStepEach)
     for (int F = 1; F <= FrameCount; ++F)
         T.At(1, F) = Pt(F, 700 + F);
     Open(T);
+    // Everyone his own partner: the mirror that knows no roles.
+    Editor->Session().SetPairs(TPairs());
     Key(Qt::Key_F2);
     EXPECT_EQ(Working(1), Pt(911, 701));
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true}));

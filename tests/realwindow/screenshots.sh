@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/screenshots/ with the program in real windows
 # under Xvfb: the main window, the editor, its ghost, the maintenance dialog
-# and the workbench.
+# and the workbench, also with its design aids.
 #   screenshots.sh PATH/TO/vorn-ed [OUTDIR]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -96,6 +96,30 @@ xdotool windowmove --sync "$bench" 40 40 || true
 sleep 0.5
 rw_keys "$bench" 4
 shoot "$bench" workbench
+rw_keys "$bench" ctrl+w
+rw_window_gone 'Tactics Workbench$'
+rw_keys "$editor" Escape
+rw_keys "$(rw_window '^Confirm$')" alt+n
+rw_window_gone 'Tactics Editor - \['
+rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
+rw_wait_exit
+
+# The design aids in the workbench on a 4-3-3 from the tool: the four corner
+# zones pinned as anchors in the overview, the state filled from them (the
+# status bar says so), the 32-unit grid and the mirror axis of symmetric
+# editing.
+VORN_TAC=$(realpath "$(dirname "$VORN_ED")/../cli/vorn-tac")
+"$VORN_TAC" new --formation 4-3-3 "$RW_WORK/433.tac"
+rw_launch "$RW_WORK" "$RW_WORK/433.tac"
+editor=$(rw_window 'Tactics Editor - \[433\.tac\]$')
+rw_keys "$editor" F6
+bench=$(rw_window '433\.tac.*Tactics Workbench$')
+xdotool windowsize --sync "$bench" 1280 900 || true
+xdotool windowmove --sync "$bench" 40 40 || true
+sleep 0.5
+rw_keys "$bench" F8 ctrl+Up ctrl+Up ctrl+Up F8 ctrl+Left ctrl+Left F8 ctrl+Down ctrl+Down ctrl+Down F8
+rw_keys "$bench" ctrl+Right shift+F8 ctrl+g ctrl+g F7
+shoot "$bench" workbench-design
 rw_keys "$bench" ctrl+w
 rw_window_gone 'Tactics Workbench$'
 rw_keys "$editor" Escape

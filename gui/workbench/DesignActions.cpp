@@ -1,0 +1,622 @@
+#include "DesignActions.h"
+
+#include "PitchCanvas.h"
+#include "Workbench.h"
+#include "WorkbenchGeometry.h"
+#include "ZoneOverview.h"
+#include "platform/Paths.h"
+#include "render/DesignMarks.h"
+#include "session/EditSession.h"
+#include "tactics/Editing.h"
+#include "tactics/Pairs.h"
+#include "tactics/Templates.h"
+#include "widgets/Ui.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int MessageMs = 8000;
+// Shift+Arrows move the selection this many pitch units, as they move one
+// chosen player.
+constexpr int CoarseStep = 16;
+// How far outside a disc its selection ring lies, in pixels.
+constexpr int RingGap = 3;
+constexpr unsigned SelectionRgb = 0x00FFFF;
+constexpr unsigned GridRgb = 0xFFFFFF;
+// The corner of a zone's picture that holds its pin.
+constexpr int PinArea = 16;
+
+QString StateName(int StateIndex)
+{
+    return QString::fromLatin1(GameStates[StateIndex].Name);
+}
+
+Qt::KeyboardModifiers ModsOnly(Qt::KeyboardModifiers Mods)
+{
+    return Mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+QMenu* MenuTitled(QMenuBar* Bar, const QString& Title)
+{
+    for (QAction* A : Bar->actions())
+        if (A->menu() && A->text() == Title)
+            return A->menu();
+    return Bar->addMenu(Title);
+}
+
+} // namespace
+
+// The layer over the pitch: grid lines while the grid is on, the mirror axis
+// while symmetric editing is, a ring round every selected player, the band
+// while one is drawn. It takes no pointer
+// events; the pitch under it repaints it with every change it paints.
+class TPitchLayer : public QWidget {
+public:
+    TPitchLayer(TDesignActions& Owner, QWidget* Parent) : QWidget(Parent), FOwner(Owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(Parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TEditSession& S = FOwner.FSession;
+        if (S.StateIndex() < 0)
+            return;
+        TPitchCanvas& Pitch = *FOwner.FWorkbench.Pitch;
+        QPainter P(this);
+        if (S.Grid() > 0) {
+            P.setPen(QPen(QColor(qRed(GridRgb), qGreen(GridRgb), qBlue(GridRgb), 80), 1));
+            for (int X = PitchBounds.Left; X <= PitchBounds.Right; X += S.Grid()) {
+                const double V = Pitch.ViewportPointOf({static_cast<int16_t>(X), 0}).x();
+                P.drawLine(QPointF(V, Pitch.ViewportPointOf({0, 0}).y()),
+                           QPointF(V, Pitch.ViewportPointOf({0, static_cast<int16_t>(PitchBounds.Bottom)}).y()));
+            }
+            for (int Y = PitchBounds.Top; Y <= PitchBounds.Bottom; Y += S.Grid()) {
+                const double V = Pitch.ViewportPointOf({0, static_cast<int16_t>(Y)}).y();
+                P.drawLine(QPointF(Pitch.ViewportPointOf({0, 0}).x(), V),
+                           QPointF(Pitch.ViewportPointOf({static_cast<int16_t>(PitchBounds.Right), 0}).x(), V));
+            }
+        }
+        if (S.Symmetric()) {
+            // The mirror axis, as the editor draws it while symmetric
+            // editing is on.
+            const int16_t Middle = static_cast<int16_t>((PitchBounds.Left + PitchBounds.Right) / 2);
+            const double X = Pitch.ViewportPointOf({Middle, 0}).x();
+            P.setPen(QPen(QColor::fromRgb(MirrorAxisRgb), 1, Qt::DashLine));
+            P.drawLine(QPointF(X, Pitch.ViewportPointOf({0, 0}).y()),
+                       QPointF(X, Pitch.ViewportPointOf({0, static_cast<int16_t>(PitchBounds.Bottom)}).y()));
+        }
+        P.setRenderHint(QPainter::Antialiasing);
+        P.setPen(QPen(QColor::fromRgb(SelectionRgb), 2));
+        P.setBrush(Qt::NoBrush);
+        for (int Player : S.Selection()) {
+            const QPointF C = Pitch.ViewportPointOf(DrawablePoint(S.Working().At(Player, S.Frame())));
+            P.drawEllipse(C, DiscRadius + RingGap, DiscRadius + RingGap);
+        }
+        if (FOwner.Banding()) {
+            P.setPen(QPen(QColor::fromRgb(SelectionRgb), 1, Qt::DashLine));
+            P.drawRect(FOwner.Band());
+        }
+    }
+
+private:
+    TDesignActions& FOwner;
+};
+
+// Pins over the zone overview: one in the corner of each anchor's picture.
+class TOverviewPins : public QWidget {
+public:
+    TOverviewPins(TDesignActions& Owner, QWidget* Parent) : QWidget(Parent), FOwner(Owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(Parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        TEditSession& S = FOwner.FSession;
+        if (S.StateIndex() < 0)
+            return;
+        QPainter P(this);
+        P.setRenderHint(QPainter::Antialiasing);
+        for (int Zone = 1; Zone <= FOwner.FWorkbench.Overview->ZoneCount(); ++Zone) {
+            if (!S.IsAnchor(S.StateIndex(), Zone))
+                continue;
+            const QRect R = FOwner.PinRect(Zone);
+            const QPointF Head(R.left() + R.width() / 2.0, R.top() + 5.5);
+            P.setPen(QPen(QColor::fromRgb(ZoneBorderRgb), 1.5));
+            P.drawLine(Head, QPointF(Head.x(), R.bottom() - 1));
+            P.setBrush(QColor::fromRgb(AnchorPinRgb));
+            P.drawEllipse(Head, 4, 4);
+        }
+    }
+
+private:
+    TDesignActions& FOwner;
+};
+
+TDesignActions::TDesignActions(TWorkbench& Workbench)
+    : QObject(&Workbench), FWorkbench(Workbench), FSession(Workbench.Session())
+{
+    CreateActions();
+    AddToMenus();
+    FPitchLayer = new TPitchLayer(*this, FWorkbench.Pitch->viewport());
+    FPitchLayer->show();
+    FOverviewPins = new TOverviewPins(*this, FWorkbench.Overview);
+    FOverviewPins->show();
+    FWorkbench.Pitch->viewport()->installEventFilter(this);
+    FWorkbench.Pitch->installEventFilter(this);
+    FWorkbench.Overview->installEventFilter(this);
+    FWorkbench.Overview->setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
+                                       "as an anchor for Fill State, or to unpin it"));
+    FObserver = FSession.AddObserver([this](unsigned C) { Guarded([&] { SessionChanged(C); }); });
+    SessionChanged(scModes | scAnchors | scSelection);
+}
+
+TDesignActions::~TDesignActions()
+{
+    FSession.RemoveObserver(FObserver);
+    FWorkbench.Pitch->viewport()->removeEventFilter(this);
+    FWorkbench.Pitch->removeEventFilter(this);
+    FWorkbench.Overview->removeEventFilter(this);
+    delete FPitchLayer;
+    delete FOverviewPins;
+}
+
+void TDesignActions::CreateActions()
+{
+    const auto Make = [this](const QString& Text, QList<QKeySequence> Keys, void (TDesignActions::*Run)()) {
+        auto* A = new QAction(Text, &FWorkbench);
+        A->setShortcuts(Keys);
+        A->setShortcutContext(Qt::WindowShortcut);
+        if (!Keys.isEmpty())
+            A->setToolTip(QStringLiteral("%1 (%2)").arg(QString(Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+                                                        Keys.first().toString(QKeySequence::NativeText)));
+        if (Run)
+            connect(A, &QAction::triggered, this, [this, Run] { Guarded([&] { (this->*Run)(); }); });
+        FWorkbench.addAction(A);
+        return A;
+    };
+    actNewFromTemplate = Make(tr("New From &Template..."), {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                              &TDesignActions::NewFromTemplateClick);
+    actPairs = Make(tr("Pa&irs..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TDesignActions::PairsClick);
+    actToggleAnchor = Make(tr("&Anchor Zone"), {QKeySequence(Qt::Key_F8)}, nullptr);
+    actToggleAnchor->setCheckable(true);
+    connect(actToggleAnchor, &QAction::triggered, this, [this] { Guarded([&] { FSession.ToggleAnchor(); }); });
+    actFillState = Make(tr("&Fill State"), {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TDesignActions::FillStateClick);
+    actCopyStateTo = Make(tr("Copy State &To..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+                          &TDesignActions::CopyStateToClick);
+    actSwap = Make(tr("S&wap Positions"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)}, &TDesignActions::SwapClick);
+
+    actSymmetric = Make(tr("&Symmetric"), {QKeySequence(Qt::Key_F7)}, nullptr);
+    actSymmetric->setCheckable(true);
+    connect(actSymmetric, &QAction::triggered, this,
+            [this](bool On) { Guarded([&] { FSession.SetSymmetric(On); }); });
+    actLiveFill = Make(tr("&Live Fill"), {QKeySequence(Qt::CTRL | Qt::Key_F8)}, nullptr);
+    actLiveFill->setCheckable(true);
+    connect(actLiveFill, &QAction::triggered, this, [this](bool On) { Guarded([&] { FSession.SetLiveFill(On); }); });
+
+    FGridGroup = new QActionGroup(this);
+    const auto GridItem = [&](const QString& Text, int Units) {
+        QAction* A = Make(Text, {}, nullptr);
+        A->setCheckable(true);
+        A->setData(Units);
+        FGridGroup->addAction(A);
+        connect(A, &QAction::triggered, this, [this, Units] { Guarded([&] { FSession.SetGrid(Units); }); });
+        return A;
+    };
+    actGridOff = GridItem(tr("Grid &Off"), 0);
+    actGrid16 = GridItem(tr("Grid &16"), 16);
+    actGrid32 = GridItem(tr("Grid &32"), 32);
+    actGrid64 = GridItem(tr("Grid &64"), 64);
+    actNextGrid = Make(tr("&Next Grid"), {QKeySequence(Qt::CTRL | Qt::Key_G)}, nullptr);
+    connect(actNextGrid, &QAction::triggered, this, [this] {
+        Guarded([&] { FSession.SetGrid(FSession.Grid() == 0 ? 16 : FSession.Grid() == 64 ? 0 : FSession.Grid() * 2); });
+    });
+}
+
+void TDesignActions::AddToMenus()
+{
+    QMenuBar* Bar = FWorkbench.menuBar();
+    QMenu* File = MenuTitled(Bar, tr("&File"));
+    File->insertAction(File->actions().isEmpty() ? nullptr : File->actions().first(), actNewFromTemplate);
+    QMenu* Edit = MenuTitled(Bar, tr("&Edit"));
+    Edit->addSeparator();
+    Edit->addActions({actPairs, actToggleAnchor, actFillState, actCopyStateTo, actSwap});
+    QMenu* View = MenuTitled(Bar, tr("&View"));
+    View->addSeparator();
+    View->addActions({actSymmetric, actLiveFill});
+    QMenu* Grid = View->addMenu(tr("&Grid"));
+    Grid->addActions({actGridOff, actGrid16, actGrid32, actGrid64});
+    Grid->addSeparator();
+    Grid->addAction(actNextGrid);
+}
+
+QList<QAction*> TDesignActions::Actions() const
+{
+    return {actNewFromTemplate, actPairs, actToggleAnchor, actFillState, actCopyStateTo, actSwap,
+            actSymmetric,       actLiveFill, actGridOff, actGrid16,    actGrid32,     actGrid64, actNextGrid};
+}
+
+QList<QPair<QString, QString>> TDesignActions::PointerRows()
+{
+    return {
+        {tr("Ctrl+click"), tr("Add the player to the selection, or take him out of it")},
+        {tr("Shift+drag"), tr("Select the players inside the band (from an empty spot)")},
+        {tr("Drag a selected player"), tr("Move the whole selection")},
+        {tr("Arrows, Shift+Arrows"), tr("Move the selection by 1 or 16 pitch units (while players are selected)")},
+        {tr("Esc"), tr("Clear the selection")},
+        {tr("Double-click a player"), tr("Type his X and Y")},
+    };
+}
+
+void TDesignActions::Report(const QString& Message)
+{
+    FWorkbench.statusBar()->showMessage(Message, MessageMs);
+}
+
+void TDesignActions::SessionChanged(unsigned Changes)
+{
+    if (FSession.StateIndex() < 0)
+        return;
+    if (Changes & scModes) {
+        actSymmetric->setChecked(FSession.Symmetric());
+        actLiveFill->setChecked(FSession.LiveFill());
+        for (QAction* A : FGridGroup->actions())
+            A->setChecked(A->data().toInt() == FSession.Grid());
+    }
+    if (Changes & (scAnchors | scFrame))
+        actToggleAnchor->setChecked(FSession.IsAnchor(FSession.StateIndex(), FSession.Zone()));
+    if (Changes & (scFrame | scAnchors))
+        actCopyStateTo->setEnabled(!TEditSession::StatesLike(FSession.StateIndex()).empty());
+    actSwap->setEnabled(FSession.Selection().size() == 2);
+    // Moves need nothing here: the pitch repaints where players moved, and
+    // this layer over it with it, so a drag stays as cheap as without it.
+    if (Changes & (scSelection | scModes | scFrame))
+        FPitchLayer->update();
+    if (Changes & (scAnchors | scFrame))
+        FOverviewPins->update();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TDesignActions::FillStateClick()
+{
+    FWorkbench.Pitch->PointerUp();
+    const int Anchors = static_cast<int>(FSession.Anchors(FSession.StateIndex()).size());
+    FSession.FillState();
+    Report(tr("Filled %1 from %2 anchor zone%3")
+               .arg(StateName(FSession.StateIndex()))
+               .arg(Anchors)
+               .arg(Anchors == 1 ? "" : "s"));
+}
+
+void TDesignActions::SwapClick()
+{
+    FWorkbench.Pitch->PointerUp();
+    const std::vector<int>& Chosen = FSession.Selection();
+    if (Chosen.size() != 2) {
+        MessageDlg(std::string("Select two players to swap (Ctrl+click each)"), mtInformation, mbOK);
+        return;
+    }
+    const int A = Chosen[0], B = Chosen[1];
+    FSession.SwapPositions(A, B);
+    Report(tr("Swapped shirts %1 and %2").arg(A + 1).arg(B + 1));
+}
+
+void TDesignActions::PairsClick()
+{
+    FWorkbench.Pitch->PointerUp();
+    QDialog Dialog(&FWorkbench);
+    Dialog.setWindowTitle(tr("Pairs"));
+    auto* Layout = new QVBoxLayout(&Dialog);
+    Layout->addWidget(new QLabel(tr("Partners on the other flank, as shirt:shirt; a shirt not named is his own "
+                                    "partner, \"none\" makes everyone his own.\nInferred from No Possession: %1")
+                                     .arg(ToQ(PairsText(FSession.InferredPairs()))),
+                                 &Dialog));
+    auto* Edit = new QLineEdit(ToQ(PairsText(FSession.Pairs())), &Dialog);
+    Edit->setObjectName(QStringLiteral("edtPairs"));
+    Layout->addWidget(Edit);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    QPushButton* Inferred = Buttons->addButton(tr("&Inferred"), QDialogButtonBox::ResetRole);
+    connect(Inferred, &QPushButton::clicked, Edit,
+            [&] { Edit->setText(ToQ(PairsText(FSession.InferredPairs()))); });
+    // A text that is no pairs is said and the dialog stays open.
+    connect(Buttons, &QDialogButtonBox::accepted, &Dialog, [&] {
+        Guarded([&] {
+            ParsePairs(FromQ(Edit->text()));
+            Dialog.accept();
+        });
+    });
+    connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Layout->addWidget(Buttons);
+    if (RunModal(Dialog) != QDialog::Accepted)
+        return;
+    FSession.SetPairs(ParsePairs(FromQ(Edit->text())));
+    Report(tr("Pairs for this session: %1").arg(ToQ(PairsText(FSession.Pairs()))));
+}
+
+void TDesignActions::CopyStateToClick()
+{
+    FWorkbench.Pitch->PointerUp();
+    const std::vector<int> Like = TEditSession::StatesLike(FSession.StateIndex());
+    if (Like.empty())
+        return;
+    QDialog Dialog(&FWorkbench);
+    Dialog.setWindowTitle(tr("Copy State To"));
+    auto* Layout = new QVBoxLayout(&Dialog);
+    Layout->addWidget(new QLabel(tr("Copy every zone of %1 to:").arg(StateName(FSession.StateIndex())), &Dialog));
+    auto* List = new QListWidget(&Dialog);
+    List->setObjectName(QStringLiteral("lstStates"));
+    for (int S : Like) {
+        auto* Item = new QListWidgetItem(StateName(S), List);
+        Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
+        Item->setCheckState(Qt::Unchecked);
+        Item->setData(Qt::UserRole, S);
+    }
+    Layout->addWidget(List);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Layout->addWidget(Buttons);
+    if (RunModal(Dialog) != QDialog::Accepted)
+        return;
+    std::vector<int> To;
+    for (int I = 0; I < List->count(); ++I)
+        if (List->item(I)->checkState() == Qt::Checked)
+            To.push_back(List->item(I)->data(Qt::UserRole).toInt());
+    if (To.empty())
+        return;
+    FSession.CopyStateTo(To);
+    Report(tr("Copied %1 to %2 state%3")
+               .arg(StateName(FSession.StateIndex()))
+               .arg(To.size())
+               .arg(To.size() == 1 ? "" : "s"));
+}
+
+void TDesignActions::PlaceExactly(int Player)
+{
+    FWorkbench.Pitch->PointerUp();
+    const tPitchPoint At = FSession.Working().At(Player, FSession.Frame());
+    const TRect Bounds = EditBounds(FSession.Frame());
+    QDialog Dialog(&FWorkbench);
+    Dialog.setWindowTitle(tr("Place Shirt %1").arg(Player + 1));
+    auto* Form = new QFormLayout(&Dialog);
+    const auto Box = [&](const char* Name, int Low, int High, int Value) {
+        auto* Spin = new QSpinBox(&Dialog);
+        Spin->setObjectName(QLatin1String(Name));
+        Spin->setRange(Low, High);
+        Spin->setValue(Value);
+        return Spin;
+    };
+    // The kick-offs keep the lower half, as a drag does.
+    QSpinBox* X = Box("spnX", Bounds.Left, Bounds.Right, At.X);
+    QSpinBox* Y = Box("spnY", Bounds.Top, Bounds.Bottom, At.Y);
+    Form->addRow(tr("&X (0 to 912):"), X);
+    Form->addRow(Bounds.Top > 0 ? tr("&Y (696 to 1392 at kick-offs):") : tr("&Y (0 to 1392):"), Y);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Form->addRow(Buttons);
+    if (RunModal(Dialog) != QDialog::Accepted)
+        return;
+    FSession.SetPosition(Player, {static_cast<int16_t>(X->value()), static_cast<int16_t>(Y->value())});
+}
+
+bool TDesignActions::AskForNewFile(std::string& Path)
+{
+    QFileDialog Dialog(&FWorkbench, tr("New From Template"));
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setNameFilter(tr("Tactics files (*.tac *.TAC);;All files (*)"));
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    Dialog.setDefaultSuffix(QStringLiteral("tac"));
+    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Path = FromQ(Dialog.selectedFiles().first());
+    struct stat Info {};
+    if (::lstat(Path.c_str(), &Info) == 0
+        && MessageDlg(ToQ(ExtractFileName(Path)) + tr(" already exists.\nDo you want to replace it?"), mtConfirmation,
+                      mbYesNo)
+               != mrYes)
+        return false;
+    return true;
+}
+
+void TDesignActions::NewFromTemplateClick()
+{
+    FWorkbench.Pitch->PointerUp();
+    QInputDialog Ask(&FWorkbench);
+    Ask.setWindowTitle(tr("New From Template"));
+    Ask.setLabelText(tr("Formation:"));
+    QStringList Items;
+    for (const TTemplateInfo& T : Templates)
+        Items << QStringLiteral("%1 \u2014 %2").arg(QLatin1String(T.Name), QLatin1String(T.Summary));
+    Ask.setComboBoxItems(Items);
+    Ask.setComboBoxEditable(false);
+    if (RunModal(Ask) != QDialog::Accepted)
+        return;
+    const int Index = static_cast<int>(Items.indexOf(Ask.textValue()));
+    if (Index < 0)
+        return;
+    std::string Path;
+    if (!AskForNewFile(Path))
+        return;
+    // Written through the one write routine; the tactics open here stay.
+    SaveTactics(Path, MakeTemplate(Index));
+    Report(tr("Wrote the %1 formation to %2").arg(QLatin1String(Templates[Index].Name), ToQ(Path)));
+}
+
+// ---------------------------------------------------------------------------
+// The pointer and keys on the pitch
+
+int TDesignActions::PlayerAtViewport(QPointF At) const
+{
+    if (FSession.StateIndex() < 0)
+        return 0;
+    TPitchCanvas& Pitch = *FWorkbench.Pitch;
+    const QPointF View = At - QPointF(Pitch.Origin());
+    tTactics Shown = FSession.Working();
+    for (int P = 1; P <= PlayerCount; ++P)
+        Shown.At(P, FSession.Frame()) = DrawablePoint(Shown.At(P, FSession.Frame()));
+    return PlayerAt(Shown, FSession.Frame(), Pitch.Layout().PitchRect, static_cast<int>(std::floor(View.x())),
+                    static_cast<int>(std::floor(View.y())))
+        .Player;
+}
+
+std::vector<int> TDesignActions::PlayersInside(const QRectF& Band) const
+{
+    std::vector<int> Players;
+    for (int P = 1; P <= PlayerCount; ++P)
+        if (Band.contains(FWorkbench.Pitch->ViewportPointOf(DrawablePoint(FSession.Working().At(P, FSession.Frame())))))
+            Players.push_back(P);
+    return Players;
+}
+
+QRect TDesignActions::PinRect(int Zone) const
+{
+    const QRect Thumb = FWorkbench.Overview->ThumbRect(Zone);
+    return QRect(Thumb.topLeft(), QSize(PinArea, PinArea));
+}
+
+bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
+{
+    bool Used = false;
+    if (Watched == FWorkbench.Pitch->viewport())
+        Guarded([&] { Used = PitchEvent(Event); });
+    else if (Watched == FWorkbench.Pitch)
+        Guarded([&] { Used = PitchKey(Event); });
+    else if (Watched == FWorkbench.Overview)
+        Guarded([&] { Used = OverviewEvent(Event); });
+    return Used || QObject::eventFilter(Watched, Event);
+}
+
+bool TDesignActions::PitchEvent(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::Resize: FPitchLayer->setGeometry(FWorkbench.Pitch->viewport()->rect()); return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        if (E->button() != Qt::LeftButton)
+            return false;
+        const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
+        const int Player = PlayerAtViewport(E->position());
+        if (Event->type() == QEvent::MouseButtonDblClick && Mods == Qt::NoModifier) {
+            // The first press grabbed the player; the second asks where
+            // he goes exactly.
+            if (Player == 0)
+                return false;
+            FWorkbench.Pitch->PointerUp();
+            PlaceExactly(Player);
+            return true;
+        }
+        if (Mods == Qt::ControlModifier) {
+            if (Player > 0)
+                FSession.ToggleSelected(Player);
+            return true;
+        }
+        if (Mods == Qt::ShiftModifier && Player == 0) {
+            FBanding = true;
+            FBandFrom = FBandTo = E->position();
+            FPitchLayer->update();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        if (!FBanding)
+            return false;
+        FBandTo = static_cast<QMouseEvent*>(Event)->position();
+        FPitchLayer->update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!FBanding)
+            return false;
+        FBanding = false;
+        FBandTo = static_cast<QMouseEvent*>(Event)->position();
+        FSession.SetSelection(PlayersInside(Band()));
+        FPitchLayer->update();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool TDesignActions::PitchKey(QEvent* Event)
+{
+    if (Event->type() != QEvent::KeyPress || FSession.Selection().empty())
+        return false;
+    auto* E = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
+    if (E->key() == Qt::Key_Escape && Mods == Qt::NoModifier) {
+        FSession.SetSelection({});
+        return true;
+    }
+    int DX = 0, DY = 0;
+    switch (E->key()) {
+    case Qt::Key_Left: DX = -1; break;
+    case Qt::Key_Right: DX = 1; break;
+    case Qt::Key_Up: DY = -1; break;
+    case Qt::Key_Down: DY = 1; break;
+    default: return false;
+    }
+    if (Mods == Qt::NoModifier)
+        FSession.MoveSelection(DX, DY);
+    else if (Mods == Qt::ShiftModifier)
+        FSession.MoveSelection(DX * CoarseStep, DY * CoarseStep);
+    else
+        return false;
+    return true;
+}
+
+bool TDesignActions::OverviewEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) {
+        FOverviewPins->setGeometry(FWorkbench.Overview->rect());
+        FOverviewPins->raise();
+        return false;
+    }
+    if (Event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto* E = static_cast<QMouseEvent*>(Event);
+    if (E->button() != Qt::LeftButton)
+        return false;
+    for (int Zone = 1; Zone <= FWorkbench.Overview->ZoneCount(); ++Zone)
+        if (PinRect(Zone).contains(E->position().toPoint())) {
+            FSession.SetAnchor(FSession.StateIndex(), Zone, !FSession.IsAnchor(FSession.StateIndex(), Zone));
+            return true;
+        }
+    return false;
+}

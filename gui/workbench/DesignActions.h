@@ -1,0 +1,98 @@
+// The design aids in the workbench: pairs, symmetric editing, anchors and
+// fill, copying a state, several players at once, exact placement, the grid
+// and new files from formations. They are actions added to the workbench's
+// menus, a layer over its pitch that draws the selection, the band and the
+// grid and takes the presses the pitch leaves to the workbench (Ctrl, Shift,
+// double clicks), and pins over its zone overview.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QWidget;
+class TEditSession;
+class TWorkbench;
+
+class TDesignActions : public QObject {
+    Q_OBJECT
+public:
+    explicit TDesignActions(TWorkbench& Workbench);
+    ~TDesignActions() override;
+
+    QAction* actNewFromTemplate = nullptr;
+    QAction* actPairs = nullptr;
+    QAction* actToggleAnchor = nullptr;
+    QAction* actFillState = nullptr;
+    QAction* actCopyStateTo = nullptr;
+    QAction* actSwap = nullptr;
+    QAction* actSymmetric = nullptr;
+    QAction* actLiveFill = nullptr;
+    QAction* actGridOff = nullptr;
+    QAction* actGrid16 = nullptr;
+    QAction* actGrid32 = nullptr;
+    QAction* actGrid64 = nullptr;
+    QAction* actNextGrid = nullptr;
+
+    // The actions as the Keys list shows them, in menu order.
+    QList<QAction*> Actions() const;
+    // Rows of the Keys list for the pointer: (keys, what they do).
+    static QList<QPair<QString, QString>> PointerRows();
+
+    // The commands, as the actions run them.
+    void NewFromTemplateClick();
+    void PairsClick();
+    void FillStateClick();
+    void CopyStateToClick();
+    void SwapClick();
+    // Asks for X and Y of a player of the frame on show and places him.
+    void PlaceExactly(int Player);
+
+    // The pointer over the pitch, in the viewport's pixels.
+    // The player whose disc is under the point; 0 none.
+    int PlayerAtViewport(QPointF At) const;
+    // The players whose centres lie inside a rectangle of the viewport.
+    std::vector<int> PlayersInside(const QRectF& Band) const;
+    bool Banding() const { return FBanding; }
+    QRectF Band() const { return QRectF(FBandFrom, FBandTo).normalized(); }
+
+    // The layers drawn over the pitch and the overview.
+    QWidget* PitchLayer() const { return FPitchLayer; }
+    QWidget* OverviewPins() const { return FOverviewPins; }
+    // The place of a zone's pin in the overview, in its pixels; a press
+    // there marks or unmarks the zone.
+    QRect PinRect(int Zone) const;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateActions();
+    void AddToMenus();
+    void SessionChanged(unsigned Changes);
+    bool PitchEvent(QEvent* Event);
+    bool PitchKey(QEvent* Event);
+    bool OverviewEvent(QEvent* Event);
+    void Report(const QString& Message);
+    bool AskForNewFile(std::string& Path);
+
+    TWorkbench& FWorkbench;
+    TEditSession& FSession;
+    QActionGroup* FGridGroup = nullptr;
+    QWidget* FPitchLayer = nullptr;
+    QWidget* FOverviewPins = nullptr;
+    int FObserver = 0;
+    bool FBanding = false;
+    QPointF FBandFrom;
+    QPointF FBandTo;
+
+    friend class TPitchLayer;
+    friend class TOverviewPins;
+};

@@ -1,0 +1,54 @@
+#include "DesignMarks.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+// The pin: a small disc on a short stem, in the zone's top left corner,
+// clear of the zone border.
+constexpr int PinInset = 5;
+constexpr int PinRadius = 3;
+constexpr int PinStem = 5;
+
+QColor ColourOf(unsigned Rgb)
+{
+    return QColor::fromRgb(Rgb);
+}
+
+} // namespace
+
+unsigned AnchorBits(const std::vector<int>& Zones)
+{
+    unsigned Bits = 0;
+    for (int Zone : Zones)
+        if (Zone >= 1 && Zone <= MaxZones)
+            Bits |= 1u << Zone;
+    return Bits;
+}
+
+void PaintDesignMarks(QPainter& Painter, const TPitchView& View, const TDesignMarks& Marks)
+{
+    if (Marks.Empty())
+        return;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    if (Marks.MirrorAxis) {
+        const int32_t Middle = (PitchBounds.Left + PitchBounds.Right) / 2;
+        const tPitchPoint Top = MapPoint({static_cast<int16_t>(Middle), 0}, PitchBounds, View.PitchRect);
+        Painter.setPen(QPen(ColourOf(MirrorAxisRgb), 1, Qt::DashLine));
+        Painter.drawLine(Top.X, View.PitchRect.Top, Top.X, View.PitchRect.Bottom - 1);
+    }
+    for (int Zone = 1; Zone <= View.ZoneCount; ++Zone) {
+        if (!(Marks.AnchorZones >> Zone & 1u))
+            continue;
+        const TRect& R = View.Zones[Zone];
+        const int X = R.Left + PinInset + PinRadius;
+        const int Y = R.Top + PinInset + PinRadius;
+        Painter.setPen(QPen(ColourOf(ZoneBorderRgb), 1));
+        Painter.drawLine(X, Y, X, Y + PinRadius + PinStem);
+        Painter.setBrush(ColourOf(AnchorPinRgb));
+        Painter.drawEllipse(QPoint(X, Y), PinRadius, PinRadius);
+    }
+    Painter.restore();
+}

@@ -1,0 +1,29 @@
+// The marks of the design aids on a pitch view, painted between its field
+// and its players: a pin in the corner of each anchor zone, and a dashed
+// line down the middle of the pitch, the mirror axis, while symmetric editing
+// is on. With neither, nothing at all is painted, so the view stays exactly
+// the plain one.
+#pragma once
+
+#include "render/PitchPainter.h"
+
+#include <vector>
+
+class QPainter;
+
+constexpr unsigned AnchorPinRgb = 0xFFFFFF;
+constexpr unsigned MirrorAxisRgb = 0xFFFFFF;
+
+struct TDesignMarks {
+    unsigned AnchorZones = 0; // bit Zone set: that zone of the view is an anchor
+    bool MirrorAxis = false;
+
+    bool Empty() const { return AnchorZones == 0 && !MirrorAxis; }
+};
+
+// The anchor bits of a list of zones.
+unsigned AnchorBits(const std::vector<int>& Zones);
+
+// Paints the marks for View's zones and pitch rectangle; the painter's state
+// is restored afterwards.
+void PaintDesignMarks(QPainter& Painter, const TPitchView& View, const TDesignMarks& Marks);
