@@ -19,6 +19,8 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class TPitchCanvas;
+class TPlayMode;
+class TProblemsDock;
 class TZoneOverview;
 
 class TWorkbench : public QMainWindow {
@@ -48,12 +50,15 @@ public:
     QAction* actGhost = nullptr;
     QAction* actOverview = nullptr;
     QAction* actCompare = nullptr;
+    QAction* actProblems = nullptr;
     QAction* actKeys = nullptr;
     QAction* actAbout = nullptr;
 
     TPitchCanvas* Pitch = nullptr;
     TZoneOverview* Overview = nullptr;
     QDockWidget* OverviewDock = nullptr;
+    TProblemsDock* Problems = nullptr;
+    TPlayMode* Play = nullptr;
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame
     QLabel* lblPointer = nullptr; // the pointer in pitch units
