@@ -91,7 +91,10 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
         actZoomIn->setEnabled(Pitch->Zoom() < TPitchCanvas::MaxZoom);
     };
     Overview->OnZone = [this](int Zone) { Play->Active() ? Play->ChooseZone(Zone) : FSession.ChooseZone(Zone); };
-    Play->OnEntered = [this] { FollowFlags(); };
+    Play->OnEntered = [this] {
+        FollowFlags();
+        lblPlayer->clear();
+    };
     Play->OnLeft = [this] {
         FollowFrame();
         FollowFlags();
