@@ -17,6 +17,8 @@ int CmdList(const TArgs& Args);
 int CmdExtract(const TArgs& Args);
 int CmdInsert(const TArgs& Args);
 int CmdPut(const TArgs& Args);
+// The commands that paint: defined by the painting helper (paint/); in the
+// tool they hand the whole command line to it.
 int CmdRender(const TArgs& Args);
 int CmdSheet(const TArgs& Args);
 int CmdAnimate(const TArgs& Args);

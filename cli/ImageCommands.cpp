@@ -172,9 +172,8 @@ int CmdExtract(const TArgs& Args)
     const std::string Selected = SelectedEntry(Cmd.Arg(1), Real);
     const tTactics Data = OnImage(Image, Selected, [&] { return ExtractTacticsEntry(Real, Selected); });
     CheckNewFile(Target, Cmd.Has("force"));
-    // Replacing the image by its own entry would destroy the disk.
-    if (!IsStandardOutput(Target) && SameFile(Real, Target))
-        throw EFileError(Target + ": " + InOutErrorMessage(5));
+    if (!IsStandardOutput(Target))
+        OnFile(Target, [&] { RefuseExtractionOverImage(Real, Target); });
     WriteNewOutput(Target, std::string(reinterpret_cast<const char*>(&Data), sizeof Data), TOutputKind::Binary,
                    Cmd.Has("force"));
     return 0;

@@ -46,11 +46,6 @@ std::string InputName(const std::string& Path)
     return Path == "-" ? "standard input" : Path;
 }
 
-std::string OutputName(const std::string& Path)
-{
-    return Path == "-" ? "standard output" : Path;
-}
-
 std::string InputPath(const std::string& Path)
 {
     if (Path != "-")

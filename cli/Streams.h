@@ -16,10 +16,9 @@ public:
     using Exception::Exception;
 };
 
-// How a file argument is shown in messages: "standard input" or "standard
-// output" for "-", else the name as given.
+// How a file argument read is shown in messages: "standard input" for "-",
+// else the name as given.
 std::string InputName(const std::string& Path);
-std::string OutputName(const std::string& Path);
 
 // A name the core can open for reading: the argument itself, or for "-" a
 // file in memory holding all of standard input (read once; a second "-" in

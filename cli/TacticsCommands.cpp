@@ -42,7 +42,7 @@ void UpdateTacticsFile(const std::string& Path, const std::function<void(tTactic
                 throw EFOpenError(FormatMessage("%s is not a valid Tactics File", Path));
             tTactics T;
             std::memcpy(&T, Bytes.data(), TacticsFileSize);
-            SwapTactics(T);
+            ConvertTacticsByteOrder(T);
             Change(T);
             const std::string Text = TacticsFileText(T);
             Bytes.assign(Text.begin(), Text.end());
@@ -82,7 +82,7 @@ tTactics LoadTacticsArg(const std::string& Path, bool Swap)
 std::string TacticsFileText(const tTactics& Tactics)
 {
     tTactics FileOrder = Tactics;
-    SwapTactics(FileOrder);
+    ConvertTacticsByteOrder(FileOrder);
     return std::string(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
 }
 
@@ -186,26 +186,41 @@ std::string Padded(std::string S, size_t Width)
     return S;
 }
 
-// The twelve zones as they lie in the view: numbered from the bottom right,
-// up each column, then leftwards.
-const char* const ZoneGrid =
-    "Where the zones lie, the pitch drawn as the editor and render show it. The\n"
-    "team defends the goal at the bottom (its kick-off half) and attacks upwards.\n"
-    "\n"
-    "               attacking: the opponents' goal\n"
-    "              +--------+--------+--------+\n"
-    "              |   12   |    8   |    4   |\n"
-    "              +--------+--------+--------+\n"
-    "              |   11   |    7   |    3   |\n"
-    "              +--------+--------+--------+\n"
-    "              |   10   |    6   |    2   |\n"
-    "              +--------+--------+--------+\n"
-    "              |    9   |    5   |    1   |\n"
-    "              +--------+--------+--------+\n"
-    "                 defending: the team's goal\n"
-    "\n"
-    "Two zones (corners): zone 1 is the left half, zone 2 the right half.\n"
-    "One zone (goal kicks, kick-offs): the whole pitch.\n";
+// The twelve zones drawn as they lie in the view, from the core's grid.
+std::string ZoneGridPicture()
+{
+    const std::string Indent(14, ' ');
+    std::string Border = Indent + "+";
+    for (int C = 1; C <= ZoneColumnsOf(zlTwelve); ++C)
+        Border += "--------+";
+    Border += "\n";
+    std::string S = Border;
+    for (int R = 1; R <= ZoneRowsOf(zlTwelve); ++R) {
+        S += Indent + "|";
+        for (int C = 1; C <= ZoneColumnsOf(zlTwelve); ++C) {
+            const std::string Zone = std::to_string(ZoneAtCell(zlTwelve, C, R));
+            S += std::string(5 - Zone.size(), ' ') + Zone + "   |";
+        }
+        S += "\n" + Border;
+    }
+    return S;
+}
+
+std::string ZoneGrid()
+{
+    return "Where the zones lie, the pitch drawn as the editor and render show it. The\n"
+           "team defends the goal at the bottom (its kick-off half) and attacks upwards.\n"
+           "\n"
+           "               attacking: the opponents' goal\n" +
+           ZoneGridPicture() +
+           "                 defending: the team's goal\n"
+           "\n"
+           "Two zones (corners): zone " +
+           std::to_string(ZoneAtCell(zlHalves, 1, 1)) + " is the left half, zone " +
+           std::to_string(ZoneAtCell(zlHalves, 2, 1)) +
+           " the right half.\n"
+           "One zone (goal kicks, kick-offs): the whole pitch.\n";
+}
 
 } // namespace
 
@@ -221,7 +236,7 @@ int CmdStates(const TArgs& Args)
             Frames += " to " + std::to_string(G.FirstFrame + Zones - 1) + " (zone 1 to " + std::to_string(Zones) + ")";
         Out += Padded(std::to_string(S), 7) + Padded(G.Name, 28) + Padded(std::to_string(Zones), 7) + Frames + "\n";
     }
-    Out += std::string("\nThe frame of a state and zone is the state's first frame + zone - 1.\n\n") + ZoneGrid;
+    Out += std::string("\nThe frame of a state and zone is the state's first frame + zone - 1.\n\n") + ZoneGrid();
     WriteStdout(Out);
     return 0;
 }

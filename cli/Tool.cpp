@@ -1,6 +1,7 @@
 #include "Tool.h"
 
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Hints.h"
 #include "Streams.h"
 
@@ -28,7 +29,7 @@ const TCommand Commands[] = {
      "                     'vorn-tac pairs' finds in it, and the corners, goal\n"
      "                     kicks and kick-offs are set (everyone in the team's own\n"
      "                     half at kick-offs). '--formation list' lists them.\n",
-     1, false},
+     1, false, CmdNew},
     {"list", "list [--all] [--json] IMAGE", "list the tactics entries of a disk image",
      "Prints the tactics entries of the disk image IMAGE, one per line, upper-cased,\n"
      "in directory order, duplicates included. IMAGE may be - (standard input).\n\n"
@@ -37,14 +38,14 @@ const TCommand Commands[] = {
      "  --json   print the same as a JSON list of objects\n\n"
      "Names are printed as UTF-8 (the game writes ISO 8859-1); control characters\n"
      "and backslashes are shown as \\xNN, and can be typed back that way.\n",
-     1, false},
+     1, false, CmdList},
     {"extract", "extract [-f] IMAGE ENTRY FILE", "copy a tactics entry out of a disk image",
      "Writes the 6,080 bytes of the tactics entry ENTRY of the disk image IMAGE to\n"
      "FILE (- for standard output). ENTRY is typed as list prints it (UTF-8, \\xNN\n"
      "escapes) and matched after upper-casing its letters a to z; the first match\n"
      "is taken.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
-     1, false},
+     1, false, CmdExtract},
     {"insert", "insert IMAGE ENTRY FILE NAME", "put a tactics file into a disk image",
      "Replaces the tactics entry ENTRY of the disk image IMAGE with the tactics file\n"
      "FILE (- for standard input) and renames it after the short name NAME (at\n"
@@ -52,7 +53,7 @@ const TCommand Commands[] = {
      "European characters, read as UTF-8 whatever the locale), rewriting every\n"
      "reference to the old name inside the image. Nothing is asked; the image is\n"
      "replaced as a whole, so a failure leaves it as it was.\n",
-     1, false},
+     1, false, CmdInsert},
     {"put", "put IMAGE ENTRY FILE", "write a tactics file over an entry's data",
      "Writes the tactics file FILE (- for standard input) over the data of the\n"
      "tactics entry ENTRY of the disk image IMAGE, keeping the entry's name, the\n"
@@ -61,7 +62,7 @@ const TCommand Commands[] = {
      "hold 6,080 bytes inside the image and off the directory; its name may have\n"
      "any length, since nothing is renamed. The image is replaced as a whole, so a\n"
      "failure leaves it as it was.\n",
-     1, false},
+     1, false, CmdPut},
     {"render", "render FILE -o OUT.png [--state S] [--zone Z] [--frame F] [--scale K]",
      "paint one frame as the editor shows it",
      "Paints one frame of the tactics file FILE as the editor's pitch view shows it,\n"
@@ -75,13 +76,13 @@ const TCommand Commands[] = {
      "              shows where each zone lies)\n"
      "  --frame F   the frame 1 to 152; picks the state and zone that own it\n"
      "  --scale K   a whole zoom factor 1 to 16; default 1\n",
-     1, true},
+     1, true, CmdRender},
     {"sheet", "sheet FILE -o OUT.png", "paint all 152 frames on one picture",
      "Paints every frame of the tactics file FILE as the editor shows it, grouped by\n"
      "game state in the editor's order, each labelled with its state, zone and frame,\n"
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
-     1, true},
+     1, true, CmdSheet},
     {"animate", "animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
                 "[--hold SECONDS] [--no-ball]",
      "paint a ball played through zones and the team following it, as a GIF",
@@ -108,7 +109,7 @@ const TCommand Commands[] = {
      "                        same as render's, pixel for pixel\n\n"
      "A run of over a second shows its progress on standard error when that is a\n"
      "terminal.\n",
-     1, true},
+     1, true, CmdAnimate},
     {"export", "export FILE [-o OUT.json]", "write a tactics file as JSON",
      "Writes the tactics file FILE (- for standard input) as JSON to OUT.json\n"
      "(-o or --output; replaced if it exists), or to standard output.\n"
@@ -119,7 +120,7 @@ const TCommand Commands[] = {
      "(the goal the team attacks, at the top) to 1392 at the team's own goal line;\n"
      "the halfway line is y 696. A file may hold positions off the pitch: import\n"
      "writes them and warns.\n",
-     1, false},
+     1, false, CmdExport},
     {"import", "import [-f] IN.json FILE", "write a tactics file from JSON",
      "Reads JSON as written by export (\"-\" reads standard input) and writes the\n"
      "tactics file FILE (- for standard output). Every frame and every shirt must\n"
@@ -129,14 +130,14 @@ const TCommand Commands[] = {
      "y outside 0 to 1392; see 'help export') is written as given, with a warning\n"
      "naming its frame, shirt and value on standard error.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
-     1, false},
+     1, false, CmdImport},
     {"diff", "diff [--quiet] A B", "show where two tactics files differ",
      "Prints one line for each frame and player whose position differs between the\n"
      "tactics files A and B (one of them may be -, standard input): frame, state,\n"
      "zone, shirt, old and new position.\n\n"
      "  -q, --quiet   print nothing; only the exit status tells\n\n"
      "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n",
-     2, false},
+     2, false, CmdDiff},
     {"check", "check [--json] [--max-jump U] FILE", "check a disk image or a tactics file",
      "Checks FILE (- for standard input) without changing it: a disk image or a\n"
      "tactics file, told apart by size (a tactics file has 6,080 bytes).\n\n"
@@ -160,7 +161,7 @@ const TCommand Commands[] = {
      "                centres lie 322 to 366 apart)\n\n"
      "Exit status 2 when FILE cannot be read, or is neither a tactics file nor an\n"
      "image of VORN! disk 1.\n",
-     2, false},
+     2, false, CmdCheck},
     {"mirror", "mirror [-f] FILE [-o OUT] [--state S] [--pairs P]", "mirror tactics left to right",
      "Mirrors the tactics file FILE left to right, as seen from the other touchline:\n"
      "every X becomes 912 - X, each zone takes the mirror image of the zone in the\n"
@@ -180,7 +181,7 @@ const TCommand Commands[] = {
      "                    (\"2:3,4:5\"; a shirt not named is his own partner), or\n"
      "                    none: every shirt keeps his own mirror image\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
-     1, false},
+     1, false, CmdMirror},
     {"pairs", "pairs [--json] FILE", "show the pairs of shirts a tactics file suggests",
      "Prints the pairs of shirts of the tactics file FILE (- for standard input):\n"
      "each shirt's partner on the other flank, or himself down the middle, as\n"
@@ -190,7 +191,7 @@ const TCommand Commands[] = {
      "the lower shirts. Printed as A:B items, lower shirt first (\"2:3 4:5 6:6 ...\"),\n"
      "which --pairs reads back.\n\n"
      "  --json   print them as one JSON object: {\"file\", \"pairs\": [[A, B], ...]}\n",
-     1, false},
+     1, false, CmdPairs},
     {"fill", "fill [-f] FILE --state S --anchors Z,Z,... [-o OUT]", "compute a state's zones from anchor zones",
      "Computes every zone of the game state S that is not an anchor from the anchor\n"
      "zones, for all ten players, by linear interpolation over the zones' centres\n"
@@ -205,7 +206,7 @@ const TCommand Commands[] = {
      "                    the ball in straight lines\n"
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
-     1, false},
+     1, false, CmdFill},
     {"copy-state", "copy-state [-f] FILE FROM TO[,TO...] [-o OUT]", "copy one state's frames to other states",
      "Copies the frames of the game state FROM over those of each state in TO, zone\n"
      "by zone: for instance \"No Possession\" to the ten possession states, to adjust\n"
@@ -215,12 +216,12 @@ const TCommand Commands[] = {
      "FILE itself is rewritten (- reads standard input and writes standard output).\n\n"
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
-     1, false},
+     1, false, CmdCopyState},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
      "way the team plays.\n",
-     1, false},
+     1, false, CmdStates},
 };
 const size_t CommandCount = sizeof Commands / sizeof Commands[0];
 

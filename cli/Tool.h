@@ -18,6 +18,8 @@ struct TCommand {
     const char* Help;    // the rest of the command's help
     int TroubleStatus;   // exit status when the command fails
     bool Paints;         // run by the painting helper
+    TRunFunction Run;    // the command itself; in vorn-tac, a painting
+                         // command's hands the command line to the helper
 };
 
 extern const char* const Program;

@@ -17,22 +17,8 @@
 
 namespace {
 
-TRunFunction RunFunctionOf(const std::string& Name)
-{
-    static const struct {
-        const char* Name;
-        TRunFunction Run;
-    } Table[] = {
-        {"new", CmdNew},       {"list", CmdList},     {"extract", CmdExtract}, {"insert", CmdInsert},
-        {"put", CmdPut},       {"export", CmdExport}, {"import", CmdImport},   {"diff", CmdDiff},
-        {"check", CmdCheck},   {"states", CmdStates}, {"mirror", CmdMirror},
-        {"pairs", CmdPairs},   {"fill", CmdFill},     {"copy-state", CmdCopyState},
-    };
-    for (const auto& Entry : Table)
-        if (Name == Entry.Name)
-            return Entry.Run;
-    return nullptr;
-}
+// The command line the tool was started with, handed whole to the helper.
+char** ToolArgv = nullptr;
 
 std::string ExecutableFolder()
 {
@@ -45,8 +31,9 @@ std::string ExecutableFolder()
 }
 
 // Replaces this process by the painting helper on the same arguments.
-int RunPainter(char** argv)
+int RunPainter()
 {
+    char** argv = ToolArgv;
     const std::string Folder = ExecutableFolder();
     const std::string Candidates[] = {
         Folder + "/" VORN_PAINTER_RELATIVE_DIR "/vorn-tac-paint", // installed
@@ -96,13 +83,27 @@ int Run(int argc, char** argv)
         WriteStdout(CommandHelp(*C));
         return 0;
     }
-    const TArgs Args(All.begin() + 1, All.end());
-    if (C->Paints)
-        return AsksForHelp(Args) ? RunCommand(*C, nullptr, Args) : RunPainter(argv);
-    return RunCommand(*C, RunFunctionOf(C->Name), Args);
+    ToolArgv = argv;
+    return RunCommand(*C, C->Run, TArgs(All.begin() + 1, All.end()));
 }
 
 } // namespace
+
+// The commands that paint run in the helper, so that the tool loads no Qt.
+int CmdRender(const TArgs&)
+{
+    return RunPainter();
+}
+
+int CmdSheet(const TArgs&)
+{
+    return RunPainter();
+}
+
+int CmdAnimate(const TArgs&)
+{
+    return RunPainter();
+}
 
 int main(int argc, char** argv)
 {

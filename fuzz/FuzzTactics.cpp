@@ -51,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             continue;
         }
         const unsigned char* Got = reinterpret_cast<const unsigned char*>(&T);
-        for (size_t I = 0; I < Size; ++I) {
-            // Words are big-endian in the file; this machine is little-endian.
-            const size_t From = Swap ? (I ^ 1) : I;
-            FUZZ_REQUIRE(Got[I] == Data[From], "loaded bytes differ from the file");
+        for (size_t I = 0; I < Size; I += 2) {
+            // Words are big-endian in the file and native once swapped.
+            uint16_t Word;
+            std::memcpy(&Word, Got + I, 2);
+            const uint16_t FileWord = static_cast<uint16_t>(Data[I] << 8 | Data[I + 1]);
+            FUZZ_REQUIRE(Swap ? Word == FileWord : (Got[I] == Data[I] && Got[I + 1] == Data[I + 1]),
+                         "loaded bytes differ from the file");
         }
         if (Swap) {
             // Saving over an existing file gives back exactly the input.

@@ -11,16 +11,15 @@ class TPageStore : public TTacticsStore {
 public:
     TPageStore(const tTactics& FileOrder, std::string Name) : FFileOrder(FileOrder), FName(std::move(Name)) {}
     std::string DisplayName() const override { return FName; }
-    // WebAssembly is little-endian: file order and native order always differ.
     void Load(tTactics& Native) override
     {
         Native = FFileOrder;
-        SwapTactics(Native);
+        ConvertTacticsByteOrder(Native);
     }
     void Save(const tTactics& Native) override
     {
         FFileOrder = Native;
-        SwapTactics(FFileOrder);
+        ConvertTacticsByteOrder(FFileOrder);
     }
 
 private:
@@ -197,7 +196,7 @@ tTactics TPageEditor::SaveBytes()
     FSession.CommitFrame();
     FHandedOut = FSession.Tactics();
     tTactics FileOrder = FHandedOut;
-    SwapTactics(FileOrder);
+    ConvertTacticsByteOrder(FileOrder);
     return FileOrder;
 }
 

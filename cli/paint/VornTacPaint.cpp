@@ -18,6 +18,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorn-tac-paint: run by vorn-tac for its commands render, sheet and animate\n");
         return 2;
     }
-    const TRunFunction Run = All[0] == "render" ? CmdRender : All[0] == "sheet" ? CmdSheet : CmdAnimate;
-    return RunCommand(*C, Run, TArgs(All.begin() + 1, All.end()));
+    return RunCommand(*C, C->Run, TArgs(All.begin() + 1, All.end()));
 }

@@ -20,7 +20,7 @@ void TAdfEntryStore::Load(tTactics& Native)
 {
     TTacticsEntryState State = ReadTacticsEntry(FImagePath, FEntryName);
     Native = State.FileOrder;
-    SwapTactics(Native);
+    ConvertTacticsByteOrder(Native);
     FExpected = std::move(State);
     FLoaded = true;
 }
@@ -30,6 +30,6 @@ void TAdfEntryStore::Save(const tTactics& Native)
     if (!FLoaded)
         throw ERangeError(FormatMessage("Cannot find Tactics file %s in ADF File", FEntryName));
     tTactics FileOrder = Native;
-    SwapTactics(FileOrder);
+    ConvertTacticsByteOrder(FileOrder);
     PutTactics(FImagePath, FEntryName, FileOrder, FExpected);
 }

@@ -123,21 +123,31 @@ bool IsDisk1Header(const uint8_t* Header)
     return Header[9] == 0;
 }
 
+namespace {
+
+// The bytes of an open image as they are checked in memory: all of them when
+// the file has an image's size, none otherwise, so that ValidateAdfImage
+// refuses a file of another size without a byte read.
+TAdfImageData ReadOpenImage(TBinaryFile& File)
+{
+    TAdfImageData Image;
+    Image.Path = File.Path();
+    if (File.Size() == AdfImageSize) {
+        Image.Data.resize(AdfImageSize);
+        File.Seek(0);
+        File.BlockRead(Image.Data.data(), Image.Data.size());
+    }
+    return Image;
+}
+
+} // namespace
+
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting)
 {
     // Writing holds the image's lock from this first read to the write.
     File.Open(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
     try {
-        bool Valid = false;
-        // Any other size is refused without reading a byte.
-        if (File.Size() == AdfImageSize) {
-            uint8_t Header[FatRecordSize];
-            File.Seek(FatOffset);
-            File.BlockRead(Header, sizeof Header);
-            Valid = IsDisk1Header(Header);
-        }
-        if (!Valid)
-            throw NotDisk1(ImagePath);
+        ValidateAdfImage(ReadOpenImage(File));
     } catch (...) {
         // The first error is the one to report.
         try {
@@ -150,17 +160,7 @@ void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriti
 
 std::vector<tFatEntry> ReadAdfDirectory(TBinaryFile& File)
 {
-    tFatHeader Header;
-    File.Seek(FatOffset);
-    File.BlockRead(&Header, sizeof Header);
-    const uint16_t Count = FatCount(Header);
-    if (Count == 0)
-        throw EFOpenError("ADF File contains no files!");
-    if (EntryOffset(Count) > AdfImageSize)
-        throw EInOutError(100);
-    std::vector<tFatEntry> Entries(Count);
-    File.BlockRead(Entries.data(), Entries.size() * sizeof(tFatEntry));
-    return Entries;
+    return AdfDirectory(ReadOpenImage(File));
 }
 
 int FindFatEntry(const std::vector<tFatEntry>& Entries, const std::string& SelectedName)
@@ -236,17 +236,6 @@ void CheckReplaceable(const tFatEntry& Entry, uint16_t Count, const std::string&
 
 namespace {
 
-// The whole of an image opened and validated by OpenAdfImage.
-TAdfImageData ReadOpenImage(TBinaryFile& File, const std::string& ImagePath)
-{
-    TAdfImageData Image;
-    Image.Path = ImagePath;
-    Image.Data.resize(AdfImageSize);
-    File.Seek(0);
-    File.BlockRead(Image.Data.data(), Image.Data.size());
-    return Image;
-}
-
 // A change of the image file through the one locked update of a file: read
 // whole under the image's lock, checked, changed in memory by Change (which
 // may refuse: nothing is written), and written back whole through the same
@@ -268,9 +257,9 @@ void UpdateAdfImage(const std::string& ImagePath, F&& Change)
 
 TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting)
 {
-    TBinaryFile File;
-    OpenAdfImage(File, ImagePath, ForWriting);
-    TAdfImageData Image = ReadOpenImage(File, ImagePath);
+    TBinaryFile File(ImagePath, ForWriting ? TBinaryFile::TMode::Update : TBinaryFile::TMode::ReadOnly);
+    TAdfImageData Image = ReadOpenImage(File);
+    ValidateAdfImage(Image);
     File.Close();
     return Image;
 }
@@ -396,12 +385,17 @@ tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& Se
     return ExtractTactics(ReadAdfImage(ImagePath, false), SelectedName);
 }
 
-void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
+void RefuseExtractionOverImage(const std::string& ImagePath, const std::string& TargetFile)
 {
-    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     // Replacing the image by its own entry would destroy the disk.
     if (SameFile(ImagePath, TargetFile))
         throw EInOutError(5);
+}
+
+void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName, const std::string& TargetFile)
+{
+    const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
+    RefuseExtractionOverImage(ImagePath, TargetFile);
     AtomicWriteFile(TargetFile, &Data, sizeof Data);
 }
 
@@ -676,16 +670,20 @@ void ApplyInsertion(uint8_t* Image, size_t EntryIndex, const uint8_t* FileOrder,
 
 std::vector<std::string> TacticsEntryProblems(const TTacticsEntryCheck& C)
 {
+    // The problems the refusals see, and nothing else.
+    static const struct {
+        TEntryProblem Problem;
+        const char* Text;
+    } Texts[] = {
+        {epSize, "size is not 6080"},
+        {epOutside, "data reach past the end of the image"},
+        {epOverDirectory, "data lie over the directory"},
+        {epShortName, "name shorter than nine characters"},
+    };
     std::vector<std::string> P;
-    if (!C.SizeIsTactics)
-        P.push_back("size is not 6080");
-    if (!C.DataInside)
-        P.push_back("data reach past the end of the image");
-    if (C.DataOverDirectory)
-        P.push_back("data lie over the directory");
-    if (!C.NineCharacters)
-        P.push_back(C.Name.size() < ReplaceableNameLength ? "name shorter than nine characters"
-                                                          : "name longer than nine characters");
+    for (const auto& T : Texts)
+        if (C.Problems & T.Problem)
+            P.push_back(T.Text);
     return P;
 }
 

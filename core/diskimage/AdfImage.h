@@ -82,12 +82,12 @@ bool IsDisk1Header(const uint8_t* Header);
 // ---- Steps of every operation ----
 
 // Opens the image read-only (or read-write) and validates it: exactly
-// AdfImageSize bytes and the disk 1 header. On failure the file is closed
-// again and the error raised.
+// AdfImageSize bytes and the disk 1 header, checked in memory by
+// ValidateAdfImage. On failure the file is closed again and the error raised.
 void OpenAdfImage(TBinaryFile& File, const std::string& ImagePath, bool ForWriting);
 
 // Reads the header and all entries of an open, validated image, in directory
-// order (at least one entry).
+// order (at least one entry): AdfDirectory of the image's bytes.
 std::vector<tFatEntry> ReadAdfDirectory(TBinaryFile& File);
 
 // Index (0-based) of the first entry whose upper-cased name equals
@@ -145,20 +145,18 @@ struct TAdfImageData {
     std::vector<uint8_t> Data;
 };
 
-// Reads a whole image file: OpenAdfImage's checks (read-only, or for writing
-// so that an image the user may not change is refused), then all of its
-// AdfImageSize bytes. The changes (insertion, put) read and write under the
+// Reads a whole image file (read-only, or for writing so that an image the
+// user may not change is refused) and validates it (ValidateAdfImage). The changes (insertion, put) read and write under the
 // image's lock instead, from the read to the write.
 TAdfImageData ReadAdfImage(const std::string& ImagePath, bool ForWriting);
 
-// OpenAdfImage's checks on an image held in memory (Data of any bytes):
-// exactly AdfImageSize bytes and the disk 1 header, or EFOpenError "%s is not
-// a valid ADF file of VORN! Disk 1" naming Path.
+// The one check that bytes are an image of the game's disk 1 (Data of any
+// bytes): exactly AdfImageSize bytes and the disk 1 header, or EFOpenError
+// "%s is not a valid ADF file of VORN! Disk 1" naming Path.
 void ValidateAdfImage(const TAdfImageData& Image);
 
-// The directory of an image held in memory, with the checks and errors that
-// opening and reading a file gives (ValidateAdfImage, then the directory
-// within the image, at least one entry). Data may hold any bytes.
+// The one reading of the directory (Data may hold any bytes):
+// ValidateAdfImage, then the directory within the image, at least one entry.
 std::vector<tFatEntry> AdfDirectory(const TAdfImageData& Image);
 
 // One directory entry as listed.
@@ -227,10 +225,14 @@ std::vector<std::string> ListTacticsEntries(const std::string& ImagePath);
 // 6,080 or its data reach past the end of the image. The image is only read.
 tTactics ExtractTacticsEntry(const std::string& ImagePath, const std::string& SelectedName);
 
+// Refuses with EInOutError 5 "File access denied" when TargetFile is the
+// image file itself (links included), which the extraction would destroy.
+void RefuseExtractionOverImage(const std::string& ImagePath, const std::string& TargetFile);
+
 // Copies the 6,080 bytes of the first entry named SelectedName (matched after
 // ASCII upper-casing) into TargetFile, written atomically: when anything
 // fails, an existing TargetFile is left as it was. The image is only read.
-// Extracting over the image file itself is refused ("File access denied").
+// Extracting over the image file itself is refused (RefuseExtractionOverImage).
 void ExtractTactics(const std::string& ImagePath, const std::string& SelectedName,
                     const std::string& TargetFile);
 

@@ -172,29 +172,6 @@ void TBinaryFile::BlockRead(void* Buffer, size_t Count)
     }
 }
 
-void TBinaryFile::BlockWrite(const void* Buffer, size_t Count)
-{
-    const char* P = static_cast<const char*>(Buffer);
-    while (Count > 0) {
-        const ssize_t N = ::write(FFd, P, Count);
-        if (N < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(errno, FPath);
-        }
-        if (N == 0)
-            throw EInOutError(101);
-        P += N;
-        Count -= static_cast<size_t>(N);
-    }
-}
-
-void TBinaryFile::Truncate(int64_t Length)
-{
-    if (ftruncate(FFd, static_cast<off_t>(Length)) != 0)
-        Fail(errno, FPath);
-}
-
 void TBinaryFile::Sync()
 {
     // A failed sync is a failed write, a file system turned read-only included.

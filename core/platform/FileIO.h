@@ -38,10 +38,6 @@ public:
     void Seek(int64_t Position);
     // Reads exactly Count bytes or raises 100 "Read beyond end of file".
     void BlockRead(void* Buffer, size_t Count);
-    // Writes exactly Count bytes or raises 101 "Disk full".
-    void BlockWrite(const void* Buffer, size_t Count);
-    // Cuts the file to Length bytes.
-    void Truncate(int64_t Length);
     // Flushes the data to the device.
     void Sync();
     void Close();

@@ -59,13 +59,13 @@ bool NativeIsLittleEndian()
     return First == 1;
 }
 
-void ConvertByteOrder(tTactics& Tactics)
+} // namespace
+
+void ConvertTacticsByteOrder(tTactics& Tactics)
 {
     if (NativeIsLittleEndian())
         SwapTactics(Tactics);
 }
-
-} // namespace
 
 void LoadTactics(const std::string& FileName, tTactics& Tactics, bool Swap)
 {
@@ -76,14 +76,14 @@ void LoadTactics(const std::string& FileName, tTactics& Tactics, bool Swap)
     File.BlockRead(&Buffer, sizeof Buffer);
     File.Close();
     if (Swap)
-        ConvertByteOrder(Buffer);
+        ConvertTacticsByteOrder(Buffer);
     Tactics = Buffer;
 }
 
 void SaveTactics(const std::string& FileName, const tTactics& Tactics)
 {
     tTactics Buffer = Tactics;
-    ConvertByteOrder(Buffer);
+    ConvertTacticsByteOrder(Buffer);
     AtomicWriteFile(FileName, &Buffer, sizeof Buffer);
 }
 

@@ -62,8 +62,14 @@ TPoint GetPitchSize();
 // when a result leaves the signed 16-bit range.
 tPitchPoint MapPoint(tPitchPoint P, const TRect& From, const TRect& To);
 
-// Swaps the bytes of every 16-bit word: file order <-> native order.
+// Swaps the bytes of every 16-bit word.
 void SwapTactics(tTactics& Tactics);
+
+// File order (every word most significant byte first) <-> native order: the
+// one conversion between a tactics file's bytes and the set in memory. It
+// swaps on a little-endian machine and leaves the words on a big-endian one;
+// everything that turns file bytes into positions or back goes through it.
+void ConvertTacticsByteOrder(tTactics& Tactics);
 
 // Reads a tactics file (exactly TacticsFileSize bytes, else EFOpenError
 // "%s is not a valid Tactics File"). With Swap the result is in native order,

@@ -44,21 +44,6 @@ tPitchPoint NudgePoint(tPitchPoint P, int Frame, int DX, int DY)
 
 int NeighbourZone(tZoneLayout Layout, int Zone, int DColumn, int DRow)
 {
-    switch (Layout) {
-    case zlTwelve: {
-        // Zone k lies in column 3 - (k - 1) div 4 and row 4 - (k - 1) mod 4,
-        // columns 1..3 from the left, rows 1..4 from the top.
-        const int Column = 3 - (Zone - 1) / 4 + DColumn;
-        const int Row = 4 - (Zone - 1) % 4 + DRow;
-        if (Column < 1 || Column > 3 || Row < 1 || Row > 4)
-            return Zone;
-        return (3 - Column) * 4 + (4 - Row) + 1;
-    }
-    case zlHalves: {
-        const int Next = Zone + DColumn;
-        return Next >= 1 && Next <= 2 ? Next : Zone;
-    }
-    case zlWhole: return Zone;
-    }
-    return Zone;
+    const int Next = ZoneAtCell(Layout, ZoneColumn(Layout, Zone) + DColumn, ZoneRow(Layout, Zone) + DRow);
+    return Next == 0 ? Zone : Next;
 }

@@ -23,39 +23,54 @@ const tGameStateData GameStates[GameStateCount] = {
     {"Taking Kick-off", 151, zlWhole},
 };
 
+int ZoneColumnsOf(tZoneLayout Layout)
+{
+    return Layout == zlTwelve ? 3 : Layout == zlHalves ? 2 : 1;
+}
+
+int ZoneRowsOf(tZoneLayout Layout)
+{
+    return Layout == zlTwelve ? 4 : 1;
+}
+
 int ZoneCountOf(tZoneLayout Layout)
 {
-    switch (Layout) {
-    case zlTwelve: return 12;
-    case zlHalves: return 2;
-    case zlWhole: return 1;
-    }
-    return 1;
+    return ZoneColumnsOf(Layout) * ZoneRowsOf(Layout);
+}
+
+// Twelve zones run up each column from the bottom right, then leftwards; the
+// two halves (corners) count from the left.
+int ZoneColumn(tZoneLayout Layout, int Zone)
+{
+    return Layout == zlTwelve ? 3 - (Zone - 1) / 4 : Layout == zlHalves ? Zone : 1;
+}
+
+int ZoneRow(tZoneLayout Layout, int Zone)
+{
+    return Layout == zlTwelve ? 4 - (Zone - 1) % 4 : 1;
+}
+
+int ZoneAtCell(tZoneLayout Layout, int Column, int Row)
+{
+    if (Column < 1 || Column > ZoneColumnsOf(Layout) || Row < 1 || Row > ZoneRowsOf(Layout))
+        return 0;
+    return Layout == zlTwelve ? (3 - Column) * 4 + (4 - Row) + 1 : Column;
 }
 
 int BuildZoneRects(tZoneLayout Layout, int32_t W, int32_t H, TRect (&Zones)[MaxZones + 1])
 {
-    switch (Layout) {
-    case zlTwelve: {
-        // Inner boundaries are multiples of the truncated third and quarter,
-        // so the right column and the bottom row take the remainder.
-        const int32_t X[4] = {0, W / 3, 2 * (W / 3), W};
-        const int32_t Y[5] = {0, H / 4, 2 * (H / 4), 3 * (H / 4), H};
-        int K = 0;
-        for (int C = 3; C >= 1; --C)
-            for (int R = 4; R >= 1; --R)
-                Zones[++K] = {X[C - 1], Y[R - 1], X[C], Y[R]};
-        return 12;
+    // Inner edges are multiples of the truncated column width and row
+    // height, so the right column and the bottom row take the remainder.
+    const int32_t Columns = ZoneColumnsOf(Layout);
+    const int32_t Rows = ZoneRowsOf(Layout);
+    const auto Edge = [](int32_t Size, int32_t Parts, int32_t I) { return I == Parts ? Size : I * (Size / Parts); };
+    const int Count = ZoneCountOf(Layout);
+    for (int K = 1; K <= Count; ++K) {
+        const int32_t C = ZoneColumn(Layout, K);
+        const int32_t R = ZoneRow(Layout, K);
+        Zones[K] = {Edge(W, Columns, C - 1), Edge(H, Rows, R - 1), Edge(W, Columns, C), Edge(H, Rows, R)};
     }
-    case zlHalves:
-        Zones[1] = {0, 0, W / 2, H};
-        Zones[2] = {W / 2, 0, W, H};
-        return 2;
-    case zlWhole:
-        Zones[1] = {0, 0, W, H};
-        return 1;
-    }
-    return 0;
+    return Count;
 }
 
 int ZoneAt(const TRect (&Zones)[MaxZones + 1], int ZoneCount, int32_t X, int32_t Y)

@@ -79,18 +79,7 @@ int MirrorZone(tZoneLayout Layout, int Zone)
     const int Count = ZoneCountOf(Layout);
     if (Zone < 1 || Zone > Count)
         throw ERangeError("Range check error");
-    switch (Layout) {
-    case zlTwelve: {
-        // Zones run up each column of four from the bottom right: the column
-        // counted from the right is (Zone - 1) div 4, the row (Zone - 1) mod 4.
-        const int Column = (Zone - 1) / 4;
-        const int Row = (Zone - 1) % 4;
-        return (2 - Column) * 4 + Row + 1;
-    }
-    case zlHalves: return 3 - Zone;
-    case zlWhole: return Zone;
-    }
-    return Zone;
+    return ZoneAtCell(Layout, ZoneColumnsOf(Layout) + 1 - ZoneColumn(Layout, Zone), ZoneRow(Layout, Zone));
 }
 
 void MirrorFrame(tTactics& Tactics, int Frame, const TPairs& Pairs)

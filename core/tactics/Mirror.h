@@ -26,7 +26,8 @@ bool CanMirrorX(int32_t X);
 // The mirror image of one position; ERangeError when its X has none.
 tPitchPoint MirrorPoint(tPitchPoint P);
 
-// The zone of a layout that lies in the mirrored column and the same row:
+// The zone of a layout that lies in the mirrored column and the same row of
+// the zone grid (GameStates.h):
 // twelve zones swap their left and right columns (1 <-> 9, 4 <-> 12, the
 // middle column stays), halves swap (1 <-> 2), one zone stays. Zones outside
 // 1..the layout's count raise ERangeError.

@@ -145,6 +145,17 @@ public:
     {
         return FOpen.empty() ? "" : FOpen.back().IsObject ? "object" : "array";
     }
+    // Where the value being read lies, as a path ("/frames/0/frame").
+    std::string Current() const
+    {
+        // A list's open element is counted already; its next value is not.
+        std::string Where;
+        for (size_t I = 0; I < FOpen.size(); ++I) {
+            const TOpen& O = FOpen[I];
+            Where += "/" + (O.IsObject ? O.LastKey : std::to_string(I + 1 < FOpen.size() ? O.Count - 1 : O.Count));
+        }
+        return Where.empty() ? "the top level" : Where;
+    }
 
 private:
     struct TOpen {
@@ -193,7 +204,22 @@ TJson Parse(const TJsonReader& R, const std::string& Text, TStructureTracker& Tr
         else if (What.find("unexpected end of input") != std::string::npos && !Tracker.Innermost().empty())
             Why = "unterminated " + Tracker.Innermost();
         R.Fail("not valid JSON: " + Why + " at " + ParseErrorPlace(Text, E.byte == 0 ? 0 : E.byte - 1));
+    } catch (const TJson::out_of_range&) {
+        // The one refusal of the parser that is not a parse error: a number
+        // too large for a double.
+        R.Fail("not valid JSON: a number out of range at " + Tracker.Current());
     }
+}
+
+// The value a step of a path leads to, or nullptr where the document has
+// another shape than the path (a key of a list, an index of an object).
+const TJson* Follow(const TJson* Value, const TStructureTracker::TStep& Step)
+{
+    if (!Value)
+        return nullptr;
+    if (Step.IsKey)
+        return Value->is_object() ? Member(*Value, Step.Key.c_str()) : nullptr;
+    return Value->is_array() && Step.Index < Value->size() ? &(*Value)[Step.Index] : nullptr;
 }
 
 // A frame entry is named by its frame number when that is sound, else by its
@@ -227,14 +253,17 @@ void RefuseRepeatedKey(const TJsonReader& R, const TJson& Doc, const TStructureT
     const auto Is = [&](size_t I, const char* Name) { return Path.size() > I && Path[I].IsKey && Path[I].Key == Name; };
     if (Path.empty())
         R.Fail(Repeated);
-    if (Is(0, "frames") && (Path.size() == 2 || (Path.size() == 4 && Is(2, "players")))) {
-        const TJson& Entry = Doc["frames"][Path[1].Index];
-        const std::string Frame = FrameEntryLabel(Entry, Path[1].Index, Path.size() == 4 || Key != "frame");
-        if (Path.size() == 2)
-            R.Fail(Frame + ": " + Repeated);
-        const TJson& Player = Entry["players"][Path[3].Index];
-        R.Fail(Frame + ", " + PlayerEntryLabel(Player, Path[3].Index, Key != "shirt") + ": " + Repeated);
-    }
+    // A frame and a player are named as the other refusals name them where
+    // the repeat lies in a list of frames or of players; elsewhere, whatever
+    // the document's shape, by the path.
+    const auto IsIndex = [&](size_t I) { return Path.size() > I && !Path[I].IsKey; };
+    const TJson* Entry = Path.size() >= 2 ? Follow(Follow(&Doc, Path[0]), Path[1]) : nullptr;
+    if (Is(0, "frames") && IsIndex(1) && Entry && Path.size() == 2)
+        R.Fail(FrameEntryLabel(*Entry, Path[1].Index, Key != "frame") + ": " + Repeated);
+    const TJson* Player = Path.size() == 4 ? Follow(Follow(Entry, Path[2]), Path[3]) : nullptr;
+    if (Is(0, "frames") && IsIndex(1) && Is(2, "players") && IsIndex(3) && Player)
+        R.Fail(FrameEntryLabel(*Entry, Path[1].Index, true) + ", " +
+               PlayerEntryLabel(*Player, Path[3].Index, Key != "shirt") + ": " + Repeated);
     std::string Where;
     for (const TStep& S : Path)
         Where += "/" + (S.IsKey ? S.Key : std::to_string(S.Index));

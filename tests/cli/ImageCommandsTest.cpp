@@ -8,8 +8,13 @@
 #include "platform/Paths.h"
 #include "tests/diskimage/ImageBuilder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,6 +230,21 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
     EXPECT_EQ(ReadBytes(Image), Expected);
 }
 
+// The image is never the target of its own entry, also through a link.
+TEST(CliImage, ExtractOverTheImageItselfIsRefused)
+{
+    TempDir Dir;
+    const std::string Image = GameImage().Save(Dir / "disk1.adf");
+    ASSERT_EQ(symlink(Image.c_str(), (Dir / "link.adf").c_str()), 0);
+    for (const std::string& Target : {Image, Dir / "link.adf"}) {
+        const TRun R = RunTac({"extract", "-f", Image, "team1.tac", Target});
+        EXPECT_EQ(R.Exit, 1) << Target;
+        EXPECT_EQ(R.Err, "vorn-tac: " + Target + ": File access denied.\n");
+        EXPECT_EQ(ReadBytes(Image), GameImage().Image);
+    }
+    EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"disk1.adf", "link.adf"}));
+}
+
 TEST(CliImage, InsertIntoAReadOnlyImageChangesNothing)
 {
     if (!PermissionsApply())
@@ -295,6 +315,42 @@ TEST(CliImage, CheckReportsEveryTacticsEntry)
                              " tactics entries\n" + C.Entries);
         EXPECT_EQ(R.Err, "");
         EXPECT_EQ(ReadBytes(Path), C.Image);
+    }
+}
+
+// check lists the problems the core's refusals see and no others, in text
+// and JSON alike: a long name is no problem, and an entry is replaceable
+// exactly when it has none.
+TEST(CliImage, CheckShowsTheCoresProblemsOnly)
+{
+    TempDir Dir;
+    TImageBuilder B = GameImage();
+    B.AddEntry("longer12.tac", 3000, 6079);
+    const std::string Image = B.Save(Dir / "disk1.adf");
+    TRun R = RunTac({"check", Image});
+    EXPECT_EQ(R.Exit, 1) << Describe(R);
+    EXPECT_NE(R.Out.find("entry 7 LONGNAME.TAC: size 6080, data inside the image, name of 12 characters, "
+                         "0 references: ok (references are padded with zero bytes when replaced)\n"),
+              std::string::npos)
+        << R.Out;
+    EXPECT_NE(R.Out.find("entry 8 LONGER12.TAC: size 6079, data inside the image, name of 12 characters, "
+                         "0 references: cannot be extracted or replaced (size is not 6080)\n"),
+              std::string::npos)
+        << R.Out;
+    EXPECT_EQ(R.Out.find("longer than"), std::string::npos) << R.Out;
+
+    R = RunTac({"check", "--json", Image});
+    EXPECT_EQ(R.Exit, 1) << Describe(R);
+    const QJsonArray Entries =
+        QJsonDocument::fromJson(QByteArray::fromStdString(R.Out)).object()["entries"].toArray();
+    ASSERT_EQ(Entries.size(), 7);
+    const QJsonArray None;
+    EXPECT_EQ(Entries[5].toObject()["name"].toString(), "LONGNAME.TAC");
+    EXPECT_EQ(Entries[5].toObject()["problems"].toArray(), None);
+    EXPECT_EQ(Entries[6].toObject()["problems"].toArray(), QJsonArray{"size is not 6080"});
+    for (const QJsonValue& V : Entries) {
+        const QJsonObject E = V.toObject();
+        EXPECT_EQ(E["replaceable"].toBool(), E["problems"].toArray().isEmpty()) << E["name"].toString().toStdString();
     }
 }
 

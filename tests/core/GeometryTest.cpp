@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +128,46 @@ TEST(Zones, TilesCoverEveryPixelOnce)
                     Hits += Z[I].Contains(X, Y);
                 ASSERT_EQ(Hits, 1) << X << "," << Y;
             }
+    }
+}
+
+// The one grid of zones: each zone has its own cell, the cell gives the zone
+// back, and the rectangles of any view size stand in those cells.
+TEST(Zones, GridCellsAndRectanglesAgree)
+{
+    struct Row { tZoneLayout Layout; int Columns, Rows; std::vector<int> TopDown; };
+    const Row Rows[] = {
+        {zlTwelve, 3, 4, {12, 8, 4, 11, 7, 3, 10, 6, 2, 9, 5, 1}},
+        {zlHalves, 2, 1, {1, 2}},
+        {zlWhole, 1, 1, {1}},
+    };
+    for (const Row& G : Rows) {
+        ASSERT_EQ(ZoneColumnsOf(G.Layout), G.Columns);
+        ASSERT_EQ(ZoneRowsOf(G.Layout), G.Rows);
+        ASSERT_EQ(ZoneCountOf(G.Layout), G.Columns * G.Rows);
+        std::vector<int> Read;
+        for (int R = 1; R <= G.Rows; ++R)
+            for (int C = 1; C <= G.Columns; ++C) {
+                const int Zone = ZoneAtCell(G.Layout, C, R);
+                Read.push_back(Zone);
+                EXPECT_EQ(ZoneColumn(G.Layout, Zone), C) << G.Layout << " zone " << Zone;
+                EXPECT_EQ(ZoneRow(G.Layout, Zone), R) << G.Layout << " zone " << Zone;
+            }
+        EXPECT_EQ(Read, G.TopDown) << G.Layout;
+        for (const auto& Outside : {std::pair{0, 1}, std::pair{1, 0}, std::pair{G.Columns + 1, 1},
+                                    std::pair{1, G.Rows + 1}})
+            EXPECT_EQ(ZoneAtCell(G.Layout, Outside.first, Outside.second), 0) << G.Layout;
+        // Left to right and top to bottom in the view, whatever its size.
+        for (const auto& Size : {std::pair{254, 366}, std::pair{1001, 77}}) {
+            TRect Z[MaxZones + 1] = {};
+            BuildZoneRects(G.Layout, Size.first, Size.second, Z);
+            for (int K = 1; K <= ZoneCountOf(G.Layout); ++K) {
+                const int Right = ZoneAtCell(G.Layout, ZoneColumn(G.Layout, K) + 1, ZoneRow(G.Layout, K));
+                const int Below = ZoneAtCell(G.Layout, ZoneColumn(G.Layout, K), ZoneRow(G.Layout, K) + 1);
+                EXPECT_EQ(Right == 0 ? Size.first : Z[Right].Left, Z[K].Right) << G.Layout << " zone " << K;
+                EXPECT_EQ(Below == 0 ? Size.second : Z[Below].Top, Z[K].Bottom) << G.Layout << " zone " << K;
+            }
+        }
     }
 }
 

@@ -76,6 +76,33 @@ TEST(TacticsFile, LoadSwapsToNativeAndSaveRoundTrips)
     EXPECT_EQ(std::memcmp(&Raw, Data.data(), TacticsFileSize), 0);
 }
 
+// Every word of a file is read most significant byte first, whatever the
+// machine: decoded here with shifts, independently of the conversion.
+TEST(TacticsFile, EveryWordIsBigEndianInTheFileAndNativeInMemory)
+{
+    TempDir Dir;
+    Bytes Data(TacticsFileSize);
+    for (size_t I = 0; I < Data.size(); ++I)
+        Data[I] = static_cast<unsigned char>(I * 37 + (I >> 8));
+    WriteBytes(Dir / "in.tac", Data);
+    tTactics Loaded;
+    LoadTactics(Dir / "in.tac", Loaded, true);
+    tTactics Converted;
+    std::memcpy(&Converted, Data.data(), TacticsFileSize);
+    ConvertTacticsByteOrder(Converted);
+    EXPECT_TRUE(Converted == Loaded);
+    for (int P = 1; P <= PlayerCount; ++P)
+        for (int F = 1; F <= FrameCount; ++F) {
+            const size_t At = ((P - 1) * FrameCount + (F - 1)) * 4;
+            const auto Word = [&](size_t I) { return static_cast<int16_t>(Data[I] << 8 | Data[I + 1]); };
+            ASSERT_EQ(Loaded.At(P, F), (tPitchPoint{Word(At), Word(At + 2)})) << "player " << P << " frame " << F;
+        }
+    ConvertTacticsByteOrder(Converted);
+    EXPECT_EQ(std::memcmp(&Converted, Data.data(), TacticsFileSize), 0) << "converting twice gives the file back";
+    SaveTactics(Dir / "out.tac", Loaded);
+    EXPECT_EQ(ReadBytes(Dir / "out.tac"), Data);
+}
+
 TEST(TacticsFile, DefaultFileBytes)
 {
     TempDir Dir;

@@ -2,6 +2,7 @@
 // action with its notices, questions and errors, driven by real key and
 // mouse events on images built by the tests.
 #include "ImageBuilder.h"
+#include "support/TestSupport.h"
 
 #include "app/DataMod.h"
 #include "maintenance/ADF.h"
@@ -628,7 +629,7 @@ tTactics PlayableFileOrder()
 {
     tTactics T;
     FillDefaultTactics(T);
-    SwapTactics(T);
+    ConvertTacticsByteOrder(T);
     return T;
 }
 
@@ -644,7 +645,7 @@ void DragFirstPlayer(tfrmEditor& Editor, int DX, int DY)
 
 Bytes ImageWithEntryData(Bytes Image, size_t Start, tTactics Native)
 {
-    SwapTactics(Native);
+    ConvertTacticsByteOrder(Native);
     const auto* P = reinterpret_cast<const uint8_t*>(&Native);
     std::copy(P, P + sizeof Native, Image.begin() + Start * 32);
     return Image;

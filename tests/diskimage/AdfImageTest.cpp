@@ -1077,13 +1077,22 @@ TEST(AdfPut, InMemoryPutAndTheEntryStore)
     tTactics Native;
     Store.Load(Native);
     tTactics FileOrder = Native;
-    SwapTactics(FileOrder);
+    ConvertTacticsByteOrder(FileOrder);
     EXPECT_TRUE(FileOrder == TacticsOf(TacticsBytes(1))) << "loaded in native order";
+    // The entry reads as the same bytes in a tactics file do.
+    WriteBytes(Dir / "same.tac", TacticsBytes(1));
+    tTactics FromFile;
+    LoadTactics(Dir / "same.tac", FromFile, true);
+    EXPECT_TRUE(Native == FromFile);
     Native.At(3, 7) = {100, 200};
     Store.Save(Native);
     tTactics Back;
     TAdfEntryStore(Path, "attac.tac").Load(Back);
     EXPECT_TRUE(Back == Native);
+    // And it is written as a tactics file holds the set.
+    SaveTactics(Dir / "saved.tac", Native);
+    const Bytes Now = ReadBytes(Path);
+    EXPECT_TRUE(Bytes(Now.begin() + 200 * 32, Now.begin() + 200 * 32 + TacticsFileSize) == ReadBytes(Dir / "saved.tac"));
     // Someone else's write in between is refused.
     PutTactics(Path, "ATTAC.TAC", TacticsOf(TacticsBytes(6)));
     const Bytes Theirs = ReadBytes(Path);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "diskimage/AdfImage.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <cstdint>
 #include <string>
