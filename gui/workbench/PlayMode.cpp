@@ -261,6 +261,9 @@ bool TPlayMode::eventFilter(QObject* Watched, QEvent* Event)
     }
     case QEvent::MouseMove: {
         auto* E = static_cast<QMouseEvent*>(Event);
+        // A release lost to another window ends the grab too.
+        if (!(E->buttons() & Qt::LeftButton))
+            FGrabbed = false;
         Guarded([&] { Move(E->position()); });
         return true;
     }
