@@ -130,8 +130,9 @@ windows() {
   # An X server run by a plain user needs the socket folder to exist; one that
   # is there already is left as it is.
   [[ -d /tmp/.X11-unix ]] || { mkdir -m 1777 /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix; }
-  for script in tests/realwindow/editor-drag.sh tests/realwindow/adf-extract.sh tests/realwindow/adf-edit.sh \
-    tests/realwindow/workbench.sh tests/realwindow/playmode.sh; do
+  for script in tests/realwindow/editor-drag.sh tests/realwindow/editor-changed.sh tests/realwindow/adf-extract.sh \
+    tests/realwindow/adf-edit.sh tests/realwindow/workbench.sh \
+    tests/realwindow/playmode.sh; do
     local code=0
     as_user bash "$script" "$program" || code=$?
     if [[ $code -ne 0 ]]; then

@@ -410,7 +410,7 @@ void TEditSession::Save()
     const bool FrameModified = FFrameModified;
     CommitFrame();
     try {
-        FStore->Save(FTactics);
+        FStore->SaveAsking(FTactics, FReplaceQuestion);
     } catch (...) {
         SetFlags(FrameModified, FModified);
         throw;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What an operation changed, as a set of bits handed to the observers.
@@ -150,8 +151,12 @@ public:
     // --- Saving.
 
     // Commits and writes the set through the store. A failed write raises
-    // and leaves the flags as they were (the frame stays committed).
+    // and leaves the flags as they were (the frame stays committed); so does
+    // a No to the replace question (EAbort).
     void Save();
+    // Who is asked when Save finds the file changed since it was loaded or
+    // last saved (the GUI asks the user). Without one such a save is refused.
+    void SetReplaceQuestion(TReplaceQuestion Ask) { FReplaceQuestion = std::move(Ask); }
     // Commits and writes the set through another store, which the session
     // saves to from then on. A failed write raises and changes nothing: the
     // session keeps its store and its flags.
@@ -175,6 +180,7 @@ private:
     void Show(int StateIndex, int Zone);
 
     std::shared_ptr<TTacticsStore> FStore;
+    TReplaceQuestion FReplaceQuestion;
     tTactics FTactics{};
     tTactics FWorking{};
     int FStateIndex = -1;

@@ -5,7 +5,16 @@
 
 #include "tactics/Common.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+// Asked by a save that finds the data where they are kept changed since they
+// were loaded or last saved (another program saved over them); Name is the
+// store's DisplayName(). True replaces them with the set being saved, false
+// gives the save up.
+using TReplaceQuestion = std::function<bool(const std::string& Name)>;
 
 class TTacticsStore {
 public:
@@ -18,9 +27,21 @@ public:
     // Writes a native-order set back whole; raises with a finished message
     // and leaves the store as it was when it cannot.
     virtual void Save(const tTactics& Native) = 0;
+    // Save, where data changed underneath are put to Ask first: its No
+    // raises EAbort with nothing written. A store that never replaces such
+    // data, or cannot tell, saves as Save does.
+    virtual void SaveAsking(const tTactics& Native, const TReplaceQuestion& Ask)
+    {
+        (void)Ask;
+        Save(Native);
+    }
 };
 
-// A tactics file: read with LoadTactics, written with SaveTactics.
+// A tactics file: read with LoadTactics, written with the one write routine.
+// A save over the file it loaded (or last saved) first makes sure, under the
+// file's lock, that the file still holds those bytes; one that another
+// program changed meanwhile is replaced only when the question says so, and
+// one that was deleted is written again.
 class TTacticsFileStore : public TTacticsStore {
 public:
     explicit TTacticsFileStore(std::string FileName);
@@ -28,12 +49,19 @@ public:
     // The file's name without its folder, in lower case.
     std::string DisplayName() const override;
     void Load(tTactics& Native) override;
+    // Without a question: a file changed underneath is refused with an error.
     void Save(const tTactics& Native) override;
+    void SaveAsking(const tTactics& Native, const TReplaceQuestion& Ask) override;
 
-    // The file read and written: a save writes wherever it names then.
+    // The file read and written: a save writes wherever it names then. A name
+    // changed since the load is written as a new save is, without comparing.
     const std::string& FileName() const { return FFileName; }
     std::string& FileName() { return FFileName; }
 
 private:
     std::string FFileName;
+    // The file's bytes as loaded or last saved, and the name they were
+    // read from or written to (empty: none yet).
+    tTactics FKnown{};
+    std::string FKnownName;
 };

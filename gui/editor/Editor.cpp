@@ -117,6 +117,8 @@ void tfrmEditor::Open(bool Load)
 
     if (Load)
         FSession->Open(FStore);
+    // Another program's save over the file is never overwritten unasked.
+    FSession->SetReplaceQuestion(AskReplaceChangedFile);
     FObserver = FSession->AddObserver([this](TSessionChanges Changes) { SessionChanged(Changes); });
 
     setWindowTitle(ToQ(std::string(EditorCaption) + " - [" + FSession->DisplayName() + "]"));

@@ -205,6 +205,12 @@ bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
     return !State.Cancelled;
 }
 
+bool AskReplaceChangedFile(const std::string& Name)
+{
+    return MessageDlg(Name + " has changed on disk since it was opened. Replace it with the editor's tactics?",
+                      mtConfirmation, mbYesNo) == mrYes;
+}
+
 // The icons are built into the library; a static library's resources are
 // registered by name (outside any namespace).
 static void InitIcons()

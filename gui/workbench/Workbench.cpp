@@ -61,6 +61,9 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Workbench"));
+    // Save here, as in the editor, never overwrites another program's save
+    // unasked, whoever opened the session.
+    FSession.SetReplaceQuestion(AskReplaceChangedFile);
     Pitch = new TPitchCanvas(this);
     setCentralWidget(Pitch);
     Play = new TPlayMode(*this);

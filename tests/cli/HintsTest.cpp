@@ -158,7 +158,7 @@ TEST(CliHints, ShortNamesAreTypedBack)
     EXPECT_EQ(R.Out, "ZZ   .TAC\nCD   .TAC\nCD.TAC\nEF   .TAC\nEF  .TAC\nTEAM1.TAC\n");
     EXPECT_EQ(Text(ReadBytes(Image)).substr(300000, 17), std::string("[disk1]zz   .tac\0", 17));
 
-    // The issue's own steps: insert under a short name, then extract by it.
+    // A short name typed back: insert under it, then extract by it.
     R = RunTac({"insert", Image, "TEAM1.TAC", Dir / "new.tac", "att"});
     ASSERT_EQ(R.Exit, 0) << Describe(R);
     R = RunTac({"extract", Image, "att.tac", Dir / "x.tac"});

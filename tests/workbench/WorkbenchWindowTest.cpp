@@ -321,6 +321,38 @@ TEST_F(WorkbenchTest, SaveAsWritesANewFileAndTheSessionSavesThereFromThenOn)
     EXPECT_EQ(ReadBytes(File), FileImage(Original));
 }
 
+TEST_F(WorkbenchTest, SaveAsksBeforeReplacingAFileAnotherProgramSaved)
+{
+    // Also on the file a Save As chose: the session compares with what it
+    // wrote there.
+    Open(InSightTactics(), "first.tac");
+    OpenBench();
+    const std::string Second = Dir / "Second.TAC";
+    {
+        ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Second); });
+        Bench->actSaveAs->trigger();
+    }
+    BenchDrag(4, QPoint(20, 20));
+    const Bytes Others = FileImage(OffViewTactics());
+    WriteBytes(Second, Others);
+    const std::string Question =
+        "second.tac has changed on disk since it was opened. Replace it with the editor's tactics?";
+    MessageAnswers Answers({mrNo});
+    Bench->actSave->trigger();
+    ProcessEvents();
+    EXPECT_EQ(Answers.Texts(), std::vector<std::string>{Question}) << "No shows no error box";
+    EXPECT_EQ(ReadBytes(Second), Others);
+    EXPECT_TRUE(Bench->actSave->isEnabled());
+    EXPECT_TRUE(Bench->windowTitle().contains(QLatin1Char('*')));
+
+    Answers.Answers = {mrYes};
+    Bench->actSave->trigger();
+    ProcessEvents();
+    EXPECT_EQ(Answers.Texts(), (std::vector<std::string>{Question, Question}));
+    EXPECT_EQ(ReadBytes(Second), FileImage(Editor->Session().Working()));
+    EXPECT_FALSE(Bench->actSave->isEnabled());
+}
+
 TEST_F(WorkbenchTest, SizeAndTogglesComeBackAndBadSettingsStopNothing)
 {
     Open(InSightTactics());
