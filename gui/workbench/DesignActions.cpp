@@ -296,8 +296,8 @@ void TDesignActions::SessionChanged(unsigned Changes)
     if (Changes & (scAnchors | scFrame))
         actToggleAnchor->setChecked(FSession.IsAnchor(FSession.StateIndex(), FSession.Zone()));
     if (Changes & (scFrame | scAnchors))
-        actCopyStateTo->setEnabled(!TEditSession::StatesLike(FSession.StateIndex()).empty());
-    actSwap->setEnabled(FSession.Selection().size() == 2);
+        actCopyStateTo->setEnabled(FEditing && !TEditSession::StatesLike(FSession.StateIndex()).empty());
+    actSwap->setEnabled(FEditing && FSession.Selection().size() == 2);
     // Moves need nothing here: the pitch repaints where players moved, and
     // this layer over it with it, so a drag stays as cheap as without it.
     if (Changes & (scSelection | scModes | scFrame))
@@ -509,8 +509,21 @@ QRect TDesignActions::PinRect(int Zone) const
     return QRect(Thumb.topLeft(), QSize(PinArea, PinArea));
 }
 
+void TDesignActions::SetEditing(bool Editing)
+{
+    if (Editing == FEditing)
+        return;
+    FEditing = Editing;
+    for (QAction* A : Actions())
+        A->setEnabled(Editing);
+    if (Editing)
+        SessionChanged(scFrame | scAnchors | scModes | scSelection);
+}
+
 bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (!FEditing)
+        return QObject::eventFilter(Watched, Event);
     bool Used = false;
     if (Watched == FWorkbench.Pitch->viewport())
         Guarded([&] { Used = PitchEvent(Event); });

@@ -46,6 +46,10 @@ public:
     // Rows of the Keys list for the pointer: (keys, what they do).
     static QList<QPair<QString, QString>> PointerRows();
 
+    // Off while the workbench plays the tactic: the aids' commands and
+    // pointer actions then do nothing, as every other edit.
+    void SetEditing(bool Editing);
+
     // The commands, as the actions run them.
     void NewFromTemplateClick();
     void PairsClick();
@@ -87,6 +91,7 @@ private:
     TEditSession& FSession;
     QActionGroup* FGridGroup = nullptr;
     QWidget* FPitchLayer = nullptr;
+    bool FEditing = true;
     QWidget* FOverviewPins = nullptr;
     int FObserver = 0;
     bool FBanding = false;

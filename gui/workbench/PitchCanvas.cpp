@@ -304,11 +304,15 @@ void TPitchCanvas::paintEvent(QPaintEvent* Event)
         Painter.setClipRegion(Event->region());
         Painter.translate(Origin());
         PaintCompare(Painter);
+        if (OnPaintUnder)
+            OnPaintUnder(Painter);
         // Positions far off the pitch are drawn where they cannot be seen.
         tTactics Shown;
         tTactics Ghost;
         DrawableCopy(Shown, Ghost);
         PaintPitchPlayers(Painter, ViewOf(Shown, FGhost ? &Ghost : nullptr));
+        if (OnPaintOver)
+            OnPaintOver(Painter);
     });
 }
 

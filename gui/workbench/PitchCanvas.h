@@ -78,6 +78,10 @@ public:
     std::function<void()> OnZoomChanged;
     // A key while the canvas has the focus; true when it was used.
     std::function<bool(int Key, Qt::KeyboardModifiers Mods)> OnKeyDown;
+    // Painting of a mode over the field: under the players and over them,
+    // in view pixels (the painter is translated to the view's origin).
+    std::function<void(QPainter& Painter)> OnPaintUnder;
+    std::function<void(QPainter& Painter)> OnPaintOver;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -2,6 +2,8 @@
 
 #include "DesignActions.h"
 #include "PitchCanvas.h"
+#include "PlayMode.h"
+#include "ProblemsDock.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
@@ -65,6 +67,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     FSession.SetReplaceQuestion(AskReplaceChangedFile);
     Pitch = new TPitchCanvas(this);
     setCentralWidget(Pitch);
+    Play = new TPlayMode(*this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -91,7 +94,27 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
         actZoomOut->setEnabled(Pitch->Zoom() > 1.0);
         actZoomIn->setEnabled(Pitch->Zoom() < TPitchCanvas::MaxZoom);
     };
-    Overview->OnZone = [this](int Zone) { FSession.ChooseZone(Zone); };
+    Overview->OnZone = [this](int Zone) { Play->Active() ? Play->ChooseZone(Zone) : FSession.ChooseZone(Zone); };
+    Play->OnEntered = [this] {
+        FollowFlags();
+        lblPlayer->clear();
+    };
+    Play->OnLeft = [this] {
+        FollowFrame();
+        FollowFlags();
+        ShowPlayer();
+    };
+    Play->OnShown = [this](const QString& Where, const QString& Message) {
+        lblWhere->setText(Where);
+        Report(Message);
+    };
+    Problems->OnGo = [this](int Frame, int Player) {
+        Play->Leave();
+        FSession.ShowFrame(Frame);
+        FSession.ChoosePlayer(Player);
+    };
+    Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
+    Problems->SetTactics(&FSession.Working());
     Design = new TDesignActions(*this);
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
@@ -107,6 +130,8 @@ TWorkbench::~TWorkbench()
     // The aids watch the session and this window's widgets: they go first.
     delete Design;
     FSession.RemoveObserver(FObserver);
+    Pitch->OnPaintUnder = nullptr;
+    Pitch->OnPaintOver = nullptr;
     if (FDragging)
         FSession.EndDrag();
     SaveSettings();
@@ -168,6 +193,7 @@ void TWorkbench::CreateActions()
     actOverview = Make(tr("&Zone Overview"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, nullptr);
     actCompare = Make(tr("Compare &With..."), {QKeySequence(Qt::CTRL | Qt::Key_K)}, &TWorkbench::CompareClick);
     actCompare->setCheckable(true);
+    actProblems = Make(tr("P&roblems"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, nullptr);
 
     actKeys = Make(tr("&Keys"), {QKeySequence(Qt::Key_F1)}, &TWorkbench::ShowKeys);
     actAbout = Make(tr("&About"), {}, &TWorkbench::ShowAbout);
@@ -188,7 +214,9 @@ void TWorkbench::CreateMenus()
     QMenu* View = menuBar()->addMenu(tr("&View"));
     View->addActions({actZoomIn, actZoomOut, actFit});
     View->addSeparator();
-    View->addActions({actGhost, actOverview, actCompare});
+    View->addActions({actGhost, actOverview, actProblems, actCompare});
+    View->addSeparator();
+    Play->AddToMenu(View);
     QMenu* Help = menuBar()->addMenu(tr("&Help"));
     Help->addActions({actKeys, actAbout});
 }
@@ -205,7 +233,8 @@ void TWorkbench::CreateToolBar()
         cboState->addItem(QString::fromLatin1(State.Name));
     cboState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboState->setFocusPolicy(Qt::ClickFocus);
-    connect(cboState, &QComboBox::activated, this, [this](int Row) { Guarded([&] { FSession.ChooseState(Row); }); });
+    connect(cboState, &QComboBox::activated, this,
+            [this](int Row) { Guarded([&] { Play->Active() ? Play->ChooseState(Row) : FSession.ChooseState(Row); }); });
     Bar->addWidget(cboState);
     Bar->addSeparator();
     Bar->addActions({actSave, actUndo, actRedo});
@@ -213,6 +242,8 @@ void TWorkbench::CreateToolBar()
     Bar->addActions({actCopyFrame, actPasteFrame, actRestoreFrame, actMirrorFrame, actMirrorState, actCopyToAllZones});
     Bar->addSeparator();
     Bar->addActions({actZoomIn, actZoomOut, actFit, actGhost, actCompare});
+    Bar->addSeparator();
+    Bar->addAction(Play->actPlay);
 }
 
 void TWorkbench::CreateDocks()
@@ -230,6 +261,15 @@ void TWorkbench::CreateDocks()
     actOverview->setChecked(true);
     connect(actOverview, &QAction::triggered, OverviewDock, &QDockWidget::setVisible);
     connect(Toggle, &QAction::toggled, actOverview, &QAction::setChecked);
+
+    // Problems: off until asked for; the dock layout remembers it.
+    Problems = new TProblemsDock(this);
+    Problems->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, Problems);
+    Problems->hide();
+    actProblems->setCheckable(true);
+    connect(actProblems, &QAction::triggered, Problems, &QDockWidget::setVisible);
+    connect(Problems->toggleViewAction(), &QAction::toggled, actProblems, &QAction::setChecked);
 }
 
 void TWorkbench::CreateStatusBar()
@@ -316,6 +356,17 @@ void TWorkbench::SessionChanged(TSessionChanges C)
 {
     if (FSession.StateIndex() < 0)
         return;
+    if (C & scPositions)
+        Problems->Changed();
+    if (Play->Active()) {
+        // The pitch shows the play; the rest follows the session.
+        Play->SessionChanged(C);
+        if (C & scPositions)
+            Overview->Refresh();
+        if (C & (scFlags | scHistory | scFrame | scStore))
+            FollowFlags();
+        return;
+    }
     if (C & scFrame)
         FollowFrame();
     else if (C & scPositions)
@@ -378,11 +429,18 @@ void TWorkbench::FollowFlags()
 {
     setWindowTitle(TitleText());
     setWindowModified(false);
-    actSave->setEnabled(FSession.Modified());
-    actRestoreFrame->setEnabled(FSession.FrameModified());
-    actPasteFrame->setEnabled(FSession.HasCopy());
-    actUndo->setEnabled(FSession.History().CanUndo());
-    actRedo->setEnabled(FSession.History().CanRedo());
+    // Nothing is edited or saved while playing.
+    const bool Editing = !Play->Active();
+    actSave->setEnabled(Editing && FSession.Modified());
+    actSaveAs->setEnabled(Editing);
+    actRestoreFrame->setEnabled(Editing && FSession.FrameModified());
+    actPasteFrame->setEnabled(Editing && FSession.HasCopy());
+    actUndo->setEnabled(Editing && FSession.History().CanUndo());
+    actRedo->setEnabled(Editing && FSession.History().CanRedo());
+    for (QAction* A : {actCopyFrame, actMirrorFrame, actMirrorState, actCopyToAllZones})
+        A->setEnabled(Editing);
+    if (Design)
+        Design->SetEditing(Editing);
 }
 
 void TWorkbench::ShowPlayer()
@@ -564,6 +622,8 @@ QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, c
 
 bool TWorkbench::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
 {
+    if (Play->Active())
+        return Play->KeyDown(Key, Modifiers);
     const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (Mods == Qt::NoModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
         // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
@@ -615,7 +675,7 @@ QString TWorkbench::KeysText() const
     Table += Heading(tr("Menus and toolbar"));
     QList<QAction*> Actions{actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
                             actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
-                            actOverview, actCompare, actKeys};
+                            actOverview, actProblems, actCompare, Play->actPlay, Play->actReplay, actKeys};
     Actions += Design->Actions();
     for (QAction* A : Actions) {
         QStringList Keys;
@@ -634,6 +694,13 @@ QString TWorkbench::KeysText() const
     Table += Row(tr("Left button"), tr("Drag a player; elsewhere, choose the zone under the pointer"));
     for (const auto& [Keys, What] : TDesignActions::PointerRows())
         Table += Row(Keys, What);
+    Table += Heading(tr("Playing (P)"));
+    Table += Row(tr("Drag the ball"), tr("The team glides to the frame of the zone under the ball"));
+    Table += Row(tr("Left button on a player, 2 to 9, 0, 1"), tr("He has the ball: Player N has Possession"));
+    Table += Row(tr("Right button"), tr("Opposition has Possession"));
+    Table += Row(tr("Left button elsewhere"), tr("No Possession"));
+    Table += Row(tr("Space"), tr("Play the ball's path since play began again; again to pause"));
+    Table += Row(tr("Esc"), tr("Stop playing"));
     Table += QStringLiteral("</table>");
     return Table + tr("<p>The editor beside this window shows the same tactics; its keys work there.</p>");
 }

@@ -20,6 +20,8 @@ class QDockWidget;
 class QLabel;
 class TDesignActions;
 class TPitchCanvas;
+class TPlayMode;
+class TProblemsDock;
 class TZoneOverview;
 
 class TWorkbench : public QMainWindow {
@@ -49,6 +51,7 @@ public:
     QAction* actGhost = nullptr;
     QAction* actOverview = nullptr;
     QAction* actCompare = nullptr;
+    QAction* actProblems = nullptr;
     QAction* actKeys = nullptr;
     QAction* actAbout = nullptr;
 
@@ -58,6 +61,8 @@ public:
     // overview, and the presses with Ctrl or Shift and double clicks.
     TDesignActions* Design = nullptr;
     QDockWidget* OverviewDock = nullptr;
+    TProblemsDock* Problems = nullptr;
+    TPlayMode* Play = nullptr;
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame
     QLabel* lblPointer = nullptr; // the pointer in pitch units

@@ -1,0 +1,457 @@
+#include "PlayMode.h"
+
+#include "PitchCanvas.h"
+#include "Workbench.h"
+#include "ZoneOverview.h"
+#include "render/PlayPainter.h"
+#include "tactics/Editing.h"
+#include "widgets/Ui.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int NoPossession = 0;
+constexpr int OppositionHasPossession = 1;
+// "Player N has Possession" for player 1..10 (shirt N = player + 1).
+int PossessionState(int Player)
+{
+    return Player + 1;
+}
+
+// The goal kick is taken from the front of the goal area, a third of the
+// penalty area's depth out from the goal line.
+constexpr double GoalKickDepth = 72;
+constexpr double Mid = (PitchBounds.Left + PitchBounds.Right) / 2.0;
+constexpr double Top = PitchBounds.Top;
+constexpr double Bottom = PitchBounds.Bottom;
+constexpr double Left = PitchBounds.Left;
+constexpr double Right = PitchBounds.Right;
+
+const double Speeds[] = {200, 300, DefaultGlideSpeed, 600, 800};
+// A tick longer than this (the machine was busy) counts as this long, so the
+// team never leaps.
+constexpr double LongestTick = 0.1;
+constexpr int TrailWidth = 3;
+const QColor TrailColour(0xFF, 0xFF, 0x00);
+const QColor JumpTrailColour(0xFF, 0x00, 0x00);
+
+} // namespace
+
+// The team attacks upwards: its own goal is at the bottom, where its kick-off
+// half is.
+const TSetPiece SetPieces[] = {
+    {"Taking Corner, left", 13, 1, {Left, Top}},
+    {"Taking Corner, right", 13, 2, {Right, Top}},
+    {"Defending Corner, left", 12, 1, {Left, Bottom}},
+    {"Defending Corner, right", 12, 2, {Right, Bottom}},
+    {"Taking Goal Kick", 15, 1, {Mid, Bottom - GoalKickDepth}},
+    {"Defending Goal Kick", 14, 1, {Mid, Top + GoalKickDepth}},
+    {"Taking Kick-off", 17, 1, {Mid, double(HalfwayLineY)}},
+    {"Defending Kick-off", 16, 1, {Mid, double(HalfwayLineY)}},
+};
+const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
+
+TPlayMode::TPlayMode(TWorkbench& Bench) : QObject(&Bench), FBench(Bench), FSession(Bench.Session())
+{
+    actPlay = new QAction(tr("&Play"), &Bench);
+    actPlay->setCheckable(true);
+    actPlay->setShortcut(QKeySequence(Qt::Key_P));
+    actPlay->setShortcutContext(Qt::WindowShortcut);
+    actPlay->setToolTip(tr("Play: drag the ball and watch the team follow (P)"));
+    connect(actPlay, &QAction::toggled, this, [this](bool On) { Guarded([&] { On ? Enter() : Leave(); }); });
+    Bench.addAction(actPlay);
+
+    actReplay = new QAction(tr("&Replay Ball Path"), &Bench);
+    actReplay->setShortcut(QKeySequence(Qt::Key_Space));
+    actReplay->setShortcutContext(Qt::WindowShortcut);
+    actReplay->setToolTip(tr("Play the ball's path since play began again; Space again pauses (Space)"));
+    actReplay->setEnabled(false);
+    connect(actReplay, &QAction::triggered, this, [this] {
+        Guarded([&] {
+            if (FActive && FModel.ToggleReplay())
+                Animate();
+        });
+    });
+    Bench.addAction(actReplay);
+
+    SpeedMenu = new QMenu(tr("Play &Speed"), &Bench);
+    SpeedGroup = new QActionGroup(this);
+    for (double S : Speeds) {
+        QAction* A = SpeedMenu->addAction(S == DefaultGlideSpeed ? tr("%1 units a second (a fast run)").arg(S)
+                                                                 : tr("%1 units a second").arg(S));
+        A->setCheckable(true);
+        A->setChecked(S == DefaultGlideSpeed);
+        A->setData(S);
+        SpeedGroup->addAction(A);
+        connect(A, &QAction::triggered, this, [this, S] { SetSpeed(S); });
+    }
+
+    SetPieceMenu = new QMenu(tr("Set Pi&eces"), &Bench);
+    for (int I = 0; I < SetPieceCount; ++I)
+        connect(SetPieceMenu->addAction(QString::fromLatin1(SetPieces[I].Name)), &QAction::triggered, this,
+                [this, I] { Guarded([&] { ShowSetPiece(I); }); });
+
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Guarded([&] { Tick(); }); });
+}
+
+TPlayMode::~TPlayMode() = default;
+
+void TPlayMode::AddToMenu(QMenu* View)
+{
+    View->addAction(actPlay);
+    View->addMenu(SpeedMenu);
+    View->addMenu(SetPieceMenu);
+    View->addAction(actReplay);
+}
+
+// ---------------------------------------------------------------------------
+// On and off
+
+void TPlayMode::Enter()
+{
+    if (FActive || FSession.StateIndex() < 0)
+        return;
+    FActive = true;
+    FBench.Pitch->PointerUp();
+    FMoment = FSession.Working();
+    const int State = FSession.StateIndex();
+    FModel.Start(FSession.Working(), State, ZoneCentreInPitch(GameStates[State].Layout, FSession.Zone()),
+                 FModel.Speed());
+    FModel.SetFindings(FFindings);
+    FShownState = -1;
+    FPainted = QRegion();
+    FBench.Pitch->viewport()->installEventFilter(this);
+    FBench.Pitch->OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
+    FBench.Pitch->OnPaintOver = [this](QPainter& P) { PaintOver(P); };
+    FBench.Pitch->SetGhost(nullptr, 0);
+    FBench.Pitch->SetMarkedPlayer(0);
+    actReplay->setEnabled(true);
+    {
+        const QSignalBlocker Quiet(actPlay);
+        actPlay->setChecked(true);
+    }
+    if (OnEntered)
+        OnEntered();
+    Show();
+}
+
+void TPlayMode::Leave()
+{
+    if (!FActive)
+        return;
+    FActive = false;
+    FGrabbed = false;
+    FTimer.stop();
+    FBench.Pitch->viewport()->removeEventFilter(this);
+    FBench.Pitch->OnPaintUnder = nullptr;
+    FBench.Pitch->OnPaintOver = nullptr;
+    actReplay->setEnabled(false);
+    {
+        const QSignalBlocker Quiet(actPlay);
+        actPlay->setChecked(false);
+    }
+    if (OnLeft)
+        OnLeft();
+    FBench.Pitch->viewport()->update();
+}
+
+void TPlayMode::SetSpeed(double Speed)
+{
+    FModel.SetSpeed(Speed);
+    for (QAction* A : SpeedGroup->actions())
+        A->setChecked(A->data().toDouble() == Speed);
+}
+
+// ---------------------------------------------------------------------------
+// What the user does
+
+void TPlayMode::ShowSetPiece(int I)
+{
+    if (I < 0 || I >= SetPieceCount)
+        return;
+    Enter();
+    if (!FActive)
+        return;
+    FModel.SetState(SetPieces[I].State, SetPieces[I].Spot);
+    Animate();
+}
+
+void TPlayMode::GivePossession(int Player)
+{
+    // The ball at his feet: just below his disc, where it shows.
+    const TPointF At = FModel.Players().At[Player - 1];
+    const TRect& R = FBench.Pitch->Layout().PitchRect;
+    const double Scale = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
+    FModel.SetState(PossessionState(Player), {At.X, At.Y + (DiscRadius + BallRadius - 2) / Scale});
+    Animate();
+}
+
+void TPlayMode::ChooseState(int StateIndex)
+{
+    if (StateIndex < 0 || StateIndex >= GameStateCount)
+        return;
+    FModel.SetState(StateIndex, FModel.Ball());
+    Animate();
+}
+
+void TPlayMode::ChooseZone(int Zone)
+{
+    const tZoneLayout Layout = GameStates[FModel.State()].Layout;
+    if (Zone < 1 || Zone > ZoneCountOf(Layout))
+        return;
+    FModel.MoveBall(ZoneCentreInPitch(Layout, Zone));
+    Animate();
+}
+
+bool TPlayMode::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (Mods != Qt::NoModifier)
+        return false;
+    if (Key == Qt::Key_Escape) {
+        Leave();
+        return true;
+    }
+    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+        // The shirt's digit, as in editing: 0 for 10, 1 for 11.
+        const int Digit = Key - Qt::Key_0;
+        GivePossession(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
+        return true;
+    }
+    return false;
+}
+
+void TPlayMode::SessionChanged(TSessionChanges Changes)
+{
+    if (!FActive || !(Changes & (scPositions | scFrame)))
+        return;
+    FMoment = FSession.Working();
+    FModel.SetTactics(FSession.Working());
+    FShownState = -1;
+    Animate();
+}
+
+void TPlayMode::SetFindings(const std::vector<TTacticsFinding>& Findings)
+{
+    FFindings = Findings;
+    FModel.SetFindings(Findings);
+}
+
+bool TPlayMode::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (!FActive || Watched != FBench.Pitch->viewport())
+        return QObject::eventFilter(Watched, Event);
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        Guarded([&] { Press(E->button(), E->position()); });
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        // A release lost to another window ends the grab too.
+        if (!(E->buttons() & Qt::LeftButton))
+            FGrabbed = false;
+        Guarded([&] { Move(E->position()); });
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        FGrabbed = false;
+        return true;
+    default: return QObject::eventFilter(Watched, Event);
+    }
+}
+
+void TPlayMode::Press(Qt::MouseButton Button, QPointF At)
+{
+    if (Button == Qt::RightButton) {
+        FModel.SetState(OppositionHasPossession, FModel.Ball());
+        Animate();
+        return;
+    }
+    if (Button != Qt::LeftButton)
+        return;
+    // The ball first: it may lie at a player's feet.
+    const QPointF Ball = BallViewportPoint();
+    if (std::hypot(At.x() - Ball.x(), At.y() - Ball.y()) <= BallRadius + 3) {
+        FGrabbed = true;
+        FGrabOffset = Ball - At;
+        return;
+    }
+    tTactics Shown;
+    const int Frame = FModel.Frame();
+    for (int P = 1; P <= PlayerCount; ++P)
+        Shown.At(P, Frame) = DrawablePoint(FMoment.At(P, Frame));
+    const QPointF View = At - QPointF(FBench.Pitch->Origin());
+    const THit Hit = PlayerAt(Shown, Frame, FBench.Pitch->Layout().PitchRect, static_cast<int>(std::floor(View.x())),
+                              static_cast<int>(std::floor(View.y())));
+    if (Hit.Player > 0) {
+        GivePossession(Hit.Player);
+        return;
+    }
+    FModel.SetState(NoPossession, FModel.Ball());
+    Animate();
+}
+
+void TPlayMode::Move(QPointF At)
+{
+    const TPointF P = PitchPointOf(At);
+    if (FBench.Pitch->OnPointer)
+        FBench.Pitch->OnPointer(true, P.X, P.Y);
+    if (!FGrabbed)
+        return;
+    // Kept within the view, so that it can always be taken again.
+    const TWorkbenchLayout& L = FBench.Pitch->Layout();
+    const QPointF O(FBench.Pitch->Origin());
+    const QPointF Inside(std::clamp(At.x() + FGrabOffset.x(), O.x(), O.x() + L.Width - 1),
+                         std::clamp(At.y() + FGrabOffset.y(), O.y(), O.y() + L.Height - 1));
+    FModel.MoveBall(PitchPointOf(Inside));
+    Animate();
+}
+
+TPointF TPlayMode::PitchPointOf(QPointF ViewportPoint) const
+{
+    const QPointF View = ViewportPoint - QPointF(FBench.Pitch->Origin());
+    TPointF P;
+    ViewToPitch(FBench.Pitch->Layout().PitchRect, View.x(), View.y(), P.X, P.Y);
+    return P;
+}
+
+// ---------------------------------------------------------------------------
+// Time and painting
+
+void TPlayMode::Animate()
+{
+    Show();
+    if (!FModel.Moving() || FTimer.isActive())
+        return;
+    // At the screen's refresh rate; the pointer's events run in between.
+    const QScreen* Screen = FBench.screen();
+    const double Rate = Screen && Screen->refreshRate() > 1 ? Screen->refreshRate() : 60.0;
+    FTimer.start(std::max(1, static_cast<int>(std::lround(1000.0 / Rate))));
+    FClock.start();
+}
+
+void TPlayMode::Tick()
+{
+    const double Seconds = std::min(LongestTick, FClock.restart() / 1000.0);
+    StepBy(Seconds);
+    if (!FModel.Moving())
+        FTimer.stop();
+}
+
+void TPlayMode::StepBy(double Seconds)
+{
+    if (!FActive)
+        return;
+    FModel.Step(Seconds);
+    Show();
+}
+
+void TPlayMode::Show()
+{
+    if (!FActive)
+        return;
+    const int State = FModel.State();
+    const int Zone = FModel.Zone();
+    StorePositions(FModel.Players(), FMoment, FModel.Frame());
+    if (State != FShownState || Zone != FShownZone) {
+        FShownState = State;
+        FShownZone = Zone;
+        FBench.Pitch->ShowFrame(FMoment, State, Zone);
+        FBench.Overview->ShowState(FSession.Working(), State, Zone);
+        {
+            const QSignalBlocker Quiet(FBench.cboState);
+            FBench.cboState->setCurrentIndex(State);
+        }
+        if (OnShown)
+            OnShown(QStringLiteral("Playing \u00b7 %1 \u00b7 zone %2 \u00b7 frame %3")
+                        .arg(QString::fromLatin1(GameStates[State].Name))
+                        .arg(Zone)
+                        .arg(FModel.Frame()),
+                    QString::fromLatin1(GameStates[State].Name));
+        FPainted = QRegion();
+        FBench.Pitch->viewport()->update();
+        return;
+    }
+    // Only what the moment covers now and covered before.
+    const QRegion Now = PlayArea();
+    FBench.Pitch->viewport()->update(Now.united(FPainted));
+    FPainted = Now;
+}
+
+QPointF TPlayMode::BallViewportPoint() const
+{
+    TPitchView View;
+    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    return BallInView(View, FModel.Ball()) + QPointF(FBench.Pitch->Origin());
+}
+
+QPointF TPlayMode::PlayerViewportPoint(int Player) const
+{
+    const TPointF P = FModel.Players().At[Player - 1];
+    TPitchView View;
+    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    return BallInView(View, P) + QPointF(FBench.Pitch->Origin());
+}
+
+QRegion TPlayMode::PlayArea() const
+{
+    TPitchView View;
+    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    const QPointF O(FBench.Pitch->Origin());
+    const auto Box = [&](TPointF A, TPointF B, int Reach) {
+        const QPointF P = BallInView(View, A) + O, Q = BallInView(View, B) + O;
+        return QRectF(P, Q).normalized().toAlignedRect().adjusted(-Reach, -Reach, Reach + 1, Reach + 1);
+    };
+    QRegion Area;
+    const TTeamPositions Now = FModel.Players();
+    // The disc, its shirt number and a ring round it.
+    const int DiscReach = DiscRadius + 5;
+    for (int P = 1; P <= PlayerCount; ++P) {
+        const auto& T = FModel.Trail(P);
+        Area += Box(T.empty() ? Now.At[P - 1] : T.front().At, Now.At[P - 1], DiscReach);
+    }
+    Area += Box(FModel.Ball(), FModel.Ball(), BallRadius + 2);
+    return Area;
+}
+
+void TPlayMode::PaintUnder(QPainter& Painter)
+{
+    // The trails, fading with age, under the discs.
+    TPitchView View;
+    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    const double Now = FModel.Time();
+    for (int P = 1; P <= PlayerCount; ++P) {
+        const auto& T = FModel.Trail(P);
+        for (size_t I = 1; I < T.size(); ++I) {
+            const double Age = Now - T[I].Time;
+            QColor C = T[I].Jump ? JumpTrailColour : TrailColour;
+            C.setAlphaF(std::clamp(1.0 - Age / TrailSeconds, 0.0, 1.0) * 0.8);
+            Painter.setPen(QPen(C, T[I].Jump ? TrailWidth + 1 : TrailWidth, Qt::SolidLine, Qt::RoundCap));
+            Painter.drawLine(BallInView(View, T[I - 1].At), BallInView(View, T[I].At));
+        }
+    }
+    Painter.restore();
+}
+
+void TPlayMode::PaintOver(QPainter& Painter)
+{
+    TPitchView View;
+    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    PaintBall(Painter, View, FModel.Ball());
+}

@@ -1,0 +1,116 @@
+// Play mode of the workbench: a ball on the pitch that the user drags, and
+// the team gliding to the frame of the zone under it, with short trails; a
+// click on a player gives him the ball, a right-click gives it to the
+// opposition, a click on an empty spot frees it; the set pieces are shown
+// with the ball on its spot; Space replays the ball's path.
+//
+// It shows frames in the workbench only. The session, its frame on show, its
+// flags and history stay as they were, and nothing is edited while it is on:
+// the pitch is handed a copy of the set whose frame on show holds the players
+// on their way, and the pointer goes to the play, not to the editing.
+#pragma once
+
+#include "PlayModel.h"
+
+#include "session/EditSession.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRegion>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPainter;
+class TWorkbench;
+
+// A set piece: a state of one zone or two, with the ball on its spot.
+struct TSetPiece {
+    const char* Name; // as the menu lists it
+    int State;
+    int Zone;
+    TPointF Spot;
+};
+extern const TSetPiece SetPieces[];
+extern const int SetPieceCount;
+
+class TPlayMode : public QObject {
+    Q_OBJECT
+public:
+    explicit TPlayMode(TWorkbench& Bench);
+    ~TPlayMode() override;
+
+    QAction* actPlay = nullptr;   // View > Play (P), the toolbar's button
+    QAction* actReplay = nullptr; // Space while playing
+    QMenu* SpeedMenu = nullptr;
+    QMenu* SetPieceMenu = nullptr;
+    QActionGroup* SpeedGroup = nullptr;
+
+    // Adds the actions and submenus to the workbench's View menu.
+    void AddToMenu(QMenu* View);
+
+    bool Active() const { return FActive; }
+    void Enter();
+    void Leave();
+    void SetSpeed(double Speed);
+    // Shows set piece I of SetPieces (entering play mode first).
+    void ShowSetPiece(int I);
+    // Gives the ball to player 1..10 (his state, the ball at his feet).
+    void GivePossession(int Player);
+    // Another state chosen, or a zone clicked in the overview.
+    void ChooseState(int StateIndex);
+    void ChooseZone(int Zone);
+
+    // The session changed while playing: the players head for the frame as
+    // it is now.
+    void SessionChanged(TSessionChanges Changes);
+    void SetFindings(const std::vector<TTacticsFinding>& Findings);
+    // A key on the pitch while playing; true when used.
+    bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
+
+    // Moves the play on by Seconds and shows it, as a tick of the timer does.
+    void StepBy(double Seconds);
+    const TPlayModel& Model() const { return FModel; }
+    // The ball's centre in the pitch's viewport pixels.
+    QPointF BallViewportPoint() const;
+    // Where a player of the moment shows, in viewport pixels.
+    QPointF PlayerViewportPoint(int Player) const;
+    bool TimerRunning() const { return FTimer.isActive(); }
+
+    // The workbench follows: play mode entered, left (show the session's
+    // frame again), and what is shown changed (state and zone).
+    std::function<void()> OnEntered;
+    std::function<void()> OnLeft;
+    std::function<void(const QString& Where, const QString& Message)> OnShown;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void Tick();
+    void Show();
+    void Animate();
+    void Press(Qt::MouseButton Button, QPointF At);
+    void Move(QPointF At);
+    TPointF PitchPointOf(QPointF ViewportPoint) const;
+    QRegion PlayArea() const;
+    void PaintUnder(QPainter& Painter);
+    void PaintOver(QPainter& Painter);
+
+    TWorkbench& FBench;
+    TEditSession& FSession;
+    TPlayModel FModel;
+    tTactics FMoment{}; // the session's set, its frame on show holding the players on their way
+    bool FActive = false;
+    bool FGrabbed = false;   // the ball follows the pointer
+    QPointF FGrabOffset;     // from the pointer to the ball's centre, viewport pixels
+    int FShownState = -1;
+    int FShownZone = 0;
+    QRegion FPainted;        // the pixels the last moment painted over the field
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    std::vector<TTacticsFinding> FFindings;
+};

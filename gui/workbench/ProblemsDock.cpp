@@ -1,0 +1,77 @@
+#include "ProblemsDock.h"
+
+#include "widgets/Ui.h"
+
+#include <QListWidget>
+
+namespace {
+
+// Long enough to let a drag's moves run together, short enough to look live.
+constexpr int SettleMs = 150;
+
+} // namespace
+
+TProblemsDock::TProblemsDock(QWidget* Parent) : QDockWidget(tr("Problems"), Parent)
+{
+    setObjectName(QStringLiteral("Problems"));
+    List = new QListWidget(this);
+    List->setWordWrap(true);
+    List->setToolTip(tr("What vorn-tac check finds in these tactics; click to show the frame"));
+    setWidget(List);
+    FLater.setSingleShot(true);
+    FLater.setInterval(SettleMs);
+    connect(&FLater, &QTimer::timeout, this, [this] { Guarded([&] { Check(); }); });
+    connect(List, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+        const int Row = List->row(Item);
+        if (Row < 0 || Row >= static_cast<int>(FFindings.size()) || !OnGo)
+            return;
+        const TTacticsFinding& F = FFindings[Row];
+        Guarded([&] { OnGo(F.Frame, F.Shirt >= 2 ? F.Shirt - 1 : 0); });
+    });
+}
+
+void TProblemsDock::SetTactics(const tTactics* Tactics)
+{
+    FTactics = Tactics;
+    Check();
+}
+
+void TProblemsDock::Changed()
+{
+    FLater.start();
+}
+
+QString TProblemsDock::LineOf(const TTacticsFinding& F)
+{
+    return QString::fromStdString(std::string(F.IsWarning() ? "warning: " : "note: ") + FindingText(F));
+}
+
+void TProblemsDock::Check()
+{
+    FLater.stop();
+    std::vector<TTacticsFinding> Now;
+    if (FTactics)
+        Now = CheckTactics(*FTactics);
+    // Rebuilt only when the lines change, so that the list keeps its place.
+    QStringList Lines;
+    for (const TTacticsFinding& F : Now)
+        Lines << LineOf(F);
+    FFindings = std::move(Now);
+    bool Same = List->count() == Lines.size();
+    for (int I = 0; Same && I < Lines.size(); ++I)
+        Same = List->item(I)->text() == Lines[I];
+    if (!Same) {
+        List->clear();
+        for (int I = 0; I < Lines.size(); ++I) {
+            auto* Item = new QListWidgetItem(Lines[I], List);
+            Item->setForeground(FFindings[I].IsWarning() ? QColor(0xB0, 0x30, 0x00) : List->palette().text().color());
+        }
+    }
+    int Warnings = 0;
+    for (const TTacticsFinding& F : FFindings)
+        Warnings += F.IsWarning();
+    setWindowTitle(Warnings ? tr("Problems (%1 warning%2)").arg(Warnings).arg(Warnings == 1 ? "" : "s")
+                            : tr("Problems"));
+    if (OnFindings)
+        OnFindings(FFindings);
+}

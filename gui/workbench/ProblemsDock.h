@@ -1,0 +1,43 @@
+// The Problems dock: the findings of the tactics check (what `vorn-tac check`
+// prints for the file), one a line, kept up to date as the set is edited. A
+// click on a finding shows its frame and chooses its player.
+#pragma once
+
+#include "tactics/TacticsCheck.h"
+
+#include <QDockWidget>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QListWidget;
+
+class TProblemsDock : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit TProblemsDock(QWidget* Parent);
+
+    // The set to check; not owned, it must outlive the dock or be replaced.
+    void SetTactics(const tTactics* Tactics);
+    // The set changed: checked again a moment later, once for a run of
+    // changes (a drag changes it at every move).
+    void Changed();
+    // Checks now.
+    void Check();
+
+    const std::vector<TTacticsFinding>& Findings() const { return FFindings; }
+    QListWidget* List = nullptr;
+    // A finding's line as the command-line tool prints it.
+    static QString LineOf(const TTacticsFinding& Finding);
+
+    // A finding was clicked: show Frame, choose Player (1..10, 0 none).
+    std::function<void(int Frame, int Player)> OnGo;
+    // The findings changed.
+    std::function<void(const std::vector<TTacticsFinding>&)> OnFindings;
+
+private:
+    const tTactics* FTactics = nullptr;
+    std::vector<TTacticsFinding> FFindings;
+    QTimer FLater;
+};
