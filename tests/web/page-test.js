@@ -235,8 +235,18 @@ test('a tactics file opens in the editor; a short one is refused as the desktop 
   await b.key('F2', 'F2', 113);
   const saved = await downloaded(b, () => b.click('#btnSave'));
   assert.strictEqual(saved.name, 'plain.tac');
-  const t = fixtures.tactics(2);
-  for (let p = 0; p < 10; ++p) t.writeInt16BE(912 - t.readInt16BE(p * 152 * 4), p * 152 * 4);
+  // The mirror knows the players' roles: each shirt takes the mirror image
+  // of his partner's place, with the pairs vorn-tac infers from the file.
+  const pairs = JSON.parse(execFileSync(vornTac, ['pairs', '--json', tac], { encoding: 'utf8' })).pairs;
+  const partner = {};
+  for (const [a, b] of pairs) { partner[a] = b; partner[b] = a; }
+  const orig = fixtures.tactics(2);
+  const t = Buffer.from(orig);
+  for (let p = 0; p < 10; ++p) {
+    const q = (partner[p + 2] || p + 2) - 2;
+    t.writeInt16BE(912 - orig.readInt16BE(q * 152 * 4), p * 152 * 4);
+    t.writeInt16BE(orig.readInt16BE(q * 152 * 4 + 2), p * 152 * 4 + 2);
+  }
   assert.ok(saved.bytes.equals(t), 'mirrored frame 1 differs');
 });
 
