@@ -5,6 +5,7 @@
 // delays at single system calls are injected into the real tool with strace.
 #include "FsCommon.h"
 
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -87,6 +88,11 @@ std::vector<std::string> Tac(std::vector<std::string> Args)
 std::vector<std::string> Traced(const std::vector<std::string>& Expressions, std::vector<std::string> Args)
 {
     std::vector<std::string> Argv{"strace", "-f", "-o", "/dev/null"};
+    // The leak checker of a sanitizer build cannot work under ptrace: it
+    // would add its complaint to every message the test reads.
+    const char* Asan = std::getenv("ASAN_OPTIONS");
+    Argv.push_back("-E");
+    Argv.push_back(std::string("ASAN_OPTIONS=") + (Asan && *Asan ? std::string(Asan) + ":" : "") + "detect_leaks=0");
     for (const std::string& E : Expressions) {
         Argv.push_back("-e");
         Argv.push_back(E);
