@@ -818,16 +818,5 @@ QString tfrmEditor::ReadoutAt(int X, int Y) const
 {
     if (FDragPlayer != 0 || FStateIndex < 0)
         return QString();
-    const THit Hit = PlayerAt(FWorking, FFrame, FPitchRect, X, Y);
-    if (Hit.Player > 0) {
-        const tPitchPoint P = FWorking.At(Hit.Player, FFrame);
-        return QStringLiteral("Shirt %1 at X %2, Y %3").arg(Hit.Player + 1).arg(P.X).arg(P.Y);
-    }
-    const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
-    if (Zone < 1)
-        return QString();
-    return QStringLiteral("%1, zone %2, frame %3")
-        .arg(QString::fromLatin1(GameStates[FStateIndex].Name))
-        .arg(Zone)
-        .arg(FrameOf(FStateIndex, Zone));
+    return PitchReadout(FWorking, FWorking, FStateIndex, FFrame, FPitchRect, FZones, FZoneCount, X, Y);
 }

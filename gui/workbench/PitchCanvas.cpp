@@ -444,18 +444,7 @@ QString TPitchCanvas::ReadoutAt(QPointF At) const
     tTactics Shown;
     tTactics Ghost;
     DrawableCopy(Shown, Ghost);
-    const THit Hit = PlayerAt(Shown, FFrame, FLayout.PitchRect, X, Y);
-    if (Hit.Player > 0) {
-        const tPitchPoint P = FTactics->At(Hit.Player, FFrame);
-        return QStringLiteral("Shirt %1 at X %2, Y %3").arg(Hit.Player + 1).arg(P.X).arg(P.Y);
-    }
-    const int Zone = ZoneAt(FLayout.Zones, FLayout.ZoneCount, X, Y);
-    if (Zone < 1)
-        return QString();
-    return QStringLiteral("%1, zone %2, frame %3")
-        .arg(QString::fromLatin1(GameStates[FStateIndex].Name))
-        .arg(Zone)
-        .arg(FrameOf(FStateIndex, Zone));
+    return PitchReadout(Shown, *FTactics, FStateIndex, FFrame, FLayout.PitchRect, FLayout.Zones, FLayout.ZoneCount, X, Y);
 }
 
 void TPitchCanvas::keyPressEvent(QKeyEvent* Event)
