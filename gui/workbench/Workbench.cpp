@@ -129,6 +129,9 @@ TWorkbench::~TWorkbench()
 {
     // The aids watch the session and this window's widgets: they go first.
     delete Design;
+    // Play mode is a child object that goes after this window has become a
+    // plain widget: it must hear no more of the pitch's events by then.
+    Pitch->viewport()->removeEventFilter(Play);
     FSession.RemoveObserver(FObserver);
     Pitch->OnPaintUnder = nullptr;
     Pitch->OnPaintOver = nullptr;
