@@ -3,7 +3,7 @@
 // them all, Swap Positions, a double click places a player exactly, the grid
 // snaps drags, pins on the overview mark anchors, Fill State, Copy State To
 // and Pairs. Ctrl+Z restores each.
-#include "editor/EditorFixture.h"
+#include "WorkbenchFixture.h"
 #include "workbench/DesignActions.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/Workbench.h"
@@ -40,37 +40,14 @@ tTactics InSight()
     return T;
 }
 
-class DesignActionsTest : public EditorTest {
+class DesignActionsTest : public WorkbenchFixture {
 protected:
-    void SetUp() override
-    {
-        // The workbench's settings go to a folder of the test's own.
-        for (const char* Name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* V = std::getenv(Name);
-            Saved.emplace_back(Name, V ? std::optional<std::string>(V) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-        setenv("HOME", (Dir / "home").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (Bench && (QGuiApplication::mouseButtons() & Qt::LeftButton))
-            QTest::mouseRelease(Bench->Pitch->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
-        EditorTest::TearDown();
-        for (const auto& [Name, Value] : Saved)
-            Value ? setenv(Name, Value->c_str(), 1) : unsetenv(Name);
-    }
     void OpenBench(const tTactics& T)
     {
         Open(T);
-        Editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
-        QTest::keyClick(Editor.get(), Qt::Key_F6);
-        Bench = Editor->FWorkbench;
-        ASSERT_TRUE(Bench);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Bench.data()));
-        Bench->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Bench.data()));
+        PressF6(true);
+        if (HasFatalFailure())
+            return;
         Design = Bench->Design;
         ASSERT_TRUE(Design);
     }
@@ -95,9 +72,7 @@ protected:
     void Undo() { Bench->actUndo->trigger(); }
     tPitchPoint Shown(int Player) const { return S().Working().At(Player, S().Frame()); }
 
-    QPointer<TWorkbench> Bench;
     TDesignActions* Design = nullptr;
-    std::vector<std::pair<const char*, std::optional<std::string>>> Saved;
 };
 
 } // namespace

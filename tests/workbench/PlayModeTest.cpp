@@ -2,7 +2,7 @@
 // hand, then the window driven by real pointer and key events. Play mode
 // must leave the session, the editor, the history and the flags as they
 // were; the Problems dock must say what `vorn-tac check` says.
-#include "editor/EditorFixture.h"
+#include "WorkbenchFixture.h"
 #include "workbench/DesignActions.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/PlayMode.h"
@@ -201,38 +201,9 @@ TEST(PlayModel, EverySetPieceSpotLiesOnThePitchInItsZone)
 // ---------------------------------------------------------------------------
 // The window
 
-class PlayTest : public EditorTest {
+class PlayTest : public WorkbenchFixture {
 protected:
-    void SetUp() override
-    {
-        for (const char* Name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* V = std::getenv(Name);
-            Saved.emplace_back(Name, V ? std::optional<std::string>(V) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-        setenv("HOME", (Dir / "home").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (Qt::MouseButton B : {Qt::LeftButton, Qt::RightButton})
-            if (Bench && (QGuiApplication::mouseButtons() & B))
-                QTest::mouseRelease(Bench->Pitch->viewport(), B, {}, QPoint(1, 1));
-        EditorTest::TearDown();
-        for (const auto& [Name, Value] : Saved)
-            Value ? setenv(Name, Value->c_str(), 1) : unsetenv(Name);
-    }
-    void OpenBench()
-    {
-        Editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
-        QTest::keyClick(Editor.get(), Qt::Key_F6);
-        Bench = Editor->FWorkbench;
-        ASSERT_TRUE(Bench);
-        Bench->resize(900, 1000);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Bench.data()));
-        Bench->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Bench.data()));
-    }
+    void OpenBench() { PressF6(true, QSize(900, 1000)); }
     QWidget* View() const { return Bench->Pitch->viewport(); }
     TPlayMode& Play() const { return *Bench->Play; }
     // Drags the ball with the pointer to a pitch point, in steps.
@@ -248,8 +219,6 @@ protected:
         QTest::mouseRelease(View(), Qt::LeftButton, {}, Target.toPoint());
     }
 
-    QPointer<TWorkbench> Bench;
-    std::vector<std::pair<const char*, std::optional<std::string>>> Saved;
 };
 
 // Everything play mode must leave alone.

@@ -1,7 +1,7 @@
 // The workbench opened from the editor on the same session: both windows
 // follow every change made in either, the editor's buttons as they would be
 // after the same change made in the editor; compare, Save As and settings.
-#include "editor/EditorFixture.h"
+#include "WorkbenchFixture.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
@@ -20,37 +20,10 @@
 
 namespace {
 
-class WorkbenchTest : public EditorTest {
+class WorkbenchTest : public WorkbenchFixture {
 protected:
-    void SetUp() override
-    {
-        // The settings go to a folder of the test's own.
-        for (const char* Name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* V = std::getenv(Name);
-            Saved.emplace_back(Name, V ? std::optional<std::string>(V) : std::nullopt);
-        }
-        setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-        setenv("HOME", (Dir / "home").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (Bench && (QGuiApplication::mouseButtons() & Qt::LeftButton))
-            QTest::mouseRelease(Bench->Pitch->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
-        EditorTest::TearDown();
-        for (const auto& [Name, Value] : Saved)
-            Value ? setenv(Name, Value->c_str(), 1) : unsetenv(Name);
-    }
-
     // F6 in the editor.
-    void OpenBench()
-    {
-        Editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
-        QTest::keyClick(Editor.get(), Qt::Key_F6);
-        Bench = Editor->FWorkbench;
-        ASSERT_TRUE(Bench);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Bench.data()));
-    }
+    void OpenBench() { PressF6(false); }
 
     // The editor's buttons and the workbench's actions say what the
     // session's flags say; both views show the session's state and zone.
@@ -99,8 +72,6 @@ protected:
         QTest::mouseRelease(V, Qt::LeftButton, {}, From + By);
     }
 
-    QPointer<TWorkbench> Bench;
-    std::vector<std::pair<const char*, std::optional<std::string>>> Saved;
 };
 
 tTactics InSightTactics()
