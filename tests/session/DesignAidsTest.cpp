@@ -2,6 +2,7 @@
 // mirror that knows them, symmetric editing, anchors and fill, copying a
 // state, several players at once, exact placement and the grid. Each edit is
 // checked against every position of the set, undone and redone.
+#include "SessionFixture.h"
 #include "platform/Errors.h"
 #include "session/EditSession.h"
 #include "support/TestFiles.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-tPitchPoint Pt(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
-
-// Every position different, all on the pitch, no two frames alike.
-tTactics Distinct()
-{
-    tTactics T;
-    for (int P = 1; P <= PlayerCount; ++P)
-        for (int F = 1; F <= FrameCount; ++F)
-            T.At(P, F) = Pt(P * 80 + F % 7, F * 9);
-    return T;
-}
 
 // 4-3-3: shirts 2:3 4:5 7:8 10:11 paired, 6 and 9 on their own (players 5
 // and 8).

@@ -1,5 +1,6 @@
 // The rules of editing, on the edit session alone: no window, no Qt. A real
 // tactics file in a temporary folder is opened, edited and saved.
+#include "SessionFixture.h"
 #include "platform/Errors.h"
 #include "session/EditSession.h"
 #include "support/TestFiles.h"
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-tPitchPoint Pt(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
-
-// Every position different, all on the pitch.
-tTactics Distinct()
-{
-    tTactics T;
-    for (int P = 1; P <= PlayerCount; ++P)
-        for (int F = 1; F <= FrameCount; ++F)
-            T.At(P, F) = Pt(P * 80 + F % 7, F * 9);
-    return T;
-}
 
 class EditSessionTest : public ::testing::Test {
 protected:
@@ -162,8 +151,9 @@ TEST_F(EditSessionTest, EveryOperationSetsTheFlagsByTheRules)
         // while the frame is marked modified.
         for (int Frame = 1; Frame <= FrameCount; ++Frame)
             for (int P = 1; P <= PlayerCount; ++P)
-                if (Frame != Session.Frame() || !Session.FrameModified())
+                if (Frame != Session.Frame() || !Session.FrameModified()) {
                     ASSERT_EQ(Session.Working().At(P, Frame), Session.Tactics().At(P, Frame)) << Frame;
+                }
     }
 }
 

@@ -1,0 +1,16 @@
+// Positions the session tests start from.
+#pragma once
+
+#include "tactics/Common.h"
+
+inline tPitchPoint Pt(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
+
+// Every position different, all on the pitch, no two frames alike.
+inline tTactics Distinct()
+{
+    tTactics T;
+    for (int P = 1; P <= PlayerCount; ++P)
+        for (int F = 1; F <= FrameCount; ++F)
+            T.At(P, F) = Pt(P * 80 + F % 7, F * 9);
+    return T;
+}
