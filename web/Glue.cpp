@@ -42,6 +42,14 @@ val Ok()
     return R;
 }
 
+// Success with bytes for the page: a tactics file or the image's new bytes.
+val OkWithBytes(const void* Data, size_t Size)
+{
+    val R = Ok();
+    R.set("bytes", ArrayOf(Data, Size));
+    return R;
+}
+
 // The image's names are ISO 8859-1; the page shows UTF-8.
 std::string Shown(const std::string& Latin1)
 {
@@ -131,9 +139,7 @@ val ExtractEntry(const val& Bytes, const std::string& Path, int Index)
         const TAdfImageData Image = ImageOf(Bytes, Path);
         Name = EntryName(Image, Index);
         const tTactics T = ExtractTactics(Image, Name);
-        val R = Ok();
-        R.set("bytes", ArrayOf(&T, sizeof T));
-        return R;
+        return OkWithBytes(&T, sizeof T);
     });
 }
 
@@ -148,9 +154,7 @@ val InsertEntry(const val& Bytes, const std::string& Path, int Index, const val&
         TAdfImageData Image = ImageOf(Bytes, Path);
         Name = EntryName(Image, Index);
         ApplyInsertion(Image, Name, Insertion.FileOrder, Insertion.ShortName);
-        val R = Ok();
-        R.set("bytes", ArrayOf(Image.Data.data(), Image.Data.size()));
-        return R;
+        return OkWithBytes(Image.Data.data(), Image.Data.size());
     });
 }
 
@@ -177,9 +181,7 @@ val PutEntry(const val& Current, const val& Opened, const std::string& Path, int
         TAdfImageData Image = ImageOf(Current, Path);
         const tTactics FileOrder = TacticsOf(FileOrderBytes, Name);
         ApplyPut(Image, Name, FileOrder, &Expected);
-        val R = Ok();
-        R.set("bytes", ArrayOf(Image.Data.data(), Image.Data.size()));
-        return R;
+        return OkWithBytes(Image.Data.data(), Image.Data.size());
     });
 }
 
@@ -191,9 +193,7 @@ val ReadEntry(const val& Bytes, const std::string& Path, int Index)
         const TAdfImageData Image = ImageOf(Bytes, Path);
         Name = EntryName(Image, Index);
         const TTacticsEntryState State = ReadTacticsEntry(Image, Name);
-        val R = Ok();
-        R.set("bytes", ArrayOf(&State.FileOrder, sizeof State.FileOrder));
-        return R;
+        return OkWithBytes(&State.FileOrder, sizeof State.FileOrder);
     });
 }
 
@@ -396,9 +396,7 @@ public:
     {
         return Guarded("", [&] {
             const tTactics T = FEditor.SaveBytes();
-            val R = Ok();
-            R.set("bytes", ArrayOf(&T, sizeof T));
-            return R;
+            return OkWithBytes(&T, sizeof T);
         });
     }
 
