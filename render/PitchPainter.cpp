@@ -1,7 +1,5 @@
 #include "PitchPainter.h"
 
-#include "tactics/Editing.h"
-
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPicture>
@@ -202,16 +200,6 @@ void PaintPitchView(QPainter& Painter, const TPitchView& View)
 QString PitchReadout(const tTactics& Shown, const tTactics& Stored, int StateIndex, int Frame, const TRect& PitchRect,
                      const TRect (&Zones)[MaxZones + 1], int ZoneCount, int X, int Y)
 {
-    const THit Hit = PlayerAt(Shown, Frame, PitchRect, X, Y);
-    if (Hit.Player > 0) {
-        const tPitchPoint P = Stored.At(Hit.Player, Frame);
-        return QStringLiteral("Shirt %1 at X %2, Y %3").arg(Hit.Player + 1).arg(P.X).arg(P.Y);
-    }
-    const int Zone = ZoneAt(Zones, ZoneCount, X, Y);
-    if (Zone < 1)
-        return QString();
-    return QStringLiteral("%1, zone %2, frame %3")
-        .arg(QString::fromLatin1(GameStates[StateIndex].Name))
-        .arg(Zone)
-        .arg(FrameOf(StateIndex, Zone));
+    return QString::fromLatin1(
+        PitchReadoutText(Shown, Stored, StateIndex, Frame, PitchRect, Zones, ZoneCount, X, Y).c_str());
 }

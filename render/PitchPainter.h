@@ -62,9 +62,6 @@ void PaintPitchView(QPainter& Painter, const TPitchView& View);
 void PaintPitchField(QPainter& Painter, const TPitchView& View);
 void PaintPitchPlayers(QPainter& Painter, const TPitchView& View);
 
-// What the pointer at (X, Y) of a drawn frame rests on, as its tooltip says
-// it: the shirt and stored position of the player whose disc is there (hit
-// on Shown, the positions as drawn; read from Stored), else the state, zone
-// and frame under it; empty outside every zone.
+// PitchReadoutText for a tooltip.
 QString PitchReadout(const tTactics& Shown, const tTactics& Stored, int StateIndex, int Frame, const TRect& PitchRect,
                      const TRect (&Zones)[MaxZones + 1], int ZoneCount, int X, int Y);

@@ -226,16 +226,8 @@ TPitchFrame TPageEditor::View() const
 
 std::string TPageEditor::ReadoutAt(int X, int Y) const
 {
-    const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
-    if (Hit.Player > 0) {
-        const tPitchPoint P = FSession.Working().At(Hit.Player, FSession.Frame());
-        return "Shirt " + std::to_string(Hit.Player + 1) + " at X " + std::to_string(P.X) + ", Y " +
-               std::to_string(P.Y);
-    }
     TRect Zones[MaxZones + 1];
-    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
-    if (Zone < 1)
-        return std::string();
-    return std::string(GameStates[FSession.StateIndex()].Name) + ", zone " + std::to_string(Zone) + ", frame " +
-           std::to_string(FrameOf(FSession.StateIndex(), Zone));
+    const int ZoneCount = ZoneRects(Zones);
+    return PitchReadoutText(FSession.Working(), FSession.Working(), FSession.StateIndex(), FSession.Frame(), FPitchRect,
+                            Zones, ZoneCount, X, Y);
 }

@@ -1,6 +1,7 @@
 #include "PitchScene.h"
 
 #include "platform/Errors.h"
+#include "tactics/Editing.h"
 
 namespace {
 
@@ -122,4 +123,20 @@ const char* ShirtNumberText(int Player)
     if (Player < 1 || Player > PlayerCount)
         throw ERangeError("Range check error");
     return Numbers[Player - 1];
+}
+
+std::string PitchReadoutText(const tTactics& Shown, const tTactics& Stored, int StateIndex, int Frame,
+                             const TRect& PitchRect, const TRect (&Zones)[MaxZones + 1], int ZoneCount, int X, int Y)
+{
+    const THit Hit = PlayerAt(Shown, Frame, PitchRect, X, Y);
+    if (Hit.Player > 0) {
+        const tPitchPoint P = Stored.At(Hit.Player, Frame);
+        return "Shirt " + std::to_string(Hit.Player + 1) + " at X " + std::to_string(P.X) + ", Y " +
+               std::to_string(P.Y);
+    }
+    const int Zone = ZoneAt(Zones, ZoneCount, X, Y);
+    if (Zone < 1)
+        return std::string();
+    return std::string(GameStates[StateIndex].Name) + ", zone " + std::to_string(Zone) + ", frame " +
+           std::to_string(FrameOf(StateIndex, Zone));
 }

@@ -16,6 +16,7 @@
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 
+#include <string>
 #include <vector>
 
 // The view's colours (0xRRGGBB).
@@ -133,3 +134,10 @@ TPitchPlayersScene DescribePitchPlayers(const TPitchFrame& Frame);
 
 // "2".."11": the shirt number of player 1..10.
 const char* ShirtNumberText(int Player);
+
+// What the pointer at (X, Y) of a drawn frame rests on, as its tooltip says
+// it: the shirt and stored position of the player whose disc is there (hit
+// on Shown, the positions as drawn; read from Stored), else the state, zone
+// and frame under it; empty outside every zone.
+std::string PitchReadoutText(const tTactics& Shown, const tTactics& Stored, int StateIndex, int Frame,
+                             const TRect& PitchRect, const TRect (&Zones)[MaxZones + 1], int ZoneCount, int X, int Y);
