@@ -232,3 +232,121 @@ TEST(Recovery, WorkIsKeptSoonAfterTheLastChangeAndAtLeastEvery30Seconds)
     S.Kept();
     EXPECT_FALSE(S.Pending());
 }
+
+// ---- A session's work kept, and a termination signal ----
+
+#include "platform/TerminationSignals.h"
+#include "session/SessionRecovery.h"
+
+namespace {
+
+struct SessionOnFile {
+    TempDir Dir;
+    std::string File = Dir / "attack.tac";
+    std::string Folder = Dir / "state";
+    TEditSession Session;
+    int64_t Now = 0;
+    SessionOnFile()
+    {
+        SaveTactics(File, Distinct());
+        Session.Open(std::make_shared<TTacticsFileStore>(File));
+        Session.ChooseState(0);
+    }
+    void Move(int Player, int X, int Y)
+    {
+        Session.BeginDrag(Player);
+        Session.DragTo(Pt(X, Y));
+        Session.EndDrag();
+    }
+    std::vector<std::string> Kept() const
+    {
+        std::vector<std::string> Files;
+        for (const std::string& N : ListDir(Folder))
+            if (N.size() > 5 && N.compare(N.size() - 5, 5, ".vrec") == 0)
+                Files.push_back(N);
+        return Files;
+    }
+};
+
+} // namespace
+
+TEST(SessionRecovery, KeepsTheWorkSoonAfterAChangeAndRemovesItOnSaveOrAtTheEnd)
+{
+    SessionOnFile S;
+    {
+        TSessionRecovery Recovery(S.Session, S.Folder, [&] { return S.Now; });
+        Recovery.Tick();
+        EXPECT_TRUE(S.Kept().empty()) << "nothing unsaved, nothing kept";
+        S.Now = 1000;
+        S.Move(4, 300, 400);
+        EXPECT_LE(Recovery.NextDue(), 1000 + 5000);
+        Recovery.Tick();
+        EXPECT_TRUE(S.Kept().empty()) << "not before it is due";
+        S.Now = Recovery.NextDue();
+        Recovery.Tick();
+        ASSERT_EQ(S.Kept().size(), 1u);
+        EXPECT_EQ(ReadRecoveryFile(Recovery.Keeper().Path()).Tactics.At(4, S.Session.Frame()), Pt(300, 400));
+        EXPECT_EQ(Recovery.NextDue(), -1);
+
+        S.Session.Save();
+        EXPECT_TRUE(S.Kept().empty()) << "a save removes it";
+        S.Move(5, 100, 100);
+        Recovery.KeepNow();
+        EXPECT_EQ(S.Kept().size(), 1u);
+        S.Session.Undo(); // back to what was saved: nothing unsaved
+        EXPECT_TRUE(S.Kept().empty());
+        S.Move(5, 100, 100);
+        Recovery.KeepNow();
+        EXPECT_EQ(S.Kept().size(), 1u);
+    }
+    // The session ended the ordinary way: the person saved or threw the work away.
+    EXPECT_TRUE(S.Kept().empty());
+    EXPECT_TRUE(ListDir(S.Folder).empty());
+}
+
+TEST(SessionRecovery, ATerminationSignalKeepsTheWorkAndEndsAsTheSignalWould)
+{
+    SessionOnFile S;
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        TSessionRecovery Recovery(S.Session, S.Folder, [] { return 0; });
+        S.Move(2, 456, 789);
+        const int Fd = CatchTerminationSignals();
+        ::kill(::getpid(), SIGTERM);
+        for (;;) {
+            if (const int Sig = TakeTerminationSignal()) {
+                TSessionRecovery::KeepAll();
+                EndAsSignal(Sig);
+            }
+            (void)Fd;
+            ::usleep(1000);
+        }
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFSIGNALED(Status)) << Status;
+    EXPECT_EQ(WTERMSIG(Status), SIGTERM);
+
+    // The next start offers the work back; restored, it is unsaved until saved.
+    const auto Offers = FindRecoveries(S.Folder);
+    ASSERT_EQ(Offers.size(), 1u);
+    EXPECT_EQ(Offers[0].Record.Name, "attack.tac");
+    EXPECT_EQ(Offers[0].Record.Origin, S.File);
+    EXPECT_FALSE(OriginChangedSince(Offers[0].Record));
+    TEditSession Next;
+    Next.Open(std::make_shared<TTacticsFileStore>(S.File));
+    Next.ChooseState(0);
+    TSessionRecovery Recovery(Next, S.Folder, [] { return 0; });
+    ASSERT_TRUE(Recovery.Restore(Offers[0]));
+    EXPECT_TRUE(Next.Modified());
+    EXPECT_EQ(Next.Working().At(2, Next.Frame()), Pt(456, 789));
+    tTactics OnDisk;
+    LoadTactics(S.File, OnDisk, true);
+    EXPECT_NE(OnDisk.At(2, Next.Frame()), Pt(456, 789)) << "the user's file is untouched until saved";
+    EXPECT_TRUE(FindRecoveries(S.Folder).empty()) << "taken by this program";
+    Next.Save();
+    LoadTactics(S.File, OnDisk, true);
+    EXPECT_EQ(OnDisk.At(2, Next.Frame()), Pt(456, 789));
+    EXPECT_TRUE(ListDir(S.Folder).empty());
+}
