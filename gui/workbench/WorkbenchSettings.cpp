@@ -2,7 +2,12 @@
 
 #include "platform/FileIO.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <cmath>
@@ -56,6 +61,23 @@ bool MakeFolders(const std::string& Path)
     return DirectoryExists(Path);
 }
 
+// Reads, changes and writes the settings file under its lock (made when
+// missing). A file that is not ours (too large) is left alone.
+void UpdateSettingsFile(const std::string& Path, const std::function<void(TWorkbenchSettings&)>& Change)
+{
+    int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Fd >= 0)
+        ::close(Fd);
+    UpdateFileLocked(Path, MaxSettingsSize, [&](std::vector<uint8_t>& Bytes) {
+        if (Bytes.size() > MaxSettingsSize)
+            throw EInOutError(5);
+        TWorkbenchSettings S = ParseWorkbenchSettings(std::string(Bytes.begin(), Bytes.end()));
+        Change(S);
+        const std::string Text = WorkbenchSettingsText(S);
+        Bytes.assign(Text.begin(), Text.end());
+    });
+}
+
 } // namespace
 
 std::string WorkbenchSettingsPath()
@@ -92,6 +114,8 @@ TWorkbenchSettings ParseWorkbenchSettings(const std::string& Text)
             ParseBool(Value, S.Ghost);
         } else if (Key == "overview") {
             ParseBool(Value, S.Overview);
+        } else if (Key == "recent" && !Value.empty() && S.Recent.size() < RecentLimit) {
+            S.Recent.push_back(Value);
         }
     }
     return S;
@@ -108,6 +132,9 @@ std::string WorkbenchSettingsText(const TWorkbenchSettings& S)
     Out << "zoom=" << S.Zoom << "\n";
     Out << "ghost=" << (S.Ghost ? "true" : "false") << "\n";
     Out << "overview=" << (S.Overview ? "true" : "false") << "\n";
+    for (const std::string& R : S.Recent)
+        if (R.find('\n') == std::string::npos)
+            Out << "recent=" << R << "\n";
     return Out.str();
 }
 
@@ -135,8 +162,32 @@ bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings)
     try {
         if (!MakeFolders(Path.substr(0, Path.rfind('/'))))
             return false;
-        const std::string Text = WorkbenchSettingsText(Settings);
-        WriteFileWhole(Path, Text.data(), Text.size());
+        TWorkbenchSettings Kept = Settings;
+        UpdateSettingsFile(Path, [&](TWorkbenchSettings& OnDisk) {
+            Kept.Recent = OnDisk.Recent;
+            OnDisk = Kept;
+        });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool NoteRecentFile(const std::string& File)
+{
+    const std::string Path = WorkbenchSettingsPath();
+    if (Path.empty() || File.empty() || File.find('\n') != std::string::npos)
+        return false;
+    try {
+        if (!MakeFolders(Path.substr(0, Path.rfind('/'))))
+            return false;
+        UpdateSettingsFile(Path, [&](TWorkbenchSettings& S) {
+            auto& R = S.Recent;
+            R.erase(std::remove(R.begin(), R.end(), File), R.end());
+            R.insert(R.begin(), File);
+            if (R.size() > RecentLimit)
+                R.resize(RecentLimit);
+        });
         return true;
     } catch (...) {
         return false;
