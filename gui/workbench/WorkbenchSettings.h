@@ -11,6 +11,8 @@
 #include <string>
 
 struct TWorkbenchSettings {
+    // Kept with the Qt version that made them and a checksum: read back only
+    // when both verify.
     QByteArray Geometry; // QWidget::saveGeometry
     QByteArray Layout;   // QMainWindow::saveState: docks and toolbar
     double Zoom = 1;     // relative to the fitted view
@@ -35,5 +37,11 @@ std::string WorkbenchSettingsText(const TWorkbenchSettings& Settings);
 // Reads the file; the defaults when it cannot be read.
 TWorkbenchSettings LoadWorkbenchSettings();
 // Writes the file (through the one write routine, making its folder when
-// needed); false when that could not be done. Never raises.
+// needed); false when that could not be done. Never raises. A name that is a
+// link (or has other names) is written through only when the file it leads
+// to is the workbench's settings; anything else there is neither read nor
+// written.
 bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings);
+// The words, said once a run, when the settings file's name leads to a file
+// that is not the workbench's settings: they are then not kept. Else empty.
+std::string SettingsNotKeptNotice();
