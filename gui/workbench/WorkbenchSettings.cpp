@@ -1,6 +1,11 @@
 #include "WorkbenchSettings.h"
 
 #include "platform/FileIO.h"
+#include "platform/OwnFiles.h"
+
+#include <QCryptographicHash>
+#include <QList>
+#include <QtGlobal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +50,51 @@ bool ParseBool(const std::string& V, bool& Out)
         return true;
     }
     return false;
+}
+
+// Qt reads the blobs of saveGeometry and saveState without checking them:
+// one changed byte can crash it. So a blob is kept with the Qt version that
+// wrote it and a checksum of both ("VERSION CHECKSUM BASE64"), and only one
+// that verifies, written by this very Qt, is handed back.
+QByteArray BlobChecksum(const QByteArray& Version, const QByteArray& Blob)
+{
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    Hash.addData(Version);
+    Hash.addData(QByteArray(1, '\0'));
+    Hash.addData(Blob);
+    return Hash.result().toHex().left(32);
+}
+
+std::string SealedBlob(const QByteArray& Blob)
+{
+    if (Blob.isEmpty())
+        return {};
+    const QByteArray Version(qVersion());
+    return (Version + ' ' + BlobChecksum(Version, Blob) + ' ' + Blob.toBase64()).toStdString();
+}
+
+QByteArray UnsealedBlob(const std::string& Value)
+{
+    const QList<QByteArray> Parts = QByteArray::fromStdString(Value).split(' ');
+    if (Parts.size() != 3 || Parts[0] != QByteArray(qVersion()))
+        return {};
+    const auto Decoded = QByteArray::fromBase64Encoding(Parts[2], QByteArray::AbortOnBase64DecodingErrors);
+    if (!Decoded || Decoded.decoded.isEmpty() || BlobChecksum(Parts[0], Decoded.decoded) != Parts[1])
+        return {};
+    return Decoded.decoded;
+}
+
+bool ReadsAsWorkbenchSettings(const std::string& Text)
+{
+    const std::string FirstLine = Text.substr(0, Text.find('\n'));
+    return FirstLine == Heading;
+}
+
+// Whether the settings may be written where they live: not through a link
+// (or another name) to a file that is not the workbench's settings.
+bool MayWriteSettings(const std::string& Path)
+{
+    return MayWriteOwnFile(Path, MaxSettingsSize, ReadsAsWorkbenchSettings);
 }
 
 // Makes a folder and the folders above it that are missing; private to the
@@ -100,9 +150,7 @@ TWorkbenchSettings ParseWorkbenchSettings(const std::string& Text)
         const std::string Key = Line.substr(0, Eq);
         const std::string Value = Line.substr(Eq + 1);
         if (Key == "geometry" || Key == "layout") {
-            const QByteArray Data = QByteArray::fromBase64(QByteArray::fromStdString(Value),
-                                                           QByteArray::AbortOnBase64DecodingErrors);
-            (Key == "geometry" ? S.Geometry : S.Layout) = Data;
+            (Key == "geometry" ? S.Geometry : S.Layout) = UnsealedBlob(Value);
         } else if (Key == "zoom") {
             // Read as written, whatever the user's locale says of decimals.
             std::istringstream Number(Value);
@@ -127,8 +175,8 @@ std::string WorkbenchSettingsText(const TWorkbenchSettings& S)
     Out.imbue(std::locale::classic());
     Out.precision(17);
     Out << Heading << "\n";
-    Out << "geometry=" << S.Geometry.toBase64().toStdString() << "\n";
-    Out << "layout=" << S.Layout.toBase64().toStdString() << "\n";
+    Out << "geometry=" << SealedBlob(S.Geometry) << "\n";
+    Out << "layout=" << SealedBlob(S.Layout) << "\n";
     Out << "zoom=" << S.Zoom << "\n";
     Out << "ghost=" << (S.Ghost ? "true" : "false") << "\n";
     Out << "overview=" << (S.Overview ? "true" : "false") << "\n";
@@ -145,7 +193,7 @@ TWorkbenchSettings LoadWorkbenchSettings()
         return {};
     // Only a plain file is read: a pipe or device there is not ours.
     struct stat Info {};
-    if (::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
+    if (::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || !MayWriteSettings(Path))
         return {};
     try {
         return ParseWorkbenchSettings(ReadWholeFile(Path, MaxSettingsSize));
@@ -160,7 +208,7 @@ bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings)
     if (Path.empty())
         return false;
     try {
-        if (!MakeFolders(Path.substr(0, Path.rfind('/'))))
+        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
             return false;
         TWorkbenchSettings Kept = Settings;
         UpdateSettingsFile(Path, [&](TWorkbenchSettings& OnDisk) {
@@ -179,7 +227,7 @@ bool NoteRecentFile(const std::string& File)
     if (Path.empty() || File.empty() || File.find('\n') != std::string::npos)
         return false;
     try {
-        if (!MakeFolders(Path.substr(0, Path.rfind('/'))))
+        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
             return false;
         UpdateSettingsFile(Path, [&](TWorkbenchSettings& S) {
             auto& R = S.Recent;
@@ -192,4 +240,15 @@ bool NoteRecentFile(const std::string& File)
     } catch (...) {
         return false;
     }
+}
+
+std::string SettingsNotKeptNotice()
+{
+    static bool Said = false;
+    const std::string Path = WorkbenchSettingsPath();
+    if (Said || Path.empty() || MayWriteSettings(Path))
+        return {};
+    Said = true;
+    return "The workbench's settings are not kept: " + Path
+        + " leads to a file that is not the workbench's settings, which is left alone.";
 }
