@@ -1,12 +1,13 @@
 #include "Streams.h"
 
 #include "CommandLine.h"
-#include "Tool.h"
 
 #include "platform/FileIO.h"
+#include "platform/Latin1Text.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,4 +152,55 @@ std::string ReadWholeInput(const std::string& Path, size_t MaxSize)
 {
     const std::string Real = InputPath(Path);
     return OnFile(InputName(Path), [&] { return ReadWholeFile(Real, MaxSize); });
+}
+
+const char* const Program = "vorn-tac";
+
+std::string TerminalText(const std::string& Message)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string R;
+    for (size_t I = 0; I < Message.size();) {
+        size_t Length = 1;
+        const unsigned char Lead = static_cast<unsigned char>(Message[I]);
+        if (Lead >= 0xC0)
+            Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
+        std::u32string One;
+        if (I + Length <= Message.size() && DecodeUtf8(Message.substr(I, Length), One) && One.size() == 1 &&
+            !IsControlCharacter(One[0])) {
+            R.append(Message, I, Length);
+            I += Length;
+            continue;
+        }
+        // One byte at a time, or a whole control character's bytes.
+        const size_t Bytes = One.size() == 1 ? Length : 1;
+        for (size_t J = 0; J < Bytes; ++J) {
+            const unsigned char B = static_cast<unsigned char>(Message[I + J]);
+            R += "\\x";
+            R += Hex[B >> 4];
+            R += Hex[B & 15];
+        }
+        I += Bytes;
+    }
+    return R;
+}
+
+void PrintError(const std::string& Message)
+{
+    std::fprintf(stderr, "%s: %s\n", Program, TerminalText(ErrorBoxText(ShownMessage(Message))).c_str());
+}
+
+void GuardStandardStreams()
+{
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Read-only for the outputs, write-only for the input: every use of
+        // the closed stream still fails.
+        const int Held = open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY);
+        if (Held >= 0 && Held != Fd) {
+            dup2(Held, Fd);
+            close(Held);
+        }
+    }
 }

@@ -67,6 +67,22 @@ void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKin
 // program holds (Ctrl-C ends the wait, nothing written).
 void SayWhenWaiting();
 
+// The tool's name in front of its messages: "vorn-tac".
+extern const char* const Program;
+
+// Message as it may reach a terminal: bytes that are not UTF-8 and control
+// characters (names read from files may hold any) shown as \xNN.
+std::string TerminalText(const std::string& Message);
+
+// Prints "vorn-tac: <message>" on standard error, as the error box shows it,
+// control characters escaped.
+void PrintError(const std::string& Message);
+
+// Makes sure the three standard streams are open: a closed one is held by
+// /dev/null opened the wrong way round, so that no file the tool opens takes
+// its place and a write to a closed standard output fails as it should.
+void GuardStandardStreams();
+
 // Writes text to standard output; a failed write raises EFileError naming it.
 void WriteStdout(const std::string& Text);
 

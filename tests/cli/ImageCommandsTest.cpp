@@ -128,6 +128,9 @@ TEST(CliImage, ExtractWritesTheEntrysBytesAsTheDialogDoes)
 {
     TempDir Dir;
     const std::string Image = GameImage().Save(Dir / "disk1.adf");
+    // A refusal for a name that is not there names the entries that are,
+    // as list prints them (the second TEAM1.TAC is reached by no name).
+    const std::string Entries = "; its tactics entries: TEAM1.TAC, AB.TAC, TEAM2.TAC, 'X\\x09Q.TAC', LONGNAME.TAC.";
     struct TCase {
         std::string Entry;
         Bytes Data;          // empty: refused
@@ -139,9 +142,9 @@ TEST(CliImage, ExtractWritesTheEntrysBytesAsTheDialogDoes)
         {"Ab.Tac", TacticsBytes(2), ""},
         {"longname.tac", TacticsBytes(5), ""},
         {"x\tq.tac", {}, "ADF File X\\x09Q.TAC is an invalid Tactics file."},
-        {"nope.tac", {}, "Cannot find Tactics file NOPE.TAC in ADF File."},
+        {"nope.tac", {}, "Cannot find Tactics file NOPE.TAC in ADF File" + Entries},
         // Only tactics entries can be chosen, as in the dialog's list.
-        {"readme", {}, "Cannot find Tactics file README in ADF File."},
+        {"readme", {}, "Cannot find Tactics file README in ADF File" + Entries},
     };
     for (const TCase& C : Cases) {
         const std::string Target = Dir / "out.tac";

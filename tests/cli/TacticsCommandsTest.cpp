@@ -9,8 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -305,6 +309,36 @@ TEST(CliTactics, ImportRefusesBrokenJsonSayingWhereAndWritesNothing)
     const TRun R = RunTac({"import", "--force", "-", Target}, Shuffled);
     EXPECT_EQ(R.Exit, 0) << Describe(R);
     EXPECT_EQ(ReadBytes(Target), TacticsFileBytes(T));
+}
+
+// Nesting is refused while the text is read, before the nested values are
+// built: 16 MB of "[" (under the size limit) costs about what its text does.
+// The peak is the child's own (ru_maxrss from wait4), so a sanitizer build of
+// the tests is measured apart from the tool it runs.
+TEST(CliTactics, DeepJsonIsRefusedWithLittleMemory)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "deep.json", Bytes(16u << 20, '['));
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const int Null = open("/dev/null", O_WRONLY);
+        dup2(Null, 1);
+        dup2(Null, 2);
+        execl(VORN_TAC_PATH, "vorn-tac", "import", (Dir / "deep.json").c_str(), (Dir / "out.tac").c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    rusage Usage{};
+    ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    EXPECT_LT(Usage.ru_maxrss, 256 * 1024) << "peak resident size in KiB";
+    EXPECT_FALSE(Exists(Dir / "out.tac"));
+    const TRun R = RunTac({"import", "-", Dir / "out.tac"}, std::string(100, '[') + "]");
+    EXPECT_EQ(R.Err, "vorn-tac: standard input: not valid JSON: lists and objects nested deeper than 64 levels at line 1, "
+                     "column 65.\n");
 }
 
 TEST(CliTactics, DiffPrintsOneLinePerChangedPlayer)
