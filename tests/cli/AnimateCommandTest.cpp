@@ -8,6 +8,9 @@
 #include "tactics/Glide.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QImage>
 #include <QPainter>
 
@@ -270,4 +273,32 @@ TEST(CliAnimate, Refusals)
     EXPECT_EQ(R.Exit, 1);
     EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n");
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"old.gif", "t.tac"}));
+}
+
+// Off a terminal, a run expected to take over 10 seconds says once at its
+// start how many pictures of what size it makes and about how long it takes
+// (the short runs above keep standard error empty). The run is ended once the
+// line has come.
+TEST(CliAnimate, ALongRunSaysItsSizeAndEstimateAtItsStart)
+{
+    TempDir Dir;
+    SaveTactics(Dir / "t.tac", ZoneShifted());
+    QProcess P;
+    P.setReadChannel(QProcess::StandardError);
+    P.start(VORN_TAC_PATH, {"animate", QString::fromStdString(Dir / "t.tac"), "-o", QString::fromStdString(Dir / "a.gif"),
+                            "--scale", "16", "--fps", "50", "--hold", "5"});
+    ASSERT_TRUE(P.waitForStarted());
+    QByteArray Err;
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Err.contains('\n') && Clock.elapsed() < 120000 && P.state() == QProcess::Running) {
+        P.waitForReadyRead(1000);
+        Err += P.readAllStandardError();
+    }
+    P.kill();
+    P.waitForFinished();
+    Err += P.readAllStandardError();
+    const QRegularExpression Line("^vorn-tac: animate: [0-9]+ pictures of 4064 x 5856 pixels, about [0-9]+ seconds\n$");
+    EXPECT_TRUE(Line.match(QString::fromUtf8(Err)).hasMatch()) << Err.toStdString();
+    EXPECT_FALSE(Exists(Dir / "a.gif"));
 }

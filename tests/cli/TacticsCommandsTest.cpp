@@ -341,6 +341,46 @@ TEST(CliTactics, DeepJsonIsRefusedWithLittleMemory)
                      "column 65.\n");
 }
 
+// A pipe given by name (/dev/stdin, <(...), a FIFO) is read as standard input
+// is; a FIFO named as the output is written straight through, and refused at
+// once, saying why, when no program reads it.
+TEST(CliTactics, PipesByNameAreReadAsStandardInputAndWrittenThrough)
+{
+    TempDir Dir;
+    ASSERT_EQ(RunTac({"new", Dir / "t.tac"}).Exit, 0);
+    ASSERT_EQ(RunTac({"export", Dir / "t.tac", "-o", Dir / "t.json"}).Exit, 0);
+    ASSERT_EQ(mkfifo((Dir / "in").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((Dir / "out").c_str(), 0600), 0);
+    const auto Bash = [&](const std::string& Line) {
+        return RunProgram("/bin/bash", {"-c", "TAC='" VORN_TAC_PATH "'; " + Line}, "", Dir.Path());
+    };
+    const struct {
+        std::string Line;
+        std::string Made; // the tactics file written, "" for none
+    } Rows[] = {
+        {"\"$TAC\" import <(cat t.json) a.tac", "a.tac"},
+        {"cat t.json | \"$TAC\" import /dev/stdin b.tac", "b.tac"},
+        {"cat t.json > in & \"$TAC\" import in c.tac", "c.tac"},
+        {"\"$TAC\" diff <(cat t.tac) /dev/stdin < t.tac", ""},
+        {"\"$TAC\" export <(cat t.tac) | cmp - t.json", ""},
+    };
+    for (const auto& Row : Rows) {
+        const TRun R = Bash(Row.Line);
+        EXPECT_EQ(R.Exit, 0) << Row.Line << Describe(R);
+        EXPECT_EQ(R.Out + R.Err, "") << Row.Line;
+        if (!Row.Made.empty())
+            EXPECT_EQ(ReadBytes(Dir / Row.Made), ReadBytes(Dir / "t.tac")) << Row.Line;
+    }
+    // Nobody reads the FIFO: refused at once, nothing waits.
+    TRun R = RunTac({"new", Dir / "out"});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "out") + ": no program reads this pipe; start the one that reads it first.\n");
+    // A reader (here the shell, holding it open): the bytes go through.
+    R = Bash("exec 3<>out; \"$TAC\" new out && head -c 6080 <&3 | cmp - t.tac");
+    EXPECT_EQ(R.Exit, 0) << Describe(R);
+    EXPECT_EQ(R.Out + R.Err, "");
+}
+
 TEST(CliTactics, DiffPrintsOneLinePerChangedPlayer)
 {
     TempDir Dir;
