@@ -181,6 +181,7 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         {"TEAM1.TAC", "mine.tac", "  MiNe\t", "", 0},
         {"team2.tac", "mine.tac", "a b", "", 0},
         {"longname.tac", "mine.tac", "abcde", "", 0},
+        {"team2.tac", "mine.tac", "a.$!/", "", 0}, // punctuation, as the README says
         // One byte a character in the image, as the dialog writes it.
         {"team2.tac", "mine.tac", "\xC3\xA4" "b", "", 0},
         {"team1.tac", "mine.tac", "\xE2\x82\xAC",
