@@ -22,7 +22,8 @@ std::string InputName(const std::string& Path);
 
 // A name the core can open for reading: the argument itself, or for "-" a
 // file in memory holding all of standard input (read once; a second "-" in
-// one command is a usage error).
+// one command is a usage error). A pipe given by name (/dev/stdin, <(...), a
+// FIFO) is read the same way, once, and shown in messages by that name.
 std::string InputPath(const std::string& Path);
 
 // The message with the names InputPath made up shown as "standard input".
@@ -56,8 +57,9 @@ void CheckOutputTarget(const std::string& Path, TOutputKind Kind);
 // commands that create a tactics file never overwrite one unasked.
 void CheckNewFile(const std::string& Path, bool Force);
 
-// Writes Data to Path: standard output straight through, any other name by
-// the platform's write routine.
+// Writes Data to Path: standard output and a pipe named by the user (a FIFO,
+// refused at once, saying so, when no program reads it) straight through,
+// any other name by the platform's write routine.
 void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind Kind);
 // The same for a file that a command creates: unless Force, an existing file
 // (or one that appears meanwhile) is refused as CheckNewFile refuses it.
