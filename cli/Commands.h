@@ -3,14 +3,16 @@
 // command line), which the caller reports.
 #pragma once
 
-#include "Tool.h"
-
 #include "tactics/Common.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TCommandLine;
+
+using TArgs = std::vector<std::string>;
+using TRunFunction = int (*)(const TArgs& Args);
 
 int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
@@ -41,8 +43,9 @@ int CheckTacticsFile(const std::string& Path, const std::string& Real, bool Json
 tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);
 
 // A game state given by its position 0 to 17 in the editor's list or by its
-// name; EUsage for --state otherwise.
-int ParseStateArg(const std::string& S);
+// name in any case; EUsage naming What otherwise, with the name meant where
+// one is close.
+int ParseStateArg(const std::string& S, const std::string& What = "--state");
 
 // The bytes of a tactics file holding a native-order set.
 std::string TacticsFileText(const tTactics& Tactics);

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// The name of Names closest to a mistyped one, case aside ("Attacking
+// Corners" for "atacking corners"), or "" when none is close enough to be
+// meant.
+std::string NearestName(const std::string& Typed, const std::vector<std::string>& Names);
+
 // The command closest to a mistyped one ("list" for "lst"), or "" when none
 // is close enough to be meant.
 std::string NearestCommand(const std::string& Typed);

@@ -1,21 +1,9 @@
 #include "Tool.h"
 
-#include "CommandLine.h"
 #include "Commands.h"
-#include "Hints.h"
 #include "Streams.h"
 
-#include "platform/Errors.h"
-#include "platform/Latin1Text.h"
-
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <fcntl.h>
-#include <new>
-#include <unistd.h>
-
-const char* const Program = "vorn-tac";
+#include <string>
 
 const TCommand Commands[] = {
     {"new", "new [-f] [--formation NAME] FILE", "write a tactics file: the default line-up or a formation",
@@ -83,7 +71,7 @@ const TCommand Commands[] = {
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
      1, true, CmdSheet},
-    {"animate", "animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
+    {"animate", "animate FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
                 "[--hold SECONDS] [--no-ball]",
      "paint a ball played through zones and the team following it, as a GIF",
      "Plays the tactics file FILE: a ball runs from zone centre to zone centre of a\n"
@@ -93,9 +81,9 @@ const TCommand Commands[] = {
      "each zone is held. The animation is written to OUT.gif as a looping GIF; its\n"
      "first picture is what render paints for the first zone, with the ball on it.\n"
      "The same arguments always give the same bytes.\n\n"
-     "  -o, --output OUT.gif  the GIF to write; - for standard output (never a\n"
-     "                        terminal)\n"
-     "  -f, --force           replace an existing OUT.gif (refused otherwise)\n"
+     "  -o, --output OUT.gif  the GIF to write, replaced if it exists (as render\n"
+     "                        and sheet replace their pictures); - for standard\n"
+     "                        output (never a terminal)\n"
      "  --state S             the game state: 0 to 17 or its name; default 0\n"
      "  --path Z,Z,...        the zones of that state the ball runs through, in\n"
      "                        order; default every zone from 1 up\n"
@@ -260,94 +248,4 @@ std::string ShortUsage()
 std::string CommandHelp(const TCommand& C)
 {
     return std::string("usage: ") + Program + " " + C.Usage + "\n\n" + C.Help;
-}
-
-namespace {
-
-// Messages reach a terminal: bytes that are not UTF-8 and control characters
-// (names read from files may hold any) are shown as \xNN.
-std::string TerminalText(const std::string& Message)
-{
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string R;
-    for (size_t I = 0; I < Message.size();) {
-        size_t Length = 1;
-        const unsigned char Lead = static_cast<unsigned char>(Message[I]);
-        if (Lead >= 0xC0)
-            Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
-        std::u32string One;
-        if (I + Length <= Message.size() && DecodeUtf8(Message.substr(I, Length), One) && One.size() == 1 &&
-            !IsControlCharacter(One[0])) {
-            R.append(Message, I, Length);
-            I += Length;
-            continue;
-        }
-        // One byte at a time, or a whole control character's bytes.
-        const size_t Bytes = One.size() == 1 ? Length : 1;
-        for (size_t J = 0; J < Bytes; ++J) {
-            const unsigned char B = static_cast<unsigned char>(Message[I + J]);
-            R += "\\x";
-            R += Hex[B >> 4];
-            R += Hex[B & 15];
-        }
-        I += Bytes;
-    }
-    return R;
-}
-
-int UsageError(const std::string& Message, const std::string& Usage)
-{
-    std::fprintf(stderr, "%s: %s\nusage: %s %s\n", Program, TerminalText(Message).c_str(), Program, Usage.c_str());
-    return 2;
-}
-
-} // namespace
-
-void PrintError(const std::string& Message)
-{
-    std::fprintf(stderr, "%s: %s\n", Program, TerminalText(ErrorBoxText(ShownMessage(Message))).c_str());
-}
-
-int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
-{
-    if (AsksForHelp(Args)) {
-        try {
-            WriteStdout(CommandHelp(C));
-        } catch (const std::exception& E) {
-            PrintError(E.what());
-            return 1;
-        }
-        return 0;
-    }
-    try {
-        return Run(Args);
-    } catch (const EUsage& E) {
-        return UsageError(std::string(C.Name) + ": " + E.what(), C.Usage);
-    } catch (const EAbort&) {
-        return C.TroubleStatus;
-    } catch (const std::bad_alloc&) {
-        PrintError("Out of memory");
-        return C.TroubleStatus;
-    } catch (const EInOutError& E) {
-        PrintError(MessageWithSystemWords(E));
-        return C.TroubleStatus;
-    } catch (const std::exception& E) {
-        PrintError(HintedMessage(C, Args, E.what()));
-        return C.TroubleStatus;
-    }
-}
-
-void GuardStandardStreams()
-{
-    for (int Fd = 0; Fd <= 2; ++Fd) {
-        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // Read-only for the outputs, write-only for the input: every use of
-        // the closed stream still fails.
-        const int Held = open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY);
-        if (Held >= 0 && Held != Fd) {
-            dup2(Held, Fd);
-            close(Held);
-        }
-    }
 }

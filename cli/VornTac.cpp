@@ -5,8 +5,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Hints.h"
+#include "Runner.h"
 #include "Streams.h"
-#include "Tool.h"
 
 #include <cerrno>
 #include <climits>

@@ -140,16 +140,29 @@
     showSaveMode();
   }
 
+  // The most the page reads of a file, far above an image of the game's
+  // first disk. A larger one is judged by its size, unread (a browser may
+  // not hold it at all): the core refuses it as it refuses any file of the
+  // wrong size, in the tool's words.
+  const MaxReadSize = 16 * 1024 * 1024;
+  const fileBytes = async (file) =>
+    file.size > MaxReadSize ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer());
+
   async function openFile(file, handle) {
-    await openBytes(new Uint8Array(await file.arrayBuffer()), file.name, handle || null);
+    await openBytes(await fileBytes(file), file.name, handle || null);
   }
 
   // ---- The image ----
 
+  // An entry name as vorn-tac list prints it: control characters (C0, DEL,
+  // C1) and the backslash as \xNN.
+  const printableName = (n) => n.replace(/[\u0000-\u001f\u007f-\u009f\\]/g,
+    (c) => '\\x' + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0'));
+
   function fillEntries() {
     const lst = $('lstADF');
     lst.textContent = '';
-    doc.entryNames.forEach((n, i) => lst.add(new Option(n, String(i))));
+    doc.entryNames.forEach((n, i) => lst.add(new Option(printableName(n), String(i))));
     lst.selectedIndex = doc.entryNames.length ? 0 : -1;
   }
 
@@ -186,7 +199,7 @@
     const i = $('lstADF').selectedIndex;
     const file = $('insertFile').files[0];
     if (!file) { await notice('Please specify the name of the Tactics file'); return; }
-    const tactics = new Uint8Array(await file.arrayBuffer());
+    const tactics = await fileBytes(file);
     const shortName = $('edtShortName').value.toLowerCase();
     if (!(await result(M.checkInsertion(tactics, file.name, shortName)))) return;
     if ((await confirmYesNo('Are you sure that you want to replace the existing VORN! Tactics with this file?')) !== 'yes') return;

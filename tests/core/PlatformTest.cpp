@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "support/TestFiles.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,27 @@ TEST(Errors, MessagesAndFullStopRule)
     EXPECT_EQ(ErrorBoxText(""), "");
     EXPECT_EQ(FormatMessage("%s is not a valid ADF file of VORN! Disk 1", "/x/d.adf"),
               "/x/d.adf is not a valid ADF file of VORN! Disk 1");
+}
+
+// The system's words follow the plain words of a failure, also where more is
+// said after them; messages of their own get none.
+TEST(Errors, SystemWordsFollowThePlainWords)
+{
+    const std::string Damaged = ": the old contents could not be put back, the file may be damaged";
+    const struct {
+        EInOutError Error;
+        std::string Shown;
+    } Rows[] = {
+        {InOutErrorFromErrno(EIO, ""), "I/O error 5 (Input/output error)"},
+        {InOutErrorFromErrno(EROFS, ""), "File access denied (Read-only file system)"},
+        {EInOutError(5, "I/O error 5" + Damaged, EIO), "I/O error 5 (Input/output error)" + Damaged},
+        {EInOutError(5, "File access denied" + Damaged, EROFS), "File access denied (Read-only file system)" + Damaged},
+        {EInOutError(5, "File access denied, said otherwise", EROFS), "File access denied, said otherwise"},
+        {EInOutError(101, "Disk full" + Damaged, ENOSPC), "Disk full" + Damaged},
+        {EInOutError(5), "File access denied"},
+    };
+    for (const auto& Row : Rows)
+        EXPECT_EQ(MessageWithSystemWords(Row.Error), Row.Shown);
 }
 
 TEST(Paths, SplitTrimAndCase)

@@ -389,7 +389,8 @@ TEST(FsFault, ToolSaysWhenThePutBackFailed)
         bool Unchanged;
     };
     const Case Cases[] = {
-        {"2+", ": I/O error 5: the old contents could not be put back, the file may be damaged.\n", false},
+        {"2+", ": I/O error 5 (Input/output error): the old contents could not be put back, the file may be damaged.\n",
+         false},
         {"2", ": I/O error 5 (Input/output error)\n", true},
     };
     for (const Case& C : Cases) {

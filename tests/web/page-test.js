@@ -310,6 +310,27 @@ test('saving through a file handle: written in place, asked when the file change
   await b.eval('window.vornPage.doc.editor.discard()');
 });
 
+test('a file too large to read is refused by its size in vorn-tac\'s words; names show control bytes as list does', async (b) => {
+  // Three gigabytes, and nothing written: more than a browser holds.
+  const big = path.join(work, 'huge.adf');
+  fs.closeSync(fs.openSync(big, 'w'));
+  fs.truncateSync(big, 3 * 1024 ** 3);
+  await openFile(b, big);
+  assert.strictEqual(await dialogText(b), vornTacMessage(['list', 'huge.adf']));
+  await answer(b, 'ok');
+  fs.rmSync(big);
+
+  const odd = path.join(work, 'odd.adf');
+  fs.writeFileSync(odd, fixtures.image([
+    { name: 'plain.tac', size: 6080 }, { name: 'a\x01b.tac', size: 6080 }, { name: 'c\\d.tac', size: 6080 },
+    { name: 'e\x9bf.tac', size: 6080 }, { name: 'g\x7f.tac', size: 6080 }]));
+  await openFile(b, odd);
+  await b.waitFor('window.vornPage.doc.name === "odd.adf" && document.getElementById("lstADF").options.length === 5');
+  const names = await b.eval('[...document.getElementById("lstADF").options].map((o) => o.text)');
+  assert.deepStrictEqual(names, execFileSync(vornTac, ['list', odd], { encoding: 'utf8' }).trim().split('\n'));
+  assert.deepStrictEqual(names, ['PLAIN.TAC', 'A\\x01B.TAC', 'C\\x5CD.TAC', 'E\\x9BF.TAC', 'G\\x7F.TAC']);
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
