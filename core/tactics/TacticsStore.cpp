@@ -91,3 +91,21 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     }
     FKnown = FileOrder;
 }
+
+TTacticsMemoryStore::TTacticsMemoryStore(const tTactics& FileOrder, std::string Name)
+    : FFileOrder(FileOrder), FName(std::move(Name))
+{
+}
+
+void TTacticsMemoryStore::Load(tTactics& Native)
+{
+    Native = FFileOrder;
+    ConvertTacticsByteOrder(Native);
+}
+
+void TTacticsMemoryStore::Save(const tTactics& Native)
+{
+    FFileOrder = Native;
+    ConvertTacticsByteOrder(FFileOrder);
+    ++FSaveCount;
+}
