@@ -272,7 +272,8 @@ test('saving through a file handle: written in place, asked when the file change
   await b.eval('window.disk.bytes = window.disk.bytes.map((v, i) => i === 100 ? v ^ 1 : v)');
   await b.key('F2', 'F2', 113);
   await b.click('#btnSave');
-  assert.strictEqual(await dialogText(b), 'plain.tac has changed since it was opened. Do you want to overwrite it?');
+  assert.strictEqual(await dialogText(b),
+    "plain.tac has changed on disk since it was opened. Replace it with the editor's tactics?");
   await answer(b, 'no');
   assert.strictEqual(await b.eval('window.disk.writes'), 1);
   assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
