@@ -252,6 +252,9 @@ public:
     void SaveAs(std::shared_ptr<TTacticsStore> Store);
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
+    // Puts work kept from an earlier run in place of the whole set: one undo
+    // step, unsaved until saved.
+    void RestoreWork(const tTactics& Work);
 
 private:
     // Fills in the frames and players that moved since the operation began.

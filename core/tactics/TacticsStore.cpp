@@ -92,6 +92,11 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     FKnown = FileOrder;
 }
 
+std::string TTacticsFileStore::OriginPath() const
+{
+    return ExpandFileName(FFileName);
+}
+
 TTacticsMemoryStore::TTacticsMemoryStore(const tTactics& FileOrder, std::string Name)
     : FFileOrder(FileOrder), FName(std::move(Name))
 {

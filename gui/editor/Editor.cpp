@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "widgets/CommandUi.h"
+#include "widgets/KeepWork.h"
 #include "widgets/ListBox.h"
 #include "platform/Paths.h"
 #include "widgets/Ui.h"
@@ -76,6 +77,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
@@ -83,6 +85,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)
