@@ -308,7 +308,8 @@ val CommandTable()
         std::string Label = C.EditorButton ? C.EditorButton : C.Label;
         Label.erase(std::remove(Label.begin(), Label.end(), '&'), Label.end());
         O.set("label", Label);
-        O.set("what", C.What());
+        // What the key list says: the description, else the button's label.
+        O.set("what", C.Description ? std::string(C.Description) : Label);
         val Keys = val::array();
         for (const std::string& K : C.KeysIn(cfPage))
             Keys.call<void>("push", K);

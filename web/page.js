@@ -579,5 +579,5 @@
   showSaveMode();
   document.body.dataset.ready = 'true';
   // For the tests and the benchmarks: the page's state, read only.
-  window.vornPage = { doc, paints, viewScale: () => scale };
+  window.vornPage = { doc, paints, commands, viewScale: () => scale };
 })();

@@ -308,6 +308,42 @@ test('saving through a file handle: written in place, asked when the file change
   await b.eval('window.vornPage.doc.editor.discard()');
 });
 
+// The page's commands come from the core's table: each button shows the
+// table's label and runs its command; each key of the table reaches the
+// session, and a key the page leaves to the browser does nothing.
+test('buttons and keys are the command table\'s', async (b) => {
+  const tac = path.join(work, 'wiring.tac');
+  fs.writeFileSync(tac, fixtures.tactics(3));
+  await openFile(b, tac);
+  await b.waitFor('window.vornPage.doc.name === "wiring.tac" && window.vornPage.doc.editor !== null');
+  const buttons = await b.eval(`(() => {
+    const table = Object.fromEntries(window.vornPage.commands.map((c) => [c.name, c]));
+    return [...document.querySelectorAll('[data-command]')].map((e) => [e.textContent, table[e.dataset.command].label]);
+  })()`);
+  assert.ok(buttons.length >= 10);
+  for (const [shown, label] of buttons) assert.strictEqual(shown, label);
+  const state = () => b.eval('window.vornPage.doc.editor.state()');
+  await b.click('#pbxRender');
+  const rows = [
+    // key, code, keyCode, modifiers (2 Ctrl, 8 Shift), what it changes
+    ['c', 'KeyC', 67, 2, (s) => !s.hasCopy, 'Ctrl+C is the browser\'s'],
+    ['F2', 'F2', 113, 0, (s) => s.frameModified && s.canUndo, 'F2 mirrors the frame'],
+    ['z', 'KeyZ', 90, 2, (s) => s.canRedo && !s.canUndo, 'Ctrl+Z undoes'],
+    ['Z', 'KeyZ', 90, 10, (s) => s.canUndo && !s.canRedo, 'Ctrl+Shift+Z redoes'],
+    ['F5', 'F5', 116, 0, (s) => s.ghost && s.checked.ghost, 'F5 shows the ghost'],
+  ];
+  for (const [key, code, keyCode, mods, done, what] of rows) {
+    await b.key(key, code, keyCode, mods);
+    assert.ok(done(await state()), what);
+  }
+  // Restore asks the table's question first.
+  await b.click('#btnRestore');
+  assert.strictEqual(await dialogText(b), 'Do you really want to restore this Frame?');
+  await answer(b, 'yes');
+  assert.strictEqual((await state()).frameModified, false);
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
