@@ -18,7 +18,10 @@ public:
     explicit TSessionOperation(TEditSession& Session)
         : FSession(Session), FUncaught(std::uncaught_exceptions())
     {
-        ++FSession.FDepth;
+        if (FSession.FDepth++ == 0 && !FSession.FObservers.empty()) {
+            FSession.FBefore = FSession.FWorking;
+            FSession.FBeforeFrame = FSession.FFrame;
+        }
     }
     TSessionOperation(const TSessionOperation&) = delete;
     TSessionOperation& operator=(const TSessionOperation&) = delete;
@@ -27,8 +30,11 @@ public:
     {
         if (--FSession.FDepth > 0 || FSession.FPending == 0)
             return;
-        const TSessionChanges Changes = FSession.FPending;
+        TSessionNotice Changes;
+        Changes.Changes = FSession.FPending;
         FSession.FPending = 0;
+        if (Changes.Changes & scPositions)
+            FSession.DescribeMoves(Changes);
         // An observer may remove itself or another while it runs.
         const auto Observers = FSession.FObservers;
         const bool Unwinding = std::uncaught_exceptions() > FUncaught;
@@ -97,6 +103,34 @@ void TEditSession::Open(std::shared_ptr<TTacticsStore> Store)
 std::string TEditSession::DisplayName() const
 {
     return FStore ? FStore->DisplayName() : std::string();
+}
+
+bool TSessionNotice::FrameChanged(int Frame) const
+{
+    return std::binary_search(Frames.begin(), Frames.end(), Frame);
+}
+
+int TSessionNotice::MovedCount() const
+{
+    int Count = 0;
+    for (int P = 1; P <= PlayerCount; ++P)
+        Count += PlayerMoved(P);
+    return Count;
+}
+
+void TEditSession::DescribeMoves(TSessionNotice& Notice) const
+{
+    for (int F = 1; F <= FrameCount; ++F) {
+        bool Changed = false;
+        for (int P = 1; P <= PlayerCount; ++P)
+            if (FWorking.At(P, F) != FBefore.At(P, F)) {
+                Changed = true;
+                if (F == FFrame)
+                    Notice.Players |= 1u << P;
+            }
+        if (Changed)
+            Notice.Frames.push_back(F);
+    }
 }
 
 int TEditSession::AddObserver(TSessionObserver Observer)

@@ -101,3 +101,21 @@ void TNewDocumentStore::Save(const tTactics&)
 {
     throw Exception("Untitled has no file yet: use Save As");
 }
+
+TTacticsMemoryStore::TTacticsMemoryStore(const tTactics& FileOrder, std::string Name)
+    : FFileOrder(FileOrder), FName(std::move(Name))
+{
+}
+
+void TTacticsMemoryStore::Load(tTactics& Native)
+{
+    Native = FFileOrder;
+    ConvertTacticsByteOrder(Native);
+}
+
+void TTacticsMemoryStore::Save(const tTactics& Native)
+{
+    FFileOrder = Native;
+    ConvertTacticsByteOrder(FFileOrder);
+    ++FSaveCount;
+}

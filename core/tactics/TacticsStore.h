@@ -58,6 +58,24 @@ private:
     tTactics FSet;
 };
 
+// A set held in memory in file order, as a tactics file holds its bytes: the
+// browser page's document, and the store tests open sessions on.
+class TTacticsMemoryStore : public TTacticsStore {
+public:
+    TTacticsMemoryStore(const tTactics& FileOrder, std::string Name);
+    std::string DisplayName() const override { return FName; }
+    void Load(tTactics& Native) override;
+    void Save(const tTactics& Native) override;
+    // The bytes as last loaded from or saved to it, in file order.
+    const tTactics& FileOrder() const { return FFileOrder; }
+    int SaveCount() const { return FSaveCount; }
+
+private:
+    tTactics FFileOrder;
+    std::string FName;
+    int FSaveCount = 0;
+};
+
 // A tactics file: read with LoadTactics, written with the one write routine.
 // A save over the file it loaded (or last saved) first makes sure, under the
 // file's lock, that the file still holds those bytes; one that another

@@ -11,6 +11,7 @@
 #include "widgets/Widgets.h"
 #include "render/DesignMarks.h"
 #include "render/PitchPainter.h"
+#include "session/Commands.h"
 #include "session/EditSession.h"
 #include "tactics/Common.h"
 #include "tactics/EditHistory.h"
@@ -149,6 +150,8 @@ public:
 
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y): the step's frame is shown
     // first, as a change of state or zone shows it.
+    // Runs a command of the table as its key or button does.
+    void RunCommand(TCommandId Id);
     void Undo();
     void Redo();
     // Ends a drag or a sweep as a release does; the drag's step is recorded.

@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include "CommandUi.h"
+
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 
@@ -238,8 +240,7 @@ bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
 
 bool AskReplaceChangedFile(const std::string& Name)
 {
-    return MessageDlg(Name + " has changed on disk since it was opened. Replace it with the editor's tactics?",
-                      mtConfirmation, mbYesNo) == mrYes;
+    return Ask(ReplaceChangedFileQuestion(Name)) == mrYes;
 }
 
 // The icons are built into the library; a static library's resources are

@@ -79,7 +79,8 @@ protected:
 
 private:
     void CreateActions();
-    void AddToMenus();
+    // Swap Positions as its action runs it: says what is missing, if anything.
+    void SwapNow();
     void SessionChanged(unsigned Changes);
     bool PitchEvent(QEvent* Event);
     bool PitchKey(QEvent* Event);

@@ -6,13 +6,16 @@
 // zoom and toggles in a settings file of its own.
 #pragma once
 
+#include "session/Commands.h"
 #include "session/EditSession.h"
 #include "WorkbenchSettings.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -71,6 +74,15 @@ public:
 
     TEditSession& Session() const { return FSession; }
 
+    // The action of a command of the table; null for one the workbench
+    // does not show.
+    QAction* Action(TCommandId Id) const;
+    // Runs a command as its action does: ends a drag where the table says
+    // so, then the workbench's own way of running it (set here), else the
+    // table's, after its question, with its message in the status bar.
+    void RunCommand(TCommandId Id);
+    void SetCommandRun(TCommandId Id, std::function<void()> Run);
+
     // The commands, as the actions run them.
     void SaveClick();
     void SaveAsClick();
@@ -112,6 +124,8 @@ private:
     void FollowFrame();
     void FollowPositions();
     void FollowFlags();
+    // The commands' actions: enabled and checked as the session stands.
+    void FollowCommands();
     void ShowPlayer();
     void ShowGhost();
     bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
@@ -130,4 +144,6 @@ private:
     int FShownFrame = 0;
     bool FSettingsSaved = false;
     int FDragging = 0; // the player the workbench's pointer drags
+    std::vector<QAction*> FActions;             // by command id
+    std::vector<std::function<void()>> FRuns;   // the workbench's own, by id
 };

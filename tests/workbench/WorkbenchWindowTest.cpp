@@ -80,17 +80,6 @@ protected:
 
 };
 
-tTactics InSightTactics()
-{
-    tTactics T;
-    FillDefaultTactics(T);
-    // Each player of each frame somewhere on the pitch, apart from the others.
-    for (int F = 1; F <= FrameCount; ++F)
-        for (int P = 1; P <= PlayerCount; ++P)
-            T.At(P, F) = Pt(80 + (P - 1) * 80 + F % 5, 750 + (P % 2) * 200 + F % 7);
-    return T;
-}
-
 TEST_F(WorkbenchTest, F6OpensItBesideTheEditorAndCtrlWClosesIt)
 {
     Open(InSightTactics(), "W.TAC");
