@@ -38,3 +38,8 @@ QAction* MakeCommandAction(const TCommand& Command, TCommandFace Face, QObject* 
                                                     Keys.first().toString(QKeySequence::NativeText)));
     return A;
 }
+
+bool AskReplaceChangedFile(const std::string& Name)
+{
+    return Ask(ReplaceChangedFileQuestion(Name)) == mrYes;
+}

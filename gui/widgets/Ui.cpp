@@ -1,6 +1,5 @@
 #include "Ui.h"
 
-#include "CommandUi.h"
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
@@ -236,11 +235,6 @@ bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
     if (State.Box)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return !State.Cancelled;
-}
-
-bool AskReplaceChangedFile(const std::string& Name)
-{
-    return Ask(ReplaceChangedFileQuestion(Name)) == mrYes;
 }
 
 // The icons are built into the library; a static library's resources are

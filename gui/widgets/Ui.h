@@ -102,10 +102,6 @@ void Guarded(F&& Body) noexcept
 // Esc) gives the wait up, so the save fails quietly (EAbort, nothing written).
 bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended);
 
-// The windows' answer when a save finds its file changed by another program
-// since it was opened (the edit session's replace question): the user is
-// asked, and Yes replaces the file with the editor's tactics.
-bool AskReplaceChangedFile(const std::string& Name);
 
 // The application object: the program font, the title, and the last net for
 // an exception that still leaves an event handler.
