@@ -68,9 +68,11 @@ int64_t FileSizeOf(const std::string& Path);
 //  - replaced, where it has one link and the copy can be given everything
 //    that makes it the file: a new file, made without a name where the system
 //    allows it (else with one that is removed on every way out, Ctrl-C and
-//    termination included), gets the bytes and is synced, takes the name by
-//    an exchange with the file, which must be the file that was opened (else
-//    it all goes back and the write starts over), and the folder is synced;
+//    termination included), gets the bytes and is synced, is locked before
+//    any other writer can reach it (so the next writer of the name waits for
+//    this one to finish), and takes the name by a rename, the name being
+//    still the file that was opened (else nothing changed and the write
+//    starts over); the folder is synced;
 //  - else cloned: where the file system clones files, a synced copy made
 //    beside the file without a name is cloned onto it (the inode and links
 //    stay), a clone of the old contents kept to put back should that fail;

@@ -332,6 +332,42 @@ private:
 
 // ---- Temporary files ----
 
+// The Slot-th name a writer may link its temporary copy of Name under. Each
+// is held by one writer at a time (a link never replaces a name), and by a
+// locked file only; a file found there unlocked was left by a writer that is
+// gone.
+std::string OwnTempName(const std::string& Name, int Slot)
+{
+    const std::string Suffix = (Slot == 0 ? std::string() : "." + std::to_string(Slot)) + ".vorn~";
+    if (1 + Name.size() + Suffix.size() <= NAME_MAX)
+        return "." + Name + Suffix;
+    // A long name keeps its start and a hash of the whole.
+    uint32_t Hash = 2166136261u;
+    for (unsigned char C : Name)
+        Hash = (Hash ^ C) * 16777619u;
+    char Hex[9];
+    std::snprintf(Hex, sizeof Hex, "%08x", Hash);
+    return "." + Name.substr(0, NAME_MAX - 1 - 9 - Suffix.size()) + "." + Hex + Suffix;
+}
+
+// Removes the temporary file Own in DirFd if its writer is gone: only while
+// this process holds the file's lock, which a living writer never lets go of
+// while the file has that name, and only that very file. True when the name
+// may be free now.
+bool RemoveLeftover(int DirFd, const std::string& Own)
+{
+    TFd Fd(openat(DirFd, Own.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (Fd.Get() < 0)
+        return errno == ENOENT;
+    struct stat Open;
+    struct stat Named;
+    if (fstat(Fd.Get(), &Open) != 0 || !S_ISREG(Open.st_mode) || flock(Fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    if (fstatat(DirFd, Own.c_str(), &Named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return SameInode(Open, Named) && unlinkat(DirFd, Own.c_str(), 0) == 0;
+}
+
 // A file being made in DirFd: without a name where the system allows it
 // (nothing can then outlive the process), else under a name that is removed
 // on every way out.
@@ -343,9 +379,8 @@ public:
     TTemp& operator=(const TTemp&) = delete;
 
     // Makes the file; a named one is called Name, or a fresh random name
-    // after Name when Name is taken and Exclusive is false. Returns 0 or the
-    // system error number.
-    int Make(const std::string& Name, mode_t Mode, bool Exclusive)
+    // after Name when Name is taken. Returns 0 or the system error number.
+    int Make(const std::string& Name, mode_t Mode)
     {
         if (MakeWithoutName(Mode))
             return 0;
@@ -367,13 +402,6 @@ public:
                 return 0;
             if (Err != EEXIST)
                 return Err;
-            if (Exclusive) {
-                // The name is ours while the file's lock is held: what is
-                // there was left by a writer that was killed.
-                unlinkat(FDirFd, Candidate.c_str(), 0);
-                Exclusive = false;
-                continue;
-            }
             Candidate = Name.substr(0, NAME_MAX - 7) + "." + std::to_string(Random() % 1000000);
         }
         return EEXIST;
@@ -389,7 +417,7 @@ public:
             return errno;
         if (!NameAllowed)
             return EOPNOTSUPP;
-        if (const int Err = Make(Name, Mode, /*Exclusive=*/false))
+        if (const int Err = Make(Name, Mode))
             return Err;
         FGuard.Hold(true);
         const int Err = unlinkat(FDirFd, FName.c_str(), 0) == 0 ? 0 : errno;
@@ -417,26 +445,31 @@ public:
     }
 
     // Puts the file in the place of Name, which must still be the file Read
-    // (the one whose lock is held): the names are exchanged and the file that
-    // came out is checked. Returns 0, ESTALE when Name meant another file by
-    // then (everything is put back as it was), or another system error number
-    // (nothing changed). The file is discarded unless it took the name.
-    int InstallOver(const std::string& Name, const std::string& TempName, const struct stat& Read)
+    // (the one whose lock is held). The file is locked before any other
+    // writer can reach it: an unnamed one gets a name of this writer's own
+    // for the moment of the rename, and once it holds Name, the next writer
+    // of Name waits for this one to finish. Returns 0, ESTALE when Name means
+    // another file by then, or another system error number; in both cases
+    // nothing changed and the file is discarded.
+    int InstallOver(const std::string& Name, const struct stat& Read)
     {
         FGuard.Hold(true);
-        int Err = 0;
-        if (!Named()) {
-            // An unnamed file gets a name only for the moment of the rename.
-            Err = LinkUnnamed(TempName);
-            if (Err == EEXIST) {
-                unlinkat(FDirFd, TempName.c_str(), 0);
-                Err = LinkUnnamed(TempName);
-            }
-            if (Err == 0)
-                Register(TempName);
+        // A file system without locks has no writer to keep out either.
+        while (flock(FFd, LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
         }
-        if (Err == 0)
-            Err = Exchange(Name, Read);
+        int Err = Named() ? 0 : LinkUnderOwnName(Name);
+        if (Err == 0) {
+            // Writers of this program change Name only under the lock of the
+            // file it holds, which this one holds: what can have changed it is
+            // another program, and then the write starts over on its file.
+            struct stat Now;
+            if (fstatat(FDirFd, Name.c_str(), &Now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(Now, Read))
+                Err = ESTALE;
+            else if (renameat(FDirFd, FName.c_str(), FDirFd, Name.c_str()) != 0)
+                Err = errno;
+            else
+                Forget();
+        }
         if (Err != 0)
             Discard();
         FGuard.Hold(false);
@@ -445,13 +478,14 @@ public:
 
     void Discard()
     {
-        if (FFd >= 0)
-            ::close(FFd);
-        FFd = -1;
+        // The name goes while the file is still locked.
         if (Named()) {
             unlinkat(FDirFd, FName.c_str(), 0);
             Forget();
         }
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
     }
 
 private:
@@ -465,29 +499,27 @@ private:
         return FFd >= 0;
     }
 
-    int Exchange(const std::string& Name, const struct stat& Read)
+    // Links the unnamed, locked file beside Name under the first name of its
+    // own that is free, removing on the way what writers that are gone left
+    // behind. Returns 0 (the name is registered) or the system error number.
+    int LinkUnderOwnName(const std::string& Name)
     {
-        if (renameat2(FDirFd, FName.c_str(), FDirFd, Name.c_str(), RENAME_EXCHANGE) == 0) {
-            struct stat Out;
-            if (fstatat(FDirFd, FName.c_str(), &Out, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(Out, Read)) {
-                unlinkat(FDirFd, FName.c_str(), 0);
-                Forget();
+        int Removed = 0;
+        for (int Slot = 0; Slot < 64;) {
+            const std::string Own = OwnTempName(Name, Slot);
+            const int Err = LinkUnnamed(Own);
+            if (Err == 0) {
+                Register(Own);
                 return 0;
             }
-            // Someone put another file under the name meanwhile: it goes back.
-            renameat2(FDirFd, FName.c_str(), FDirFd, Name.c_str(), RENAME_EXCHANGE);
-            return ESTALE;
+            if (Err != EEXIST)
+                return Err;
+            if (Removed < 64 && RemoveLeftover(FDirFd, Own))
+                ++Removed;
+            else
+                ++Slot;
         }
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return errno;
-        // No exchange here: the name is checked again right before the rename.
-        struct stat Now;
-        if (fstatat(FDirFd, Name.c_str(), &Now, AT_SYMLINK_NOFOLLOW) != 0 || !SameInode(Now, Read))
-            return ESTALE;
-        if (renameat(FDirFd, FName.c_str(), FDirFd, Name.c_str()) != 0)
-            return errno;
-        Forget();
-        return 0;
+        return EEXIST;
     }
 
     int LinkUnnamed(const std::string& Name)
@@ -529,22 +561,6 @@ private:
     int FFd = -1;
     std::string FName;
 };
-
-// The name of the temporary file beside Name: the same for every writer of
-// the file, which holds the file's lock while the name exists.
-std::string TempNameFor(const std::string& Name)
-{
-    const std::string Suffix = ".vorn~";
-    if (1 + Name.size() + Suffix.size() <= NAME_MAX)
-        return "." + Name + Suffix;
-    // A long name keeps its start and a hash of the whole.
-    uint32_t Hash = 2166136261u;
-    for (unsigned char C : Name)
-        Hash = (Hash ^ C) * 16777619u;
-    char Hex[9];
-    std::snprintf(Hex, sizeof Hex, "%08x", Hash);
-    return "." + Name.substr(0, NAME_MAX - 1 - 9 - Suffix.size()) + "." + Hex + Suffix;
-}
 
 // The folder and name the system resolved for the open file Fd, opened as
 // Path; false when they cannot be known.
@@ -700,9 +716,8 @@ int FillCopy(int Fd, const uint8_t* Data, size_t Size)
 TOutcome TryReplace(int Fd, const struct stat& St, int DirFd, const std::string& Name, const std::string& Path,
                     const uint8_t* Data, size_t Size, TSignalGuard& Guard, int& Err)
 {
-    const std::string TempName = TempNameFor(Name);
     TTemp Temp(Guard, DirFd);
-    Err = Temp.Make(TempName, 0600, /*Exclusive=*/true);
+    Err = Temp.Make("." + Name.substr(0, NAME_MAX - 8), 0600);
     if (Err != 0)
         return TOutcome::NotHere;
     if (!KeepIdentity(Fd, Temp.Fd(), St))
@@ -716,7 +731,7 @@ TOutcome TryReplace(int Fd, const struct stat& St, int DirFd, const std::string&
         throw InOutErrorFromErrno(Err, Path);
     // A sticky folder, a mount point, a folder of another file system: the
     // rename is refused and the file is written another way.
-    Err = Temp.InstallOver(Name, TempName, St);
+    Err = Temp.InstallOver(Name, St);
     if (Err == ESTALE)
         return TOutcome::StartOver;
     if (Err != 0)
@@ -1018,6 +1033,13 @@ int OpenExisting(const std::string& Path, bool CreateThroughLink, bool& Created)
     return Fd;
 }
 
+// Whether Path is a symbolic link to a file that does not exist.
+bool IsDanglingLink(const std::string& Path)
+{
+    struct stat St;
+    return lstat(Path.c_str(), &St) == 0 && S_ISLNK(St.st_mode) && stat(Path.c_str(), &St) != 0 && errno == ENOENT;
+}
+
 // Makes the missing file Path with Data, linked in only once it is whole.
 // False when a file of that name came meanwhile (nothing is written).
 bool CreateNew(const std::string& Path, const uint8_t* Data, size_t Size, TSignalGuard& Guard)
@@ -1034,7 +1056,7 @@ bool CreateNew(const std::string& Path, const uint8_t* Data, size_t Size, TSigna
     TTemp Temp(Guard, DirFd.Get());
     // A folder that keeps every name takes only the finished file's.
     const int Err0 = FolderKeepsNames(DirFd.Get()) ? Temp.MakeUnnamed(Name, 0666, false)
-                                                   : Temp.Make("." + Name.substr(0, NAME_MAX - 8), 0666, false);
+                                                   : Temp.Make("." + Name.substr(0, NAME_MAX - 8), 0666);
     if (Err0 != 0)
         throw InOutErrorFromErrno(Err0 == EOPNOTSUPP ? EPERM : Err0, Path);
     int Err = FillCopy(Temp.Fd(), Data, Size);
@@ -1072,12 +1094,14 @@ void WriteFileAs(const std::string& Path, const void* Data, size_t Size, bool No
                 return;
             if (++NameRounds > 100)
                 throw EInOutError(5);
-            NameTaken = true;
+            // A file that must be new is never made through a link: the
+            // link's target is not ours to create, and every creator that
+            // opened the file the first one made would take it for its own.
+            if (NoClobber && IsDanglingLink(Path))
+                throw EFileExists(/*DanglingLink=*/true);
+            NameTaken = !NoClobber;
             continue;
         }
-        TCreatedThroughLink Made;
-        if (Created)
-            Made.Note(Fd.Get(), Path);
         NameTaken = false;
         struct stat St;
         if (fstat(Fd.Get(), &St) != 0)
@@ -1086,11 +1110,16 @@ void WriteFileAs(const std::string& Path, const void* Data, size_t Size, bool No
             WriteStream(Fd.Get(), St, Path, Bytes, Size);
             return;
         }
-        if (NoClobber && !Created)
+        if (NoClobber)
             throw EFileExists();
         fcntl(Fd.Get(), F_SETFL, fcntl(Fd.Get(), F_GETFL) & ~O_NONBLOCK);
         if (!LockForUpdate(Fd.Get(), Path))
             continue;
+        // Under the lock, the file made through the link is still empty only
+        // if no other writer that opened it too has written it first.
+        TCreatedThroughLink Made;
+        if (Created && fstat(Fd.Get(), &St) == 0 && St.st_size == 0)
+            Made.Note(Fd.Get(), Path);
         if (WriteRegular(Fd.Get(), Path, Bytes, Size, Guard) == TOutcome::Written) {
             Made.Keep();
             return;

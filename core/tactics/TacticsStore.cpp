@@ -83,8 +83,12 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
                 throw;
             try {
                 WriteNewFile(FFileName, &FileOrder, sizeof FileOrder);
-            } catch (const EFileExists&) {
-                continue;
+            } catch (const EFileExists& Exists) {
+                if (!Exists.DanglingLink())
+                    continue;
+                // The name the user opened is a link whose file went: the
+                // file is made again through it, as a first save would.
+                AtomicWriteFile(FFileName, &FileOrder, sizeof FileOrder);
             }
         }
         break;
