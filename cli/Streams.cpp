@@ -4,6 +4,7 @@
 #include "Tool.h"
 
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -114,7 +115,7 @@ void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind K
     if (IsStandardOutput(Path))
         WriteAll(STDOUT_FILENO, Data.data(), Data.size());
     else
-        OnFile(Path, [&] { AtomicWriteFile(Path, Data.data(), Data.size()); });
+        OnFile(Path, [&] { WriteFileWhole(Path, Data.data(), Data.size()); });
 }
 
 void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKind Kind, bool Force)

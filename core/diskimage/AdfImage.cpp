@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 
@@ -396,7 +397,7 @@ void ExtractTactics(const std::string& ImagePath, const std::string& SelectedNam
 {
     const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     RefuseExtractionOverImage(ImagePath, TargetFile);
-    AtomicWriteFile(TargetFile, &Data, sizeof Data);
+    WriteFileWhole(TargetFile, &Data, sizeof Data);
 }
 
 EMissingShortName::EMissingShortName()

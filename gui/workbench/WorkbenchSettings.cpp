@@ -1,6 +1,7 @@
 #include "WorkbenchSettings.h"
 
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 
 #include <sys/stat.h>
 

@@ -1123,9 +1123,13 @@ TEST(FsFault, CreatorsThroughADanglingLinkAreRefusedWithoutForce)
         Folders.push_back(Append);
     const std::string Tag = std::to_string(getpid());
     for (const std::string& Dir : Folders) {
-        const std::string Link = Dir + "/link" + Tag + ".tac";
-        const std::string Target = Dir + "/missing" + Tag + ".tac";
-        ASSERT_EQ(symlink(("missing" + Tag + ".tac").c_str(), Link.c_str()), 0) << Dir;
+        // Named "new…": what an append-only folder keeps for ever is told
+        // apart from strays that way.
+        const std::string LinkName = "new-link-" + Tag + ".tac";
+        const std::string TargetName = "new-missing-" + Tag + ".tac";
+        const std::string Link = Dir + "/" + LinkName;
+        const std::string Target = Dir + "/" + TargetName;
+        ASSERT_EQ(symlink(TargetName.c_str(), Link.c_str()), 0) << Dir;
         for (bool Force : {false, true}) {
             std::vector<std::string> Args{"new", Link};
             if (Force)
@@ -1147,15 +1151,16 @@ TEST(FsFault, CreatorsThroughADanglingLinkAreRefusedWithoutForce)
                 }
             }
             EXPECT_EQ(Exists(Target), Force) << Dir;
-            if (Force)
+            if (Force) {
                 EXPECT_EQ(ReadBytes(Target).size(), 6080u) << Dir;
+            }
         }
-        const std::vector<std::string> Names = ListDir(Dir);
-        EXPECT_EQ(std::count_if(Names.begin(), Names.end(),
-                                [&](const std::string& N) { return N.find(Tag) != std::string::npos; }),
-                  2)
-            << Dir;
-        if (Dir == Own.Path())
-            EXPECT_EQ(Names.size(), 2u);
+        // The append-only folder holds what other tests made there too.
+        std::vector<std::string> Names = ListDir(Dir);
+        if (Dir != Own.Path())
+            Names.erase(std::remove_if(Names.begin(), Names.end(),
+                                       [&](const std::string& N) { return N != LinkName && N != TargetName; }),
+                        Names.end());
+        EXPECT_EQ(Names, (std::vector<std::string>{LinkName, TargetName})) << Dir;
     }
 }
