@@ -70,6 +70,12 @@ void Baseline_DurableCopyProcess(benchmark::State& State)
         RunProcess({VORN_TOOL_BASELINE, "copy", Image(), BenchPath("copy.adf")});
 }
 
+void Baseline_DurableCopyFloor(benchmark::State& State)
+{
+    for (auto _ : State)
+        RunProcess({VORN_COPY_FLOOR, Image(), BenchPath("copy.adf")});
+}
+
 void Tool_List(benchmark::State& State)
 {
     for (auto _ : State)
@@ -86,6 +92,7 @@ const bool Registered = [] {
     for (auto* B : {benchmark::RegisterBenchmark("Tool_Insert", Tool_Insert),
                     benchmark::RegisterBenchmark("Tool_Put", Tool_Put),
                     benchmark::RegisterBenchmark("Baseline_DurableCopyProcess", Baseline_DurableCopyProcess),
+                    benchmark::RegisterBenchmark("Baseline_DurableCopyFloor", Baseline_DurableCopyFloor),
                     benchmark::RegisterBenchmark("Tool_List", Tool_List),
                     benchmark::RegisterBenchmark("Baseline_Read2KProcess", Baseline_Read2KProcess)})
         B->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -94,6 +101,11 @@ const bool Registered = [] {
               "Baseline_DurableCopyProcess/real_time", 1.5});
     AddRatio({"vorn-tac put / durable copy of the image (processes)", "Tool_Put/real_time",
               "Baseline_DurableCopyProcess/real_time", 1.5});
+    // Against the least a process must do for a durable change, in C.
+    AddRatio({"vorn-tac insert / durable copy in C (processes)", "Tool_Insert/real_time",
+              "Baseline_DurableCopyFloor/real_time", 1.5});
+    AddRatio({"vorn-tac put / durable copy in C (processes)", "Tool_Put/real_time",
+              "Baseline_DurableCopyFloor/real_time", 1.5});
     AddRatio({"vorn-tac list / reading 2 KB (processes)", "Tool_List/real_time", "Baseline_Read2KProcess/real_time",
               0});
     return true;

@@ -287,7 +287,16 @@ std::string MatchEntryName(const std::vector<std::string>& UpperNames, const std
 std::string StoredEntryName(const std::string& ImagePath, const std::string& Selected)
 {
     try {
-        return MatchEntryName(ListTacticsEntries(ImagePath), Selected);
+        return StoredEntryName(ReadAdfImage(ImagePath, false), Selected);
+    } catch (const std::exception&) {
+        return Selected;
+    }
+}
+
+std::string StoredEntryName(const TAdfImageData& Image, const std::string& Selected)
+{
+    try {
+        return MatchEntryName(ListTacticsEntries(Image), Selected);
     } catch (const std::exception&) {
         return Selected;
     }

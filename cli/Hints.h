@@ -9,6 +9,7 @@
 
 #include "Tool.h"
 
+#include "diskimage/AdfImage.h"
 #include "tactics/Common.h"
 
 #include <string>
@@ -40,6 +41,8 @@ std::string MatchEntryName(const std::vector<std::string>& UpperNames, const std
 // The same on an image file (as the core reads it); an image that cannot be
 // listed leaves the name as it is, for the operation to report.
 std::string StoredEntryName(const std::string& ImagePath, const std::string& Selected);
+// The same on an image already read.
+std::string StoredEntryName(const TAdfImageData& Image, const std::string& Selected);
 
 // Warnings for positions off the pitch (X outside 0..912, Y outside 0..1392),
 // one per position in frame order, naming frame, shirt and value.

@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Latin1Text.h"
+#include "platform/FileWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -153,8 +154,11 @@ void CheckOutputTarget(const std::string& Path, TOutputKind Kind)
 
 namespace {
 
-EFileError FileExists(const std::string& Path)
+EFileError FileExists(const std::string& Path, bool DanglingLink)
 {
+    if (DanglingLink)
+        return EFileError(Path + ": the name is a link to a missing file; not writing through it without --force "
+                                 "(-f), which creates that file");
     return EFileError(Path + ": the file exists; give --force (-f) to replace it");
 }
 
@@ -164,7 +168,7 @@ void CheckNewFile(const std::string& Path, bool Force)
 {
     struct stat St;
     if (!Force && !IsStandardOutput(Path) && stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode))
-        throw FileExists(Path);
+        throw FileExists(Path, false);
 }
 
 namespace {
@@ -203,7 +207,7 @@ void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind K
     else if (IsPipe(Path))
         WriteNamedPipe(Path, Data);
     else
-        OnFile(Path, [&] { AtomicWriteFile(Path, Data.data(), Data.size()); });
+        OnFile(Path, [&] { WriteFileWhole(Path, Data.data(), Data.size()); });
 }
 
 void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKind Kind, bool Force)
@@ -215,8 +219,8 @@ void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKin
     }
     try {
         OnFile(Path, [&] { WriteNewFile(Path, Data.data(), Data.size()); });
-    } catch (const EFileExists&) {
-        throw FileExists(Path);
+    } catch (const EFileExists& Exists) {
+        throw FileExists(Path, Exists.DanglingLink());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"

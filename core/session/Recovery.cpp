@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "platform/OwnFiles.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
 #include <cstring>
@@ -54,7 +55,7 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     SwapTactics(FileOrder);
     // A file this store never read or wrote is written as any new save is.
     if (FKnownName.empty() || FKnownName != FFileName) {
-        AtomicWriteFile(FFileName, &FileOrder, sizeof FileOrder);
+        WriteFileWhole(FFileName, &FileOrder, sizeof FileOrder);
         FKnown = FileOrder;
         FKnownName = FFileName;
         return;
@@ -83,8 +84,12 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
                 throw;
             try {
                 WriteNewFile(FFileName, &FileOrder, sizeof FileOrder);
-            } catch (const EFileExists&) {
-                continue;
+            } catch (const EFileExists& Exists) {
+                if (!Exists.DanglingLink())
+                    continue;
+                // The name the user opened is a link whose file went: the
+                // file is made again through it, as a first save would.
+                WriteFileWhole(FFileName, &FileOrder, sizeof FileOrder);
             }
         }
         break;

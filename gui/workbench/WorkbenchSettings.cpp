@@ -2,6 +2,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/OwnFiles.h"
+#include "platform/FileWrite.h"
 
 #include <QCryptographicHash>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/OwnFiles.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 #include "support/TestFiles.h"
 
@@ -94,7 +95,7 @@ TEST(FileAccess, ErrorCodesOfOpen)
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadOnly); }), 5);
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadWrite); }), 5);
     const unsigned char Byte = 0;
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "pipe.adf", &Byte, 1); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir / "pipe.adf", &Byte, 1); }), 5);
     if (PermissionsApply()) {
         WriteBytes(Dir / "ro", {1});
         chmod((Dir / "ro").c_str(), 0444);
@@ -120,7 +121,7 @@ TEST(AtomicWrite, ReplacesKeepsModeAndLeavesNoTemporary)
     WriteBytes(Path, {9, 9, 9, 9, 9});
     chmod(Path.c_str(), 0640);
     const unsigned char Data[3] = {1, 2, 3};
-    AtomicWriteFile(Path, Data, 3);
+    WriteFileWhole(Path, Data, 3);
     EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
     struct stat St;
     ASSERT_EQ(stat(Path.c_str(), &St), 0);
@@ -134,7 +135,7 @@ TEST(AtomicWrite, FollowsSymbolicLinks)
     WriteBytes(Dir / "real", {0});
     ASSERT_EQ(symlink("real", (Dir / "link").c_str()), 0);
     const unsigned char Data[2] = {7, 8};
-    AtomicWriteFile(Dir / "link", Data, 2);
+    WriteFileWhole(Dir / "link", Data, 2);
     struct stat St;
     ASSERT_EQ(lstat((Dir / "link").c_str(), &St), 0);
     EXPECT_TRUE(S_ISLNK(St.st_mode));
@@ -145,14 +146,14 @@ TEST(AtomicWrite, RefusalsChangeNothing)
 {
     TempDir Dir;
     const unsigned char Data[2] = {7, 8};
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "no/such.tac", Data, 2); }), 3);
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir.Path(), Data, 2); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir / "no/such.tac", Data, 2); }), 3);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir.Path(), Data, 2); }), 5);
     if (!PermissionsApply())
         GTEST_SKIP() << "permissions do not apply to this user";
     const std::string Path = Dir / "ro.tac";
     WriteBytes(Path, {1, 2, 3});
     chmod(Path.c_str(), 0444);
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Path, Data, 2); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Path, Data, 2); }), 5);
     EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
     EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"ro.tac"});
 }
@@ -170,7 +171,7 @@ TEST(AtomicWrite, ReadOnlyFolderIsRewrittenInPlace)
     chmod(Sub.c_str(), 0500);
     // No copy can be made beside the file, but the file itself may be written.
     const unsigned char Data[2] = {7, 8};
-    AtomicWriteFile(Sub + "/f", Data, 2);
+    WriteFileWhole(Sub + "/f", Data, 2);
     EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{7, 8}));
     struct stat After;
     ASSERT_EQ(stat((Sub + "/f").c_str(), &After), 0);
