@@ -22,6 +22,10 @@ const int WriteSignals[] = {SIGXFSZ, SIGPIPE};
 int GGuards = 0; // guards in force; only the outermost one acts
 volatile sig_atomic_t GHolding = 0;
 volatile sig_atomic_t GHeld = 0;
+// Signals the program catches itself (a window program that keeps its unsaved
+// work before it ends): such a program ends when it is ready, so the signal
+// waits for the whole write instead of cutting it short.
+volatile sig_atomic_t GProgramOwns[NSIG] = {};
 // The temporary file's name, and a file the routine made through a link to a
 // missing file: removed by the handler when the write ends any other way
 // than whole.
@@ -37,7 +41,7 @@ struct sigaction GOldActions[NSIG];
 extern "C" void OnOuterSignal(int Sig)
 {
     const int Saved = errno;
-    if (GHolding) {
+    if (GHolding || GProgramOwns[Sig]) {
         GHeld = Sig;
     } else {
         for (TNoted* N : {&GTemp, &GCreated})
@@ -76,6 +80,9 @@ TSignalGuard::TSignalGuard()
         sigaction(Sig, nullptr, &Old);
         // A signal the program ignores stays ignored.
         FCaught[Sig] = Old.sa_handler != SIG_IGN;
+        const bool Handled = (Old.sa_flags & SA_SIGINFO) ? Old.sa_sigaction != nullptr
+                                                         : Old.sa_handler != SIG_DFL && Old.sa_handler != SIG_IGN;
+        GProgramOwns[Sig] = Handled ? 1 : 0;
         if (FCaught[Sig]) {
             GOldActions[Sig] = Old;
             sigaction(Sig, &Action, nullptr);
@@ -119,7 +126,10 @@ TSignalGuard::~TSignalGuard()
         // The handler may already have handed the signal back.
         if (Now.sa_handler == OnOuterSignal)
             sigaction(Sig, &GOldActions[Sig], nullptr);
+        GProgramOwns[Sig] = 0;
     }
+    if (FDeferred != 0)
+        raise(FDeferred);
 }
 
 void TSignalGuard::Hold(bool On)
@@ -130,7 +140,10 @@ void TSignalGuard::Hold(bool On)
     if (!On && GHeld != 0) {
         const int Sig = GHeld;
         GHeld = 0;
-        raise(Sig);
+        if (GProgramOwns[Sig])
+            FDeferred = Sig;
+        else
+            raise(Sig);
     }
 }
 

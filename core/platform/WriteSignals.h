@@ -24,6 +24,9 @@ public:
 
 private:
     bool FCaught[NSIG] = {};
+    // A signal the program handles itself, held until the write is over and
+    // then handed to the program's own handler.
+    int FDeferred = 0;
     sigset_t FOldMask;
     sigset_t FPendingBefore;
 };

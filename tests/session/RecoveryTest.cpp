@@ -235,6 +235,7 @@ TEST(Recovery, WorkIsKeptSoonAfterTheLastChangeAndAtLeastEvery30Seconds)
 
 // ---- A session's work kept, and a termination signal ----
 
+#include "platform/FileWrite.h"
 #include "platform/TerminationSignals.h"
 #include "session/SessionRecovery.h"
 
@@ -349,4 +350,42 @@ TEST(SessionRecovery, ATerminationSignalKeepsTheWorkAndEndsAsTheSignalWould)
     LoadTactics(S.File, OnDisk, true);
     EXPECT_EQ(OnDisk.At(2, Next.Frame()), Pt(456, 789));
     EXPECT_TRUE(ListDir(S.Folder).empty());
+}
+
+TEST(SessionRecovery, ATerminationSignalDuringAWriteWaitsForTheWriteToEnd)
+{
+    // The program catches the signal itself (to keep its work first): the
+    // write in progress goes on to its end, and only then does the program
+    // hear of the signal. With and without unnamed temporary files.
+    for (const bool Unnamed : {true, false}) {
+        SCOPED_TRACE(Unnamed ? "unnamed copy" : "named copy");
+        TempDir Dir;
+        const std::string File = Dir / "team.tac";
+        WriteBytes(File, Bytes(TacticsFileSize, 1));
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            CatchTerminationSignals();
+            SetUnnamedTemporaries(Unnamed);
+            int HeardDuring = -1;
+            SetFileFault([&](TFileStep, size_t&) {
+                if (HeardDuring < 0) {
+                    ::kill(::getpid(), SIGTERM);
+                    HeardDuring = TakeTerminationSignal();
+                }
+                return 0;
+            });
+            const Bytes New(TacticsFileSize, 2);
+            WriteFileWhole(File, New.data(), New.size());
+            SetFileFault({});
+            const int HeardAfter = TakeTerminationSignal();
+            ::_exit(HeardDuring == 0 && HeardAfter == SIGTERM ? 0 : 10 + HeardDuring);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << WTERMSIG(Status);
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(ReadBytes(File), Bytes(TacticsFileSize, 2));
+        EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"team.tac"}) << "no temporary file left";
+    }
 }
