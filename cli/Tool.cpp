@@ -217,6 +217,78 @@ const TCommand Commands[] = {
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
      1, false, CmdCopyState},
+    {"stats", "stats FILE [--state S] [--json | --csv]", "show what a tactic does: its shape figures",
+     "Prints the shape of the tactics file FILE (- for standard input) frame by\n"
+     "frame, over the ten outfield players, in pitch units (see 'help export'):\n"
+     "width and length (the spread across and up the pitch), the area of their\n"
+     "convex hull (0 when they stand on a line), the centroid (their mean\n"
+     "position), the stretch (the mean distance from it), the defence line (1392\n"
+     "minus the defence's mean y), the gaps between the lines' mean y (defence to\n"
+     "midfield, midfield to attack) and the biggest hole: the largest circle holding\n"
+     "no player whose centre lies goal-side of the ball (y from the centre of the\n"
+     "ball's zone to 1392) and between the penalty area's sides. The lines are\n"
+     "those 'vorn-tac roles' prints. Per state of twelve zones: the shift, the\n"
+     "slopes of the centroid's x and y against the ball's over the zones (0: the\n"
+     "team ignores the ball, 1: it moves as far), and each zone's smoothness, the\n"
+     "largest distance between its positions and what fill gives for it from the\n"
+     "other eleven zones, so that a zone that bends away from its neighbours\n"
+     "stands out. Figures have one decimal, areas none, slopes three.\n\n"
+     "  --state S   one game state only (0 to 17, or its name)\n"
+     "  --json      print one JSON object: \"format\": \"vorn-tactics-stats\",\n"
+     "              \"version\": 1, \"frames\" (frame, state, zone, width, length,\n"
+     "              hull_area, centroid, stretch, defence_line, line_gaps,\n"
+     "              biggest_hole {x, y, r}) and \"states\" (state, zones, shift,\n"
+     "              smoothness; null for states of one or two zones)\n"
+     "  --csv       print one row per frame, with a header row\n",
+     1, false, CmdStats},
+    {"roles", "roles [--json] FILE", "show each shirt's line and role",
+     "Prints the line (defence, midfield, attack) and the role of each shirt of\n"
+     "the tactics file FILE (- for standard input), each line left to right. They\n"
+     "are read from the shirts' mean positions in \"No Possession\": the defence\n"
+     "is the deepest three, four or five players, whichever leaves the widest gap\n"
+     "up to the next one; the attack the highest one, two or three, whichever\n"
+     "leaves the widest gap down to the next; the midfield the rest, in two lines\n"
+     "(holding DM, attacking AM) when a gap in it is deeper than 150 units. The\n"
+     "roles follow the line's size, left to right: defence LCB CB RCB, LB LCB RCB\n"
+     "RB or LWB LCB CB RCB RWB; midfield LCM RCM, LCM CM RCM, LM LCM RCM RM or LWB\n"
+     "LCM CM RCM RWB; attack ST, LS RS or LW ST RW ('man vorn-tac' has the rule).\n\n"
+     "  --json   print them as one JSON object: {\"roles\": [{\"shirt\", \"role\",\n"
+     "           \"line\"}, ...]}, in shirt order\n",
+     1, false, CmdRoles},
+    {"blend", "blend [-f] A B -t T [-o OUT]", "blend two tactics files",
+     "Blends the tactics files A and B shirt by shirt and frame by frame: each\n"
+     "value becomes A + T (B - A), rounded to the nearest whole unit (halves away\n"
+     "from zero), so that T 0 gives A and T 1 gives B. Without -o, A itself is\n"
+     "rewritten (- reads standard input and writes standard output).\n\n"
+     "  -t, --factor T    how far towards B, a number from 0 to 1 (0.25)\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false, CmdBlend},
+    {"matchup", "matchup OURS THEIRS --state S --zone Z [--their-ball N] [--json] [-o OUT.png] [--scale K]",
+     "set a tactic against another team's and share the pitch out",
+     "Sets the tactics file OURS against THEIRS (one of them may be -): their team\n"
+     "turned half round (x becomes 912 - x, y 1392 - y) in the frame that meets\n"
+     "our state S and zone Z, and tells how much of the pitch, and of each half\n"
+     "(ours: y from 696 to 1392), lies nearer to our ten players than to theirs\n"
+     "(their Voronoi cells; a place as near to both counts half to each).\n"
+     "\"No Possession\" meets \"No Possession\"; our \"Player N has Possession\"\n"
+     "meets their \"Opposition has Possession\" and our \"Opposition has\n"
+     "Possession\" their \"Player M has Possession\"; a set piece we take meets\n"
+     "theirs defended (corners, goal kicks, kick-offs) and the other way round.\n"
+     "Their zone is the one that holds our zone's centre turned half round.\n\n"
+     "  --state S         our game state (0 to 17, or its name)\n"
+     "  --zone Z          our zone of that state, from 1\n"
+     "  --their-ball N    with \"Opposition has Possession\": their shirt M on the\n"
+     "                    ball; by default theirs nearest the ball in their \"No\n"
+     "                    Possession\" frame of that zone\n"
+     "  --json            print {\"ours\", \"theirs\", \"our_half\": {\"ours\",\n"
+     "                    \"theirs\"}, \"their_half\": {...}}: fractions from 0 to 1,\n"
+     "                    with the frames that met\n"
+     "  -o, --output OUT.png  also paint the match-up as render paints our frame:\n"
+     "                    the cells tinted, their team in blue with their numbers\n"
+     "                    (replaced if it exists; - writes PNG to standard output)\n"
+     "  --scale K         a whole zoom factor 1 to 16 for the picture; default 1\n",
+     1, true, CmdMatchup},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
