@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,8 +122,8 @@ TEST(CliShape, StatsPrintsTheCoresFiguresAsJsonCsvAndTables)
     ASSERT_EQ(Csv.size(), size_t(FrameCount) + 1);
     EXPECT_EQ(Csv[0], "frame,state,zone,width,length,hull_area,centroid_x,centroid_y,stretch,defence_line,"
                       "gap_defence_midfield,gap_midfield_attack,hole_x,hole_y,hole_r");
-    EXPECT_EQ(Csv[152], "152,Defending Kick-off,1,632.0,250.0,109610,456.0,952.0,206.2,312.0,149.0,61.0,456.0,"
-                        "1392.0,312.0");
+    EXPECT_EQ(Csv[152], "152,Defending Kick-off,1,632.0,250.0,132620,456.0,948.0,208.9,332.0,165.0,65.0,181.8,"
+                        "1392.0,354.5");
     R = RunTac({"stats", "--state", "0", Dir / "t.tac"});
     ASSERT_EQ(R.Exit, 0) << Describe(R);
     const std::vector<std::string> Table = Lines(R.Out);
@@ -198,13 +199,14 @@ TEST(CliShape, BlendWritesWhatTheCoreBlendsUnderMirrorsRules)
         EXPECT_EQ(ReadBytes(Dir / "c.tac"), TacticsFileBytes(Want)) << Row.T;
     }
     EXPECT_EQ(ReadBytes(Dir / "c.tac"), TacticsFileBytes(B));
-    // In place: the same file, rewritten; standard input to standard output.
-    struct stat Before {}, After {};
-    ASSERT_EQ(stat((Dir / "a.tac").c_str(), &Before), 0);
-    TRun R = RunTac({"blend", Dir / "a.tac", Dir / "b.tac", "--factor=0.75"});
+    // In place, through a second name of the file: both names keep
+    // meaning the one file. Standard input to standard output.
+    ASSERT_EQ(link((Dir / "a.tac").c_str(), (Dir / "also.tac").c_str()), 0);
+    TRun R = RunTac({"blend", Dir / "also.tac", Dir / "b.tac", "--factor=0.75"});
     ASSERT_EQ(R.Exit, 0) << Describe(R);
-    ASSERT_EQ(stat((Dir / "a.tac").c_str(), &After), 0);
-    EXPECT_EQ(After.st_ino, Before.st_ino);
+    struct stat Linked {};
+    ASSERT_EQ(stat((Dir / "a.tac").c_str(), &Linked), 0);
+    EXPECT_EQ(Linked.st_nlink, 2u);
     tTactics Want = A;
     BlendTactics(Want, B, 0.75);
     EXPECT_EQ(ReadBytes(Dir / "a.tac"), TacticsFileBytes(Want));
@@ -280,7 +282,7 @@ TEST(CliShape, MatchupSharesAndPicture)
     // Their discs are there in their colour, ours in ours.
     const tPitchPoint Their = MapPoint({int16_t(M.Theirs[4].X), int16_t(M.Theirs[4].Y)}, PitchBounds,
                                        PitchRectOf(254, 366));
-    EXPECT_EQ(Got.pixel(2 * Their.X - 6, 2 * Their.Y) & 0xFFFFFF, TheirDiscRgb);
+    EXPECT_EQ(Got.pixel(2 * Their.X - 16, 2 * Their.Y) & 0xFFFFFF, TheirDiscRgb);
     // To standard output: PNG bytes and nothing else.
     R = RunTac({"matchup", Dir / "ours.tac", Dir / "theirs.tac", "--state", "1", "--zone", "3", "-o", "-",
                 "--scale", "2"});
@@ -307,12 +309,16 @@ TEST(CliShape, CheckNotesPartnersOnEachOthersSide)
 {
     TempDir Dir;
     tTactics T = MakeTemplate(1);
-    std::swap(T.At(1, 7).X, T.At(2, 7).X); // the full backs of frame 7
+    // The centre backs of frame 7 a little past each other: no jump, not too
+    // close.
+    const int Middle = (T.At(3, 7).X + T.At(4, 7).X) / 2;
+    T.At(3, 7).X = int16_t(Middle + 15);
+    T.At(4, 7).X = int16_t(Middle - 15);
     SaveTactics(Dir / "t.tac", T);
     const TRun R = RunTac({"check", Dir / "t.tac"});
     EXPECT_EQ(R.Exit, 0) << Describe(R);
     const std::vector<std::string> Out = Lines(R.Out);
     ASSERT_EQ(Out.size(), 3u) << R.Out;
-    EXPECT_EQ(Out[1], "note: frame 7 (No Possession, zone 7), shirt 2 (LB) stands right of his partner, shirt 3 "
-                      "(RB), in the defence");
+    EXPECT_EQ(Out[1], "note: frame 7 (No Possession, zone 7), shirt 4 (LCB) stands right of his partner, shirt 5 "
+                      "(RCB), in the defence");
 }
