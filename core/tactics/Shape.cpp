@@ -20,11 +20,18 @@ double Distance(TPointF A, TPointF B)
     return std::hypot(A.X - B.X, A.Y - B.Y);
 }
 
-double NearestDistance(const TPlayerPoints& Points, TPointF C)
+double Square(double V) { return V * V; }
+
+// The squared distance from C to its nearest point, or a value at most
+// Enough as soon as one point is that near (C cannot be the best then).
+double NearestSquared(const TPlayerPoints& Points, TPointF C, double Enough)
 {
     double D = std::numeric_limits<double>::infinity();
-    for (const TPointF& P : Points)
-        D = std::min(D, Distance(P, C));
+    for (const TPointF& P : Points) {
+        D = std::min(D, Square(P.X - C.X) + Square(P.Y - C.Y));
+        if (D <= Enough)
+            break;
+    }
     return D;
 }
 
@@ -128,12 +135,15 @@ double PolygonArea(const std::vector<TPointF>& Polygon)
 THole LargestEmptyCircle(const TPlayerPoints& Points, const TRectF& Region)
 {
     THole Best{Region.Left, Region.Top, -1};
+    double BestSquared = -1;
     auto Try = [&](TPointF C) {
         if (!Inside(Region, C))
             return;
-        const double R = NearestDistance(Points, C);
-        if (R > Best.R)
-            Best = {C.X, C.Y, R};
+        const double R2 = NearestSquared(Points, C, BestSquared);
+        if (R2 > BestSquared) {
+            BestSquared = R2;
+            Best = {C.X, C.Y, 0};
+        }
     };
     Try({Region.Left, Region.Top});
     Try({Region.Right, Region.Top});
@@ -160,6 +170,7 @@ THole LargestEmptyCircle(const TPlayerPoints& Points, const TRectF& Region)
                     Try(C);
             }
         }
+    Best.R = std::sqrt(BestSquared);
     return Best;
 }
 
@@ -224,18 +235,26 @@ TStateShape StateShape(const tTactics& Tactics, int StateIndex)
     S.HasShift = true;
     S.ShiftX = Slope(BallX, CentreX);
     S.ShiftY = Slope(BallY, CentreY);
-    // Each zone as fill would give it from the other eleven.
+    // Each zone as fill gives it from the other eleven: fill's shares, the
+    // same for every twelve-zone state, blended, rounded and clamped as fill
+    // does it.
+    static const std::vector<std::vector<TFillWeight>> LeftOut = [] {
+        std::vector<std::vector<TFillWeight>> W;
+        for (int Z = 1; Z <= MaxZones; ++Z) {
+            std::vector<int> Others;
+            for (int A = 1; A <= MaxZones; ++A)
+                if (A != Z)
+                    Others.push_back(A);
+            W.push_back(FillWeights(zlTwelve, Others, Z));
+        }
+        return W;
+    }();
     for (int Z = 1; Z <= S.Zones; ++Z) {
-        std::vector<int> Others;
-        for (int A = 1; A <= S.Zones; ++A)
-            if (A != Z)
-                Others.push_back(A);
-        tTactics Filled = Tactics;
-        FillState(Filled, StateIndex, Others);
         double Largest = 0;
         for (int P = 1; P <= PlayerCount; ++P) {
-            const tPitchPoint A = Tactics.At(P, FrameOf(StateIndex, Z)), B = Filled.At(P, FrameOf(StateIndex, Z));
-            Largest = std::max(Largest, std::hypot(double(A.X) - B.X, double(A.Y) - B.Y));
+            const tPitchPoint Filled = FilledPoint(Tactics, StateIndex, P, LeftOut[size_t(Z - 1)]);
+            const tPitchPoint A = Tactics.At(P, FrameOf(StateIndex, Z));
+            Largest = std::max(Largest, std::sqrt(Square(double(A.X) - Filled.X) + Square(double(A.Y) - Filled.Y)));
         }
         S.Smoothness.push_back(Largest);
     }

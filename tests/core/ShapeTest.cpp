@@ -3,6 +3,7 @@
 // on the formations.
 #include "support/TestFiles.h"
 #include "tactics/Blend.h"
+#include "tactics/Fill.h"
 #include "tactics/GameStates.h"
 #include "tactics/MatchUp.h"
 #include "tactics/Pairs.h"
@@ -202,6 +203,25 @@ TEST(Shape, ShiftFollowsTheBallAndIsZeroForAStillTeam)
 
 TEST(Shape, SmoothnessFindsABendPlantedInOneZone)
 {
+    // Each zone against fill run with the other eleven as anchors.
+    const tTactics Random = RandomSet(5);
+    for (int State : {0, 4, 11}) {
+        const TStateShape S = StateShape(Random, State);
+        for (int Z = 1; Z <= 12; ++Z) {
+            std::vector<int> Others;
+            for (int A = 1; A <= 12; ++A)
+                if (A != Z)
+                    Others.push_back(A);
+            tTactics Filled = Random;
+            FillState(Filled, State, Others);
+            double Largest = 0;
+            for (int P = 1; P <= PlayerCount; ++P)
+                Largest = std::max(Largest, std::hypot(Random.At(P, FrameOf(State, Z)).X - Filled.At(P, FrameOf(State, Z)).X,
+                                                       Random.At(P, FrameOf(State, Z)).Y - Filled.At(P, FrameOf(State, Z)).Y));
+            EXPECT_NEAR(S.Smoothness[size_t(Z - 1)], Largest, 1e-9) << State << " " << Z;
+        }
+    }
+
     for (int I = 0; I < TemplateCount; ++I)
         for (int Zone : {1, 6, 11}) {
             SCOPED_TRACE(std::string(Templates[I].Name) + " zone " + std::to_string(Zone));
