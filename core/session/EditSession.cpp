@@ -712,6 +712,13 @@ void TEditSession::WriteCommitted(const std::function<void()>& Write)
     FHistory.MarkSaved();
 }
 
+void TEditSession::RestoreWork(const tTactics& Work)
+{
+    TSessionOperation Operation(*this);
+    EndDrag();
+    ChangeSeveralFrames(Work);
+}
+
 void TEditSession::DiscardChanges()
 {
     TSessionOperation Operation(*this);

@@ -238,6 +238,9 @@ public:
     void SaveAs(std::shared_ptr<TTacticsStore> Store);
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
+    // Puts work kept from an earlier run in place of the whole set: one undo
+    // step, unsaved until saved.
+    void RestoreWork(const tTactics& Work);
 
 private:
     // The one place that changes FModified and FFrameModified.

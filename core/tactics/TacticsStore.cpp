@@ -91,3 +91,8 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     }
     FKnown = FileOrder;
 }
+
+std::string TTacticsFileStore::OriginPath() const
+{
+    return ExpandFileName(FFileName);
+}

@@ -35,6 +35,10 @@ public:
         (void)Ask;
         Save(Native);
     }
+    // The file the set is kept in (a tactics file or a disk image) as an
+    // absolute path, and the entry of an image; empty where there is none.
+    virtual std::string OriginPath() const { return {}; }
+    virtual std::string OriginEntry() const { return {}; }
 };
 
 // A tactics file: read with LoadTactics, written with the one write routine.
@@ -52,6 +56,7 @@ public:
     // Without a question: a file changed underneath is refused with an error.
     void Save(const tTactics& Native) override;
     void SaveAsking(const tTactics& Native, const TReplaceQuestion& Ask) override;
+    std::string OriginPath() const override;
 
     // The file read and written: a save writes wherever it names then. A name
     // changed since the load is written as a new save is, without comparing.

@@ -2,6 +2,7 @@
 // its command line, then the event loop until the main window closes.
 #include "DataMod.h"
 #include "Main.h"
+#include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         Arguments.erase(Arguments.begin());
     int QtArgc = 1;
     TApplication Application(QtArgc, argv);
+    KeepWorkOnTermination();
 
     auto Dialogs = std::make_unique<tmodDialogs>();
     modDialogs = Dialogs.get();

@@ -3,6 +3,7 @@
 #include "workbench/Workbench.h"
 
 #include "platform/Errors.h"
+#include "widgets/KeepWork.h"
 #include "widgets/ListBox.h"
 #include "platform/Paths.h"
 #include "widgets/Ui.h"
@@ -75,6 +76,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
@@ -82,6 +84,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)

@@ -28,6 +28,7 @@
 #include <string>
 
 class QFrame;
+class TKeepWork;
 class TWorkbench;
 class QLabel;
 class QListWidget;
@@ -39,6 +40,9 @@ class tfrmEditor : public QDialog {
     // can refer to them.
     std::shared_ptr<TEditSession> FSession;
     std::shared_ptr<TTacticsStore> FStore;
+    // Keeps the unsaved work for after a crash, for an editor that made its
+    // own session; gone before the session is.
+    std::unique_ptr<TKeepWork> FKeepWork;
     std::string FNoFileName; // FFileName of a set that is no file of its own
     static std::string& FileNameOf(TTacticsStore* Store, std::string& None);
 
