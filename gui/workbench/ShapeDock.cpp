@@ -22,6 +22,7 @@ TShapeDock::TShapeDock(TEditSession& Session, QWidget* Parent) : QDockWidget(tr(
     Table = new QTableWidget(0, 2, this);
     Table->setHorizontalHeaderLabels({tr("Figure"), tr("Value")});
     Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
