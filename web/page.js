@@ -210,6 +210,8 @@
     if (!ed) return true;
     const out = await result(ed.saveBytes());
     if (!out) return false;
+    // The frame on show is committed now, whatever becomes of the write.
+    refresh();
     try {
       if (doc.kind === 'tactics') {
         const now = await currentBytes();

@@ -698,16 +698,11 @@ void TEditSession::WriteCommitted(const std::function<void()>& Write)
     // two steps and undoing back to it gives the saved set again.
     if (FDragPlayer != 0)
         BeginDrag(FDragPlayer);
-    // A write that fails (or is given up) leaves the flags as they were, so
-    // the window offers what it offered before; the frame stays committed.
-    const bool FrameModified = FFrameModified;
+    // The frame on show is committed before the write and stays committed
+    // when the write fails (or is given up): nothing of it is left to restore,
+    // while the set itself is still unsaved.
     CommitFrame();
-    try {
-        Write();
-    } catch (...) {
-        SetFlags(FrameModified, FModified);
-        throw;
-    }
+    Write();
     SetFlags(false, false);
     FHistory.MarkSaved();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/OwnFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -240,14 +241,11 @@ void TRecoveryKeeper::Keep(const TRecoveryRecord& Record)
     }
     // Our own file, written whole again. Should the name have become a link
     // meanwhile, it is written through only when it leads to a recovery file.
-    struct stat St;
-    if (::lstat(FPath.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {
-        try {
-            ReadRecoveryFile(FPath);
-        } catch (const Exception&) {
-            throw EInOutError(5, FPath + " is a link to a file that is not a recovery file; it is left alone");
-        }
-    }
+    const auto ReadsAsRecovery = [](const std::string& Contents) {
+        return Contents.compare(0, std::strlen(Magic) + 1, std::string(Magic) + "\n") == 0;
+    };
+    if (!MayWriteOwnFile(FPath, MaxRecoverySize, ReadsAsRecovery))
+        throw EInOutError(5, FPath + " leads to a file that is not a recovery file; it is left alone");
     WriteFileWhole(FPath, Bytes.data(), Bytes.size());
 }
 

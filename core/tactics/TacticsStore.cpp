@@ -96,3 +96,8 @@ std::string TTacticsFileStore::OriginPath() const
 {
     return ExpandFileName(FFileName);
 }
+
+void TNewDocumentStore::Save(const tTactics&)
+{
+    throw Exception("Untitled has no file yet: use Save As");
+}

@@ -39,6 +39,23 @@ public:
     // absolute path, and the entry of an image; empty where there is none.
     virtual std::string OriginPath() const { return {}; }
     virtual std::string OriginEntry() const { return {}; }
+    // False for a document that is kept nowhere yet: saving it needs a name.
+    virtual bool HasPlace() const { return true; }
+};
+
+// A new document, made from a template or the default line-up and kept
+// nowhere yet: "Untitled" until Save As gives it a file.
+class TNewDocumentStore : public TTacticsStore {
+public:
+    explicit TNewDocumentStore(const tTactics& Native) : FSet(Native) {}
+    std::string DisplayName() const override { return "Untitled"; }
+    void Load(tTactics& Native) override { Native = FSet; }
+    // Never reached through the windows, which ask for a name first.
+    void Save(const tTactics& Native) override;
+    bool HasPlace() const override { return false; }
+
+private:
+    tTactics FSet;
 };
 
 // A tactics file: read with LoadTactics, written with the one write routine.

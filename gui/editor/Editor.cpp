@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QSignalBlocker>
 
@@ -255,7 +256,7 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
     }
     if (Changes & (scFrame | scPositions | scSelection | scAnchors | scModes))
         RenderView();
-    if (Changes & scFlags)
+    if ((Changes & scFlags) && !FSaving)
         UpdateButtons();
     // Saved under another name from the workbench: the title names it.
     if (Changes & scStore)
@@ -299,7 +300,12 @@ void tfrmEditor::btnRestoreClick()
 
 void tfrmEditor::btnSaveClick()
 {
-    FSession->Save();
+    // Save commits the frame before it writes; a write that fails leaves the
+    // buttons as they were shown until their next update.
+    {
+        const QScopedValueRollback<bool> Hold(FSaving, true);
+        FSession->Save();
+    }
     UpdateButtons();
 }
 

@@ -208,4 +208,5 @@ private:
 
     int FObserver = 0;       // this window's entry in the session's observers
     bool FDragging = false;  // this window began the session's drag
+    bool FSaving = false;    // within btnSaveClick: the buttons wait for its UpdateButtons
 };

@@ -120,6 +120,9 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
+    const std::string NotKept = SettingsNotKeptNotice();
+    if (!NotKept.empty())
+        statusBar()->showMessage(ToQ(NotKept));
     FollowFrame();
     FollowFlags();
     ShowPlayer();

@@ -1,9 +1,11 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "support/TestFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,4 +155,53 @@ TEST(AtomicWrite, ReadOnlyFolderIsRewrittenInPlace)
     EXPECT_EQ(After.st_ino, Before.st_ino);
     EXPECT_EQ(ListDir(Sub), std::vector<std::string>{"f"});
     chmod(Sub.c_str(), 0700);
+}
+
+// The rule for the program's own files under the user's folders: a link, or a
+// file with other names, is written through only when it leads to a regular
+// file that reads as the program's own of that kind.
+TEST(OwnFiles, ALinkIsWrittenThroughOnlyToTheProgramsOwnFile)
+{
+    TempDir Dir;
+    const auto Own = [](const std::string& Text) { return Text.rfind("# mine\n", 0) == 0; };
+    const size_t MaxSize = 64;
+    WriteBytes(Dir / "own", Bytes{'#', ' ', 'm', 'i', 'n', 'e', '\n', 'x', '=', '1', '\n'});
+    WriteBytes(Dir / "notes", Bytes{'d', 'e', 'a', 'r', ' ', 'd', 'i', 'a', 'r', 'y', '\n'});
+    Bytes Large{'#', ' ', 'm', 'i', 'n', 'e', '\n'};
+    Large.resize(MaxSize + 1, 'x');
+    WriteBytes(Dir / "large", Large);
+    ASSERT_EQ(::mkdir((Dir / "folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((Dir / "fifo").c_str(), 0600), 0);
+    WriteBytes(Dir / "plain", Bytes{'?'});
+    WriteBytes(Dir / "twice-own", Bytes{'#', ' ', 'm', 'i', 'n', 'e', '\n'});
+    ASSERT_EQ(::link((Dir / "twice-own").c_str(), (Dir / "twice-own-too").c_str()), 0);
+    ASSERT_EQ(::link((Dir / "notes").c_str(), (Dir / "notes-too").c_str()), 0);
+    struct Row {
+        const char* Name;
+        const char* LinksTo; // null: the name is not a link
+        bool MayWrite;
+    };
+    const Row Rows[] = {
+        {"missing", nullptr, true},
+        {"plain", nullptr, true}, // the program's name for its file: replaced whatever it holds
+        {"to-own", "own", true},
+        {"to-link-to-own", "to-own", true},
+        {"to-notes", "notes", false},
+        {"dangling", "nowhere", false},
+        {"to-folder", "folder", false},
+        {"to-large", "large", false},
+        {"to-fifo", "fifo", false}, // and no wait for a writer
+        {"to-null", "/dev/null", false},
+        {"fifo", nullptr, false},
+        {"folder", nullptr, false},
+        {"twice-own", nullptr, true},
+        {"notes-too", nullptr, false},
+    };
+    for (const Row& R : Rows) {
+        if (R.LinksTo) {
+            ASSERT_EQ(::symlink(R.LinksTo, (Dir / R.Name).c_str()), 0) << R.Name;
+        }
+        EXPECT_EQ(MayWriteOwnFile(Dir / R.Name, MaxSize, Own), R.MayWrite) << R.Name;
+    }
+    EXPECT_FALSE(MayWriteOwnFile("", MaxSize, Own));
 }

@@ -276,6 +276,8 @@ test('saving through a file handle: written in place, asked when the file change
   await answer(b, 'no');
   assert.strictEqual(await b.eval('window.disk.writes'), 1);
   assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
+  // Save committed the frame before it asked: nothing of it to restore.
+  assert.strictEqual(await b.eval('document.getElementById("btnRestore").disabled'), true);
   await b.click('#btnSave');
   await dialogText(b);
   await answer(b, 'yes');
@@ -303,6 +305,7 @@ test('saving through a file handle: written in place, asked when the file change
     'Tactics file ATTAC.TAC in ADF File has changed since it was opened: nothing was written.');
   await answer(b, 'ok');
   assert.strictEqual(await b.eval('window.disk.writes'), 0);
+  assert.strictEqual(await b.eval('document.getElementById("btnRestore").disabled'), true);
   // The test leaves the page with changes: no question in the way.
   await b.eval('window.vornPage.doc.editor.discard()');
 });
