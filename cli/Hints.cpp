@@ -253,7 +253,8 @@ std::string HintedMessage(const TCommand& C, const TArgs& Args, const std::strin
         if (Name == "import" && LooksLikeTacticsFile(In))
             return In + " looks like a tactics file, not JSON: '" + Program + " export " + In +
                    "' writes its JSON, and import reads that back";
-        if ((Name == "export" || Name == "mirror" || Name == "render" || Name == "sheet" || Name == "diff") &&
+        if ((Name == "export" || Name == "mirror" || Name == "render" || Name == "sheet" || Name == "diff" ||
+             Name == "stats" || Name == "roles" || Name == "blend" || Name == "matchup") &&
             FileSize(In) != TacticsFileSize && LooksLikeJson(In))
             return Message + " (it looks like JSON: '" + Program + " import " + In +
                    " FILE' writes a tactics file from it)";

@@ -105,6 +105,14 @@ int CmdAnimate(const TArgs&)
     return RunPainter();
 }
 
+// matchup paints only with -o; without, the tool answers itself.
+int CmdMatchup(const TArgs& Args)
+{
+    if (TCommandLine(Args, MatchupOptions(), 2, 2).Has("output"))
+        return RunPainter();
+    return MatchupCommand(Args, {});
+}
+
 int main(int argc, char** argv)
 {
     GuardStandardStreams();

@@ -4,6 +4,7 @@
 #include "PitchCanvas.h"
 #include "PlayMode.h"
 #include "ProblemsDock.h"
+#include "ShapeDock.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
@@ -326,6 +327,15 @@ void TWorkbench::CreateDocks()
     actProblems->setCheckable(true);
     connect(actProblems, &QAction::triggered, Problems, &QDockWidget::setVisible);
     connect(Problems->toggleViewAction(), &QAction::toggled, actProblems, &QAction::setChecked);
+
+    // Shape: off until asked for, from the View menu.
+    Shape = new TShapeDock(FSession, this);
+    Shape->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, Shape);
+    Shape->hide();
+    for (QObject* Menu : actProblems->associatedObjects())
+        if (auto* View = qobject_cast<QMenu*>(Menu))
+            View->insertAction(actCompare, Shape->toggleViewAction());
 }
 
 void TWorkbench::CreateStatusBar()

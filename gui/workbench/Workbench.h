@@ -25,6 +25,7 @@ class TDesignActions;
 class TPitchCanvas;
 class TPlayMode;
 class TProblemsDock;
+class TShapeDock;
 class TZoneOverview;
 
 class TWorkbench : public QMainWindow {
@@ -65,6 +66,7 @@ public:
     TDesignActions* Design = nullptr;
     QDockWidget* OverviewDock = nullptr;
     TProblemsDock* Problems = nullptr;
+    TShapeDock* Shape = nullptr; // the frame's shape figures (View > Shape)
     TPlayMode* Play = nullptr;
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame
