@@ -1,11 +1,14 @@
 #include "Commands.h"
 
 #include "EditSession.h"
+#include "platform/Errors.h"
 #include "tactics/GameStates.h"
 #include "tactics/Pairs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -296,4 +299,33 @@ std::string WroteTemplateMessage(const std::string& Template, const std::string&
 int NextGrid(int Units)
 {
     return Units == 0 ? 16 : Units == 64 ? 0 : Units * 2;
+}
+
+std::string SaveFailedMessage(const std::string& Name, const std::string& Path, const std::exception& Error)
+{
+    const std::string SaveAs = " Use Save As... to keep your work in another file.";
+    std::string Cause;
+    const auto* Io = dynamic_cast<const EInOutError*>(&Error);
+    const int Errno = Io ? Io->SystemError() : 0;
+    const std::string Folder = Path.substr(0, Path.rfind('/') == std::string::npos ? 0 : Path.rfind('/'));
+    if (Io && ((Errno == 0 && Io->ErrorCode() == 5) || Errno == EACCES || Errno == EPERM || Errno == EROFS)) {
+        if (Errno == EROFS)
+            Cause = "the disk it is on can only be read";
+        else if (!Path.empty() && ::access(Path.c_str(), F_OK) == 0 && ::access(Path.c_str(), W_OK) != 0)
+            Cause = "the file is read-only";
+        else if (!Folder.empty() && ::access(Folder.c_str(), W_OK) != 0)
+            Cause = "its folder " + Folder + " cannot be written to";
+        else
+            Cause = "the system does not allow it";
+    } else if (Io && ((Errno == 0 && Io->ErrorCode() == 101) || Errno == ENOSPC || Errno == EDQUOT)) {
+        return "Cannot save " + Name + ": the disk is full. Make some room, or use Save As... to keep your work "
+               "on another disk.";
+    } else if (Io && ((Errno == 0 && (Io->ErrorCode() == 2 || Io->ErrorCode() == 3)) || Errno == ENOENT || Errno == ENOTDIR)) {
+        Cause = "its folder no longer exists";
+    } else {
+        Cause = Error.what();
+        while (!Cause.empty() && Cause.back() == '.')
+            Cause.pop_back();
+    }
+    return "Cannot save " + Name + ": " + Cause + "." + SaveAs;
 }

@@ -10,6 +10,7 @@
 // reads its shortcuts in and the page matches its key events against.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,11 @@ TCommandQuestion KeptWorkQuestion(const std::string& Text);
 TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name);
 // Save As or New From Template picked the name of a file that exists.
 TCommandQuestion ReplaceExistingFileQuestion(const std::string& FileName);
+// What the workbench and the page say when a save fails: the file, the cause
+// in plain words and the way out ("Cannot save attack.tac: the file is
+// read-only. Use Save As... to keep your work in another file."). Path is the
+// file the save wrote to (empty when none), Error what the save raised.
+std::string SaveFailedMessage(const std::string& Name, const std::string& Path, const std::exception& Error);
 // Swap Positions without two players selected.
 const std::string& SwapNeedsTwoMessage();
 std::string SavedAsMessage(const std::string& Path);

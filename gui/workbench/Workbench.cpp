@@ -8,6 +8,7 @@
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
+#include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "tactics/TacticsDiff.h"
 #include "widgets/CommandUi.h"
@@ -219,6 +220,24 @@ void TWorkbench::RunCommand(TCommandId Id)
     // A new document has no file yet: Save asks for its name.
     if (Id == TCommandId::Save && FSession.Store() && !FSession.Store()->HasPlace())
         Id = TCommandId::SaveAs;
+    if (Id == TCommandId::Save || Id == TCommandId::SaveAs) {
+        // A failed save says which file, why in plain words, and what to do.
+        const std::string Name = FSession.DisplayName();
+        const std::string Path = FSession.Store() ? FSession.Store()->OriginPath() : std::string();
+        try {
+            RunCommandAsIs(Id);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& E) {
+            throw Exception(SaveFailedMessage(Name, Path, E));
+        }
+        return;
+    }
+    RunCommandAsIs(Id);
+}
+
+void TWorkbench::RunCommandAsIs(TCommandId Id)
+{
     const TCommand& C = Command(Id);
     if (C.EndsPointer(cfWorkbench))
         Pitch->PointerUp();

@@ -83,6 +83,8 @@ public:
     // so, then the workbench's own way of running it (set here), else the
     // table's, after its question, with its message in the status bar.
     void RunCommand(TCommandId Id);
+    // RunCommand without the workbench's own wording of a failed save.
+    void RunCommandAsIs(TCommandId Id);
     void SetCommandRun(TCommandId Id, std::function<void()> Run);
 
     // The commands, as the actions run them.

@@ -2,11 +2,16 @@
 // in memory. The windows' and the page's tests check only that their
 // buttons, menus and keys reach these commands.
 #include "SessionFixture.h"
+#include "platform/Errors.h"
+#include "support/TestFiles.h"
 #include "session/Commands.h"
 #include "session/EditSession.h"
 #include "tactics/TacticsStore.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -208,3 +213,42 @@ TEST(CommandLabels, PlainLabelAndWhat)
 }
 
 } // namespace
+
+TEST(SaveFailedMessage, NamesTheFileTheCauseInPlainWordsAndTheWayOut)
+{
+    TempDir Dir;
+    const std::string ReadOnly = Dir / "attack.tac";
+    WriteBytes(ReadOnly, Bytes(TacticsFileSize, 0));
+    ::chmod(ReadOnly.c_str(), 0444);
+    const std::string SaveAs = " Use Save As... to keep your work in another file.";
+    struct Row {
+        const char* What;
+        std::string Path;
+        std::function<void()> Raise;
+        std::string Said;
+        bool NeedsPermissions;
+    };
+    const Row Rows[] = {
+        {"a read-only file", ReadOnly, [] { throw EInOutError(5, "File access denied", EACCES); },
+         "Cannot save attack.tac: the file is read-only." + SaveAs, true},
+        {"a read-only disk", ReadOnly, [] { throw EInOutError(30, "I/O error 30", EROFS); },
+         "Cannot save attack.tac: the disk it is on can only be read." + SaveAs, false},
+        {"a full disk", ReadOnly, [] { throw EInOutError(101); },
+         "Cannot save attack.tac: the disk is full. Make some room, or use Save As... to keep your work on another disk.",
+         false},
+        {"a folder gone", Dir / "gone/attack.tac", [] { throw EInOutError(2); },
+         "Cannot save attack.tac: its folder no longer exists." + SaveAs, false},
+        {"anything else keeps the system's words", ReadOnly, [] { throw EInOutError(5, "I/O error 5 (Input/output error)", EIO); },
+         "Cannot save attack.tac: I/O error 5 (Input/output error)." + SaveAs, false},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.What);
+        if (R.NeedsPermissions && !PermissionsApply())
+            continue;
+        try {
+            R.Raise();
+        } catch (const std::exception& E) {
+            EXPECT_EQ(SaveFailedMessage("attack.tac", R.Path, E), R.Said);
+        }
+    }
+}
