@@ -2,11 +2,12 @@
 
 #include "PitchCanvas.h"
 #include "Workbench.h"
-#include "WorkbenchGeometry.h"
+#include "scene/WorkbenchGeometry.h"
 #include "ZoneOverview.h"
 #include "platform/Paths.h"
 #include "render/DesignMarks.h"
 #include "session/EditSession.h"
+#include "session/PointerController.h"
 #include "tactics/Editing.h"
 #include "tactics/Pairs.h"
 #include "tactics/Templates.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,7 +41,6 @@ namespace {
 constexpr int MessageMs = 8000;
 // Shift+Arrows move the selection this many pitch units, as they move one
 // chosen player.
-constexpr int CoarseStep = 16;
 // How far outside a disc its selection ring lies, in pixels.
 constexpr int RingGap = 3;
 constexpr unsigned SelectionRgb = 0x00FFFF;
@@ -52,11 +51,6 @@ constexpr int PinArea = 16;
 QString StateName(int StateIndex)
 {
     return QString::fromLatin1(GameStates[StateIndex].Name);
-}
-
-Qt::KeyboardModifiers ModsOnly(Qt::KeyboardModifiers Mods)
-{
-    return Mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 QMenu* MenuTitled(QMenuBar* Bar, const QString& Title)
@@ -173,7 +167,6 @@ TDesignActions::TDesignActions(TWorkbench& Workbench)
     FOverviewPins = new TOverviewPins(*this, FWorkbench.Overview);
     FOverviewPins->show();
     FWorkbench.Pitch->viewport()->installEventFilter(this);
-    FWorkbench.Pitch->installEventFilter(this);
     FWorkbench.Overview->installEventFilter(this);
     FWorkbench.Overview->setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
                                        "as an anchor for Fill State, or to unpin it"));
@@ -185,7 +178,6 @@ TDesignActions::~TDesignActions()
 {
     FSession.RemoveObserver(FObserver);
     FWorkbench.Pitch->viewport()->removeEventFilter(this);
-    FWorkbench.Pitch->removeEventFilter(this);
     FWorkbench.Overview->removeEventFilter(this);
     delete FPitchLayer;
     delete FOverviewPins;
@@ -482,25 +474,21 @@ void TDesignActions::NewFromTemplateClick()
 
 int TDesignActions::PlayerAtViewport(QPointF At) const
 {
-    if (FSession.StateIndex() < 0)
-        return 0;
-    TPitchCanvas& Pitch = *FWorkbench.Pitch;
-    const QPointF View = At - QPointF(Pitch.Origin());
-    tTactics Shown = FSession.Working();
-    for (int P = 1; P <= PlayerCount; ++P)
-        Shown.At(P, FSession.Frame()) = DrawablePoint(Shown.At(P, FSession.Frame()));
-    return PlayerAt(Shown, FSession.Frame(), Pitch.Layout().PitchRect, static_cast<int>(std::floor(View.x())),
-                    static_cast<int>(std::floor(View.y())))
-        .Player;
+    return FPointer ? FPointer->PlayerAt(At.x(), At.y()) : 0;
 }
 
-std::vector<int> TDesignActions::PlayersInside(const QRectF& Band) const
+bool TDesignActions::Banding() const
 {
-    std::vector<int> Players;
-    for (int P = 1; P <= PlayerCount; ++P)
-        if (Band.contains(FWorkbench.Pitch->ViewportPointOf(DrawablePoint(FSession.Working().At(P, FSession.Frame())))))
-            Players.push_back(P);
-    return Players;
+    return FPointer && FPointer->Banding();
+}
+
+QRectF TDesignActions::Band() const
+{
+    if (!FPointer)
+        return QRectF();
+    const TPointF A = FPointer->BandFrom();
+    const TPointF B = FPointer->BandTo();
+    return QRectF(QPointF(A.X, A.Y), QPointF(B.X, B.Y)).normalized();
 }
 
 QRect TDesignActions::PinRect(int Zone) const
@@ -522,96 +510,15 @@ void TDesignActions::SetEditing(bool Editing)
 
 bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (!FEditing)
+    // The layer over the pitch follows the pitch's size; the pins over the
+    // overview take their presses.
+    if (Watched == FWorkbench.Pitch->viewport() && Event->type() == QEvent::Resize)
+        FPitchLayer->setGeometry(FWorkbench.Pitch->viewport()->rect());
+    if (!FEditing || Watched != FWorkbench.Overview)
         return QObject::eventFilter(Watched, Event);
     bool Used = false;
-    if (Watched == FWorkbench.Pitch->viewport())
-        Guarded([&] { Used = PitchEvent(Event); });
-    else if (Watched == FWorkbench.Pitch)
-        Guarded([&] { Used = PitchKey(Event); });
-    else if (Watched == FWorkbench.Overview)
-        Guarded([&] { Used = OverviewEvent(Event); });
+    Guarded([&] { Used = OverviewEvent(Event); });
     return Used || QObject::eventFilter(Watched, Event);
-}
-
-bool TDesignActions::PitchEvent(QEvent* Event)
-{
-    switch (Event->type()) {
-    case QEvent::Resize: FPitchLayer->setGeometry(FWorkbench.Pitch->viewport()->rect()); return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        if (E->button() != Qt::LeftButton)
-            return false;
-        const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
-        const int Player = PlayerAtViewport(E->position());
-        if (Event->type() == QEvent::MouseButtonDblClick && Mods == Qt::NoModifier) {
-            // The first press grabbed the player; the second asks where
-            // he goes exactly.
-            if (Player == 0)
-                return false;
-            FWorkbench.Pitch->PointerUp();
-            PlaceExactly(Player);
-            return true;
-        }
-        if (Mods == Qt::ControlModifier) {
-            if (Player > 0)
-                FSession.ToggleSelected(Player);
-            return true;
-        }
-        if (Mods == Qt::ShiftModifier && Player == 0) {
-            FBanding = true;
-            FBandFrom = FBandTo = E->position();
-            FPitchLayer->update();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::MouseMove: {
-        if (!FBanding)
-            return false;
-        FBandTo = static_cast<QMouseEvent*>(Event)->position();
-        FPitchLayer->update();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!FBanding)
-            return false;
-        FBanding = false;
-        FBandTo = static_cast<QMouseEvent*>(Event)->position();
-        FSession.SetSelection(PlayersInside(Band()));
-        FPitchLayer->update();
-        return true;
-    }
-    default: return false;
-    }
-}
-
-bool TDesignActions::PitchKey(QEvent* Event)
-{
-    if (Event->type() != QEvent::KeyPress || FSession.Selection().empty())
-        return false;
-    auto* E = static_cast<QKeyEvent*>(Event);
-    const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
-    if (E->key() == Qt::Key_Escape && Mods == Qt::NoModifier) {
-        FSession.SetSelection({});
-        return true;
-    }
-    int DX = 0, DY = 0;
-    switch (E->key()) {
-    case Qt::Key_Left: DX = -1; break;
-    case Qt::Key_Right: DX = 1; break;
-    case Qt::Key_Up: DY = -1; break;
-    case Qt::Key_Down: DY = 1; break;
-    default: return false;
-    }
-    if (Mods == Qt::NoModifier)
-        FSession.MoveSelection(DX, DY);
-    else if (Mods == Qt::ShiftModifier)
-        FSession.MoveSelection(DX * CoarseStep, DY * CoarseStep);
-    else
-        return false;
-    return true;
 }
 
 bool TDesignActions::OverviewEvent(QEvent* Event)

@@ -4,6 +4,7 @@
 #include "Workbench.h"
 #include "ZoneOverview.h"
 #include "render/PlayPainter.h"
+#include "session/PitchKeys.h"
 #include "tactics/Editing.h"
 #include "widgets/Ui.h"
 
@@ -122,8 +123,9 @@ void TPlayMode::Enter()
 {
     if (FActive || FSession.StateIndex() < 0)
         return;
-    FActive = true;
+    // What the editing tool holds ends before the play tool takes over.
     FBench.Pitch->PointerUp();
+    FActive = true;
     FMoment = FSession.Working();
     const int State = FSession.StateIndex();
     FModel.Start(FSession.Working(), State, ZoneCentreInPitch(GameStates[State].Layout, FSession.Zone()),
@@ -131,7 +133,6 @@ void TPlayMode::Enter()
     FModel.SetFindings(FFindings);
     FShownState = -1;
     FPainted = QRegion();
-    FBench.Pitch->viewport()->installEventFilter(this);
     FBench.Pitch->OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
     FBench.Pitch->OnPaintOver = [this](QPainter& P) { PaintOver(P); };
     FBench.Pitch->SetGhost(nullptr, 0);
@@ -151,9 +152,8 @@ void TPlayMode::Leave()
     if (!FActive)
         return;
     FActive = false;
-    FGrabbed = false;
+    FBall.Release();
     FTimer.stop();
-    FBench.Pitch->viewport()->removeEventFilter(this);
     FBench.Pitch->OnPaintUnder = nullptr;
     FBench.Pitch->OnPaintOver = nullptr;
     actReplay->setEnabled(false);
@@ -214,19 +214,17 @@ void TPlayMode::ChooseZone(int Zone)
     Animate();
 }
 
-bool TPlayMode::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+bool TPlayMode::KeyDown(int Key, unsigned Mods)
 {
-    const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (Mods != Qt::NoModifier)
+    if (Mods != 0)
         return false;
-    if (Key == Qt::Key_Escape) {
+    if (Key == pkEscape) {
         Leave();
         return true;
     }
-    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+    if (Key >= '0' && Key <= '9') {
         // The shirt's digit, as in editing: 0 for 10, 1 for 11.
-        const int Digit = Key - Qt::Key_0;
-        GivePossession(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
+        GivePossession(PlayerOfDigit(Key - '0'));
         return true;
     }
     return false;
@@ -248,85 +246,29 @@ void TPlayMode::SetFindings(const std::vector<TTacticsFinding>& Findings)
     FModel.SetFindings(Findings);
 }
 
-bool TPlayMode::eventFilter(QObject* Watched, QEvent* Event)
+void TPlayMode::PointerPress(TPointerButton Button, QPointF At)
 {
-    if (!FActive || Watched != FBench.Pitch->viewport())
-        return QObject::eventFilter(Watched, Event);
-    switch (Event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        Guarded([&] { Press(E->button(), E->position()); });
-        return true;
-    }
-    case QEvent::MouseMove: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        // A release lost to another window ends the grab too.
-        if (!(E->buttons() & Qt::LeftButton))
-            FGrabbed = false;
-        Guarded([&] { Move(E->position()); });
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        FGrabbed = false;
-        return true;
-    default: return QObject::eventFilter(Watched, Event);
-    }
-}
-
-void TPlayMode::Press(Qt::MouseButton Button, QPointF At)
-{
-    if (Button == Qt::RightButton) {
-        FModel.SetState(OppositionHasPossession, FModel.Ball());
-        Animate();
+    if (!FActive)
         return;
-    }
-    if (Button != Qt::LeftButton)
-        return;
-    // The ball first: it may lie at a player's feet.
     const QPointF Ball = BallViewportPoint();
-    if (std::hypot(At.x() - Ball.x(), At.y() - Ball.y()) <= BallRadius + 3) {
-        FGrabbed = true;
-        FGrabOffset = Ball - At;
-        return;
+    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, BallRadius, FBench.Pitch->Mapping(), FMoment,
+                        FModel.Frame())) {
+    case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
+    case TBallAction::ToOpposition: FModel.SetState(OppositionHasPossession, FModel.Ball()); break;
+    case TBallAction::Free: FModel.SetState(NoPossession, FModel.Ball()); break;
+    default: return;
     }
-    tTactics Shown;
-    const int Frame = FModel.Frame();
-    for (int P = 1; P <= PlayerCount; ++P)
-        Shown.At(P, Frame) = DrawablePoint(FMoment.At(P, Frame));
-    const QPointF View = At - QPointF(FBench.Pitch->Origin());
-    const THit Hit = PlayerAt(Shown, Frame, FBench.Pitch->Layout().PitchRect, static_cast<int>(std::floor(View.x())),
-                              static_cast<int>(std::floor(View.y())));
-    if (Hit.Player > 0) {
-        GivePossession(Hit.Player);
-        return;
-    }
-    FModel.SetState(NoPossession, FModel.Ball());
     Animate();
 }
 
-void TPlayMode::Move(QPointF At)
+void TPlayMode::PointerMove(QPointF At, bool LeftHeld)
 {
-    const TPointF P = PitchPointOf(At);
-    if (FBench.Pitch->OnPointer)
-        FBench.Pitch->OnPointer(true, P.X, P.Y);
-    if (!FGrabbed)
+    if (!FActive)
         return;
-    // Kept within the view, so that it can always be taken again.
-    const TWorkbenchLayout& L = FBench.Pitch->Layout();
-    const QPointF O(FBench.Pitch->Origin());
-    const QPointF Inside(std::clamp(At.x() + FGrabOffset.x(), O.x(), O.x() + L.Width - 1),
-                         std::clamp(At.y() + FGrabOffset.y(), O.y(), O.y() + L.Height - 1));
-    FModel.MoveBall(PitchPointOf(Inside));
+    if (FBall.Move(At.x(), At.y(), LeftHeld, FBench.Pitch->Mapping()) != TBallAction::Moved)
+        return;
+    FModel.MoveBall(FBall.Ball());
     Animate();
-}
-
-TPointF TPlayMode::PitchPointOf(QPointF ViewportPoint) const
-{
-    const QPointF View = ViewportPoint - QPointF(FBench.Pitch->Origin());
-    TPointF P;
-    ViewToPitch(FBench.Pitch->Layout().PitchRect, View.x(), View.y(), P.X, P.Y);
-    return P;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@ class QDockWidget;
 class QLabel;
 class TDesignActions;
 class TPitchCanvas;
+class TPitchTools;
 class TPlayMode;
 class TProblemsDock;
 class TZoneOverview;
@@ -63,6 +64,8 @@ public:
     QDockWidget* OverviewDock = nullptr;
     TProblemsDock* Problems = nullptr;
     TPlayMode* Play = nullptr;
+    // The tools that take the pitch's pointer and keys.
+    TPitchTools& Tools() { return *FTools; }
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame
     QLabel* lblPointer = nullptr; // the pointer in pitch units
@@ -114,7 +117,6 @@ private:
     void FollowFlags();
     void ShowPlayer();
     void ShowGhost();
-    bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
     // A change of several frames, with a message saying what it did.
     void Report(const QString& Message);
     // Asks for a file with the program's file dialog; false on Cancel.
@@ -129,5 +131,6 @@ private:
     tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
     int FShownFrame = 0;
     bool FSettingsSaved = false;
-    int FDragging = 0; // the player the workbench's pointer drags
+    // The pitch's tools (Edit, Select, Play) and its pointer.
+    std::unique_ptr<TPitchTools> FTools;
 };
