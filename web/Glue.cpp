@@ -226,6 +226,15 @@ val Constants()
     C.set("markRingWidth", MarkRingWidth);
     C.set("shirtNumberPixelSize", ShirtNumberPixelSize);
     C.set("ghostAlpha", GhostAlpha);
+    // The pitch's keys: their codes (digits and Space as their characters).
+    val Keys = val::object();
+    Keys.set("Escape", pkEscape);
+    Keys.set("ArrowLeft", pkLeft);
+    Keys.set("ArrowRight", pkRight);
+    Keys.set("ArrowUp", pkUp);
+    Keys.set("ArrowDown", pkDown);
+    C.set("pitchKeys", Keys);
+    C.set("coarseStep", CoarseStep);
     val Colours = val::object();
     Colours.set("background", PitchBackgroundRgb);
     Colours.set("highlight", ZoneHighlightRgb);
@@ -376,6 +385,13 @@ public:
     val MouseDown(bool LeftAlone, int X, int Y) { return Do([&] { FEditor.MouseDown(LeftAlone, X, Y); }); }
     val MouseMove(int X, int Y) { return Do([&] { FEditor.MouseMove(X, Y); }); }
     val MouseUp() { return Do([&] { FEditor.MouseUp(); }); }
+    val PitchKey(int Key, unsigned Mods)
+    {
+        bool Used = false;
+        val R = Do([&] { Used = FEditor.PitchKey(Key, Mods); });
+        R.set("used", Used);
+        return R;
+    }
     val Copy() { return Do([&] { FEditor.Copy(); }); }
     val Paste() { return Do([&] { FEditor.Paste(); }); }
     val Restore() { return Do([&] { FEditor.Restore(); }); }
@@ -431,6 +447,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("mouseDown", &TWebEditor::MouseDown)
         .function("mouseMove", &TWebEditor::MouseMove)
         .function("mouseUp", &TWebEditor::MouseUp)
+        .function("pitchKey", &TWebEditor::PitchKey)
         .function("copy", &TWebEditor::Copy)
         .function("paste", &TWebEditor::Paste)
         .function("restore", &TWebEditor::Restore)

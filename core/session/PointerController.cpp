@@ -41,17 +41,21 @@ tPitchPoint TPointerController::Shown(int Player) const
     return FRules.HitDrawn ? DrawablePoint(P) : P;
 }
 
-int TPointerController::PlayerAt(double X, double Y) const
+THit TPointerController::HitAt(const TViewMapping& M, double X, double Y) const
 {
-    if (FSession.StateIndex() < 0 || !FMapping)
-        return 0;
-    const TViewMapping M = FMapping();
     const TPointF V = M.ViewOf(X, Y);
     tTactics Frame;
     const int F = FSession.Frame();
     for (int P = 1; P <= PlayerCount; ++P)
         Frame.At(P, F) = Shown(P);
-    return ::PlayerAt(Frame, F, M.PitchRect, Pixel(V.X), Pixel(V.Y)).Player;
+    return ::PlayerAt(Frame, F, M.PitchRect, Pixel(V.X), Pixel(V.Y));
+}
+
+int TPointerController::PlayerAt(double X, double Y) const
+{
+    if (FSession.StateIndex() < 0 || !FMapping)
+        return 0;
+    return HitAt(FMapping(), X, Y).Player;
 }
 
 std::vector<int> TPointerController::PlayersInside(TPointF A, TPointF B) const
@@ -136,18 +140,13 @@ TPointerEvents TPointerController::Press(const TPointerPress& Press, double X, d
     FDragPlayer = -1;
     if (Press.LeftAlone()) {
         const TViewMapping M = FMapping();
-        const TPointF V = M.ViewOf(X, Y);
-        tTactics Frame;
-        const int F = FSession.Frame();
-        for (int P = 1; P <= PlayerCount; ++P)
-            Frame.At(P, F) = Shown(P);
-        const THit Hit = ::PlayerAt(Frame, F, M.PitchRect, Pixel(V.X), Pixel(V.Y));
+        const THit Hit = HitAt(M, X, Y);
         if (Hit.Player > 0) {
             FDragPlayer = Hit.Player;
             FDragDX = Hit.DX;
             FDragDY = Hit.DY;
-            FDragStart = FSession.Working().At(Hit.Player, F);
-            FPressAt = V;
+            FDragStart = FSession.Working().At(Hit.Player, FSession.Frame());
+            FPressAt = M.ViewOf(X, Y);
             FSession.BeginDrag(Hit.Player);
             FDragging = true;
             return Done | peGrabbed;

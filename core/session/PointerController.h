@@ -13,6 +13,7 @@
 #pragma once
 
 #include "session/ViewMapping.h"
+#include "tactics/Editing.h"
 
 #include <functional>
 #include <vector>
@@ -112,6 +113,7 @@ private:
     TPointerEvents EndDrag();
     TPointerEvents Gesture(const TPointerPress& Press, double X, double Y);
     tPitchPoint Shown(int Player) const;
+    THit HitAt(const TViewMapping& Mapping, double X, double Y) const;
 
     TEditSession& FSession;
     TPointerRules FRules;

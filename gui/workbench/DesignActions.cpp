@@ -1,7 +1,7 @@
 #include "DesignActions.h"
 
 #include "PitchCanvas.h"
-#include "Workbench.h"
+#include "WorkbenchHost.h"
 #include "scene/WorkbenchGeometry.h"
 #include "ZoneOverview.h"
 #include "platform/Paths.h"
@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,7 +83,7 @@ protected:
         TEditSession& S = FOwner.FSession;
         if (S.StateIndex() < 0)
             return;
-        TPitchCanvas& Pitch = *FOwner.FWorkbench.Pitch;
+        TPitchCanvas& Pitch = FOwner.FWorkbench.HostPitch();
         QPainter P(this);
         if (S.Grid() > 0) {
             P.setPen(QPen(QColor(qRed(GridRgb), qGreen(GridRgb), qBlue(GridRgb), 80), 1));
@@ -141,7 +142,7 @@ protected:
             return;
         QPainter P(this);
         P.setRenderHint(QPainter::Antialiasing);
-        for (int Zone = 1; Zone <= FOwner.FWorkbench.Overview->ZoneCount(); ++Zone) {
+        for (int Zone = 1; Zone <= FOwner.FWorkbench.HostOverview().ZoneCount(); ++Zone) {
             if (!S.IsAnchor(S.StateIndex(), Zone))
                 continue;
             const QRect R = FOwner.PinRect(Zone);
@@ -157,18 +158,18 @@ private:
     TDesignActions& FOwner;
 };
 
-TDesignActions::TDesignActions(TWorkbench& Workbench)
-    : QObject(&Workbench), FWorkbench(Workbench), FSession(Workbench.Session())
+TDesignActions::TDesignActions(TWorkbenchHost& Host)
+    : QObject(&Host.HostWindow()), FWorkbench(Host), FSession(Host.HostSession())
 {
     CreateActions();
     AddToMenus();
-    FPitchLayer = new TPitchLayer(*this, FWorkbench.Pitch->viewport());
+    FPitchLayer = new TPitchLayer(*this, FWorkbench.HostPitch().viewport());
     FPitchLayer->show();
-    FOverviewPins = new TOverviewPins(*this, FWorkbench.Overview);
+    FOverviewPins = new TOverviewPins(*this, &FWorkbench.HostOverview());
     FOverviewPins->show();
-    FWorkbench.Pitch->viewport()->installEventFilter(this);
-    FWorkbench.Overview->installEventFilter(this);
-    FWorkbench.Overview->setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
+    FWorkbench.HostPitch().viewport()->installEventFilter(this);
+    FWorkbench.HostOverview().installEventFilter(this);
+    FWorkbench.HostOverview().setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
                                        "as an anchor for Fill State, or to unpin it"));
     FObserver = FSession.AddObserver([this](unsigned C) { Guarded([&] { SessionChanged(C); }); });
     SessionChanged(scModes | scAnchors | scSelection);
@@ -177,8 +178,8 @@ TDesignActions::TDesignActions(TWorkbench& Workbench)
 TDesignActions::~TDesignActions()
 {
     FSession.RemoveObserver(FObserver);
-    FWorkbench.Pitch->viewport()->removeEventFilter(this);
-    FWorkbench.Overview->removeEventFilter(this);
+    FWorkbench.HostPitch().viewport()->removeEventFilter(this);
+    FWorkbench.HostOverview().removeEventFilter(this);
     delete FPitchLayer;
     delete FOverviewPins;
 }
@@ -186,7 +187,7 @@ TDesignActions::~TDesignActions()
 void TDesignActions::CreateActions()
 {
     const auto Make = [this](const QString& Text, QList<QKeySequence> Keys, void (TDesignActions::*Run)()) {
-        auto* A = new QAction(Text, &FWorkbench);
+        auto* A = new QAction(Text, &FWorkbench.HostWindow());
         A->setShortcuts(Keys);
         A->setShortcutContext(Qt::WindowShortcut);
         if (!Keys.isEmpty())
@@ -194,7 +195,7 @@ void TDesignActions::CreateActions()
                                                         Keys.first().toString(QKeySequence::NativeText)));
         if (Run)
             connect(A, &QAction::triggered, this, [this, Run] { Guarded([&] { (this->*Run)(); }); });
-        FWorkbench.addAction(A);
+        FWorkbench.HostWindow().addAction(A);
         return A;
     };
     actNewFromTemplate = Make(tr("New From &Template..."), {QKeySequence(Qt::CTRL | Qt::Key_N)},
@@ -237,7 +238,7 @@ void TDesignActions::CreateActions()
 
 void TDesignActions::AddToMenus()
 {
-    QMenuBar* Bar = FWorkbench.menuBar();
+    QMenuBar* Bar = FWorkbench.HostWindow().menuBar();
     QMenu* File = MenuTitled(Bar, tr("&File"));
     File->insertAction(File->actions().isEmpty() ? nullptr : File->actions().first(), actNewFromTemplate);
     QMenu* Edit = MenuTitled(Bar, tr("&Edit"));
@@ -272,7 +273,7 @@ QList<QPair<QString, QString>> TDesignActions::PointerRows()
 
 void TDesignActions::Report(const QString& Message)
 {
-    FWorkbench.statusBar()->showMessage(Message, MessageMs);
+    FWorkbench.HostWindow().statusBar()->showMessage(Message, MessageMs);
 }
 
 void TDesignActions::SessionChanged(unsigned Changes)
@@ -303,7 +304,7 @@ void TDesignActions::SessionChanged(unsigned Changes)
 
 void TDesignActions::FillStateClick()
 {
-    FWorkbench.Pitch->PointerUp();
+    FWorkbench.HostPitch().PointerUp();
     const int Anchors = static_cast<int>(FSession.Anchors(FSession.StateIndex()).size());
     FSession.FillState();
     Report(tr("Filled %1 from %2 anchor zone%3")
@@ -314,7 +315,7 @@ void TDesignActions::FillStateClick()
 
 void TDesignActions::SwapClick()
 {
-    FWorkbench.Pitch->PointerUp();
+    FWorkbench.HostPitch().PointerUp();
     const std::vector<int>& Chosen = FSession.Selection();
     if (Chosen.size() != 2) {
         MessageDlg(std::string("Select two players to swap (Ctrl+click each)"), mtInformation, mbOK);
@@ -327,8 +328,8 @@ void TDesignActions::SwapClick()
 
 void TDesignActions::PairsClick()
 {
-    FWorkbench.Pitch->PointerUp();
-    QDialog Dialog(&FWorkbench);
+    FWorkbench.HostPitch().PointerUp();
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Pairs"));
     auto* Layout = new QVBoxLayout(&Dialog);
     Layout->addWidget(new QLabel(tr("Partners on the other flank, as shirt:shirt; a shirt not named is his own "
@@ -359,11 +360,11 @@ void TDesignActions::PairsClick()
 
 void TDesignActions::CopyStateToClick()
 {
-    FWorkbench.Pitch->PointerUp();
+    FWorkbench.HostPitch().PointerUp();
     const std::vector<int> Like = TEditSession::StatesLike(FSession.StateIndex());
     if (Like.empty())
         return;
-    QDialog Dialog(&FWorkbench);
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Copy State To"));
     auto* Layout = new QVBoxLayout(&Dialog);
     Layout->addWidget(new QLabel(tr("Copy every zone of %1 to:").arg(StateName(FSession.StateIndex())), &Dialog));
@@ -397,10 +398,10 @@ void TDesignActions::CopyStateToClick()
 
 void TDesignActions::PlaceExactly(int Player)
 {
-    FWorkbench.Pitch->PointerUp();
+    FWorkbench.HostPitch().PointerUp();
     const tPitchPoint At = FSession.Working().At(Player, FSession.Frame());
     const TRect Bounds = EditBounds(FSession.Frame());
-    QDialog Dialog(&FWorkbench);
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Place Shirt %1").arg(Player + 1));
     auto* Form = new QFormLayout(&Dialog);
     const auto Box = [&](const char* Name, int Low, int High, int Value) {
@@ -426,7 +427,7 @@ void TDesignActions::PlaceExactly(int Player)
 
 bool TDesignActions::AskForNewFile(std::string& Path)
 {
-    QFileDialog Dialog(&FWorkbench, tr("New From Template"));
+    QFileDialog Dialog(&FWorkbench.HostWindow(), tr("New From Template"));
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setNameFilter(tr("Tactics files (*.tac *.TAC);;All files (*)"));
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -447,8 +448,8 @@ bool TDesignActions::AskForNewFile(std::string& Path)
 
 void TDesignActions::NewFromTemplateClick()
 {
-    FWorkbench.Pitch->PointerUp();
-    QInputDialog Ask(&FWorkbench);
+    FWorkbench.HostPitch().PointerUp();
+    QInputDialog Ask(&FWorkbench.HostWindow());
     Ask.setWindowTitle(tr("New From Template"));
     Ask.setLabelText(tr("Formation:"));
     QStringList Items;
@@ -493,7 +494,7 @@ QRectF TDesignActions::Band() const
 
 QRect TDesignActions::PinRect(int Zone) const
 {
-    const QRect Thumb = FWorkbench.Overview->ThumbRect(Zone);
+    const QRect Thumb = FWorkbench.HostOverview().ThumbRect(Zone);
     return QRect(Thumb.topLeft(), QSize(PinArea, PinArea));
 }
 
@@ -512,9 +513,9 @@ bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
 {
     // The layer over the pitch follows the pitch's size; the pins over the
     // overview take their presses.
-    if (Watched == FWorkbench.Pitch->viewport() && Event->type() == QEvent::Resize)
-        FPitchLayer->setGeometry(FWorkbench.Pitch->viewport()->rect());
-    if (!FEditing || Watched != FWorkbench.Overview)
+    if (Watched == FWorkbench.HostPitch().viewport() && Event->type() == QEvent::Resize)
+        FPitchLayer->setGeometry(FWorkbench.HostPitch().viewport()->rect());
+    if (!FEditing || Watched != &FWorkbench.HostOverview())
         return QObject::eventFilter(Watched, Event);
     bool Used = false;
     Guarded([&] { Used = OverviewEvent(Event); });
@@ -524,7 +525,7 @@ bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
 bool TDesignActions::OverviewEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) {
-        FOverviewPins->setGeometry(FWorkbench.Overview->rect());
+        FOverviewPins->setGeometry(FWorkbench.HostOverview().rect());
         FOverviewPins->raise();
         return false;
     }
@@ -533,7 +534,7 @@ bool TDesignActions::OverviewEvent(QEvent* Event)
     auto* E = static_cast<QMouseEvent*>(Event);
     if (E->button() != Qt::LeftButton)
         return false;
-    for (int Zone = 1; Zone <= FWorkbench.Overview->ZoneCount(); ++Zone)
+    for (int Zone = 1; Zone <= FWorkbench.HostOverview().ZoneCount(); ++Zone)
         if (PinRect(Zone).contains(E->position().toPoint())) {
             FSession.SetAnchor(FSession.StateIndex(), Zone, !FSession.IsAnchor(FSession.StateIndex(), Zone));
             return true;

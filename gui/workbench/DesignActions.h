@@ -20,12 +20,12 @@ class QActionGroup;
 class QWidget;
 class TEditSession;
 class TPointerController;
-class TWorkbench;
+class TWorkbenchHost;
 
 class TDesignActions : public QObject {
     Q_OBJECT
 public:
-    explicit TDesignActions(TWorkbench& Workbench);
+    explicit TDesignActions(TWorkbenchHost& Host);
     ~TDesignActions() override;
 
     QAction* actNewFromTemplate = nullptr;
@@ -86,7 +86,7 @@ private:
     void Report(const QString& Message);
     bool AskForNewFile(std::string& Path);
 
-    TWorkbench& FWorkbench;
+    TWorkbenchHost& FWorkbench;
     TEditSession& FSession;
     QActionGroup* FGridGroup = nullptr;
     QWidget* FPitchLayer = nullptr;

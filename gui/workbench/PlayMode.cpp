@@ -1,7 +1,7 @@
 #include "PlayMode.h"
 
 #include "PitchCanvas.h"
-#include "Workbench.h"
+#include "WorkbenchHost.h"
 #include "ZoneOverview.h"
 #include "render/PlayPainter.h"
 #include "session/PitchKeys.h"
@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,8 +63,10 @@ const TSetPiece SetPieces[] = {
 };
 const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
 
-TPlayMode::TPlayMode(TWorkbench& Bench) : QObject(&Bench), FBench(Bench), FSession(Bench.Session())
+TPlayMode::TPlayMode(TWorkbenchHost& Host)
+    : QObject(&Host.HostWindow()), FBench(Host), FSession(Host.HostSession())
 {
+    QMainWindow& Bench = Host.HostWindow();
     actPlay = new QAction(tr("&Play"), &Bench);
     actPlay->setCheckable(true);
     actPlay->setShortcut(QKeySequence(Qt::Key_P));
@@ -124,7 +127,7 @@ void TPlayMode::Enter()
     if (FActive || FSession.StateIndex() < 0)
         return;
     // What the editing tool holds ends before the play tool takes over.
-    FBench.Pitch->PointerUp();
+    FBench.HostPitch().PointerUp();
     FActive = true;
     FMoment = FSession.Working();
     const int State = FSession.StateIndex();
@@ -133,10 +136,10 @@ void TPlayMode::Enter()
     FModel.SetFindings(FFindings);
     FShownState = -1;
     FPainted = QRegion();
-    FBench.Pitch->OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
-    FBench.Pitch->OnPaintOver = [this](QPainter& P) { PaintOver(P); };
-    FBench.Pitch->SetGhost(nullptr, 0);
-    FBench.Pitch->SetMarkedPlayer(0);
+    FBench.HostPitch().OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
+    FBench.HostPitch().OnPaintOver = [this](QPainter& P) { PaintOver(P); };
+    FBench.HostPitch().SetGhost(nullptr, 0);
+    FBench.HostPitch().SetMarkedPlayer(0);
     actReplay->setEnabled(true);
     {
         const QSignalBlocker Quiet(actPlay);
@@ -154,8 +157,8 @@ void TPlayMode::Leave()
     FActive = false;
     FBall.Release();
     FTimer.stop();
-    FBench.Pitch->OnPaintUnder = nullptr;
-    FBench.Pitch->OnPaintOver = nullptr;
+    FBench.HostPitch().OnPaintUnder = nullptr;
+    FBench.HostPitch().OnPaintOver = nullptr;
     actReplay->setEnabled(false);
     {
         const QSignalBlocker Quiet(actPlay);
@@ -163,7 +166,7 @@ void TPlayMode::Leave()
     }
     if (OnLeft)
         OnLeft();
-    FBench.Pitch->viewport()->update();
+    FBench.HostPitch().viewport()->update();
 }
 
 void TPlayMode::SetSpeed(double Speed)
@@ -191,7 +194,7 @@ void TPlayMode::GivePossession(int Player)
 {
     // The ball at his feet: just below his disc, where it shows.
     const TPointF At = FModel.Players().At[Player - 1];
-    const TRect& R = FBench.Pitch->Layout().PitchRect;
+    const TRect& R = FBench.HostPitch().Layout().PitchRect;
     const double Scale = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
     FModel.SetState(PossessionState(Player), {At.X, At.Y + (DiscRadius + BallRadius - 2) / Scale});
     Animate();
@@ -251,7 +254,7 @@ void TPlayMode::PointerPress(TPointerButton Button, QPointF At)
     if (!FActive)
         return;
     const QPointF Ball = BallViewportPoint();
-    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, BallRadius, FBench.Pitch->Mapping(), FMoment,
+    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, BallRadius, FBench.HostPitch().Mapping(), FMoment,
                         FModel.Frame())) {
     case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
     case TBallAction::ToOpposition: FModel.SetState(OppositionHasPossession, FModel.Ball()); break;
@@ -265,7 +268,7 @@ void TPlayMode::PointerMove(QPointF At, bool LeftHeld)
 {
     if (!FActive)
         return;
-    if (FBall.Move(At.x(), At.y(), LeftHeld, FBench.Pitch->Mapping()) != TBallAction::Moved)
+    if (FBall.Move(At.x(), At.y(), LeftHeld, FBench.HostPitch().Mapping()) != TBallAction::Moved)
         return;
     FModel.MoveBall(FBall.Ball());
     Animate();
@@ -280,7 +283,7 @@ void TPlayMode::Animate()
     if (!FModel.Moving() || FTimer.isActive())
         return;
     // At the screen's refresh rate; the pointer's events run in between.
-    const QScreen* Screen = FBench.screen();
+    const QScreen* Screen = FBench.HostWindow().screen();
     const double Rate = Screen && Screen->refreshRate() > 1 ? Screen->refreshRate() : 60.0;
     FTimer.start(std::max(1, static_cast<int>(std::lround(1000.0 / Rate))));
     FClock.start();
@@ -312,11 +315,11 @@ void TPlayMode::Show()
     if (State != FShownState || Zone != FShownZone) {
         FShownState = State;
         FShownZone = Zone;
-        FBench.Pitch->ShowFrame(FMoment, State, Zone);
-        FBench.Overview->ShowState(FSession.Working(), State, Zone);
+        FBench.HostPitch().ShowFrame(FMoment, State, Zone);
+        FBench.HostOverview().ShowState(FSession.Working(), State, Zone);
         {
-            const QSignalBlocker Quiet(FBench.cboState);
-            FBench.cboState->setCurrentIndex(State);
+            const QSignalBlocker Quiet(FBench.HostStates());
+            FBench.HostStates().setCurrentIndex(State);
         }
         if (OnShown)
             OnShown(QStringLiteral("Playing \u00b7 %1 \u00b7 zone %2 \u00b7 frame %3")
@@ -325,35 +328,35 @@ void TPlayMode::Show()
                         .arg(FModel.Frame()),
                     QString::fromLatin1(GameStates[State].Name));
         FPainted = QRegion();
-        FBench.Pitch->viewport()->update();
+        FBench.HostPitch().viewport()->update();
         return;
     }
     // Only what the moment covers now and covered before.
     const QRegion Now = PlayArea();
-    FBench.Pitch->viewport()->update(Now.united(FPainted));
+    FBench.HostPitch().viewport()->update(Now.united(FPainted));
     FPainted = Now;
 }
 
 QPointF TPlayMode::BallViewportPoint() const
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    return BallInView(View, FModel.Ball()) + QPointF(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    return BallInView(View, FModel.Ball()) + QPointF(FBench.HostPitch().Origin());
 }
 
 QPointF TPlayMode::PlayerViewportPoint(int Player) const
 {
     const TPointF P = FModel.Players().At[Player - 1];
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    return BallInView(View, P) + QPointF(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    return BallInView(View, P) + QPointF(FBench.HostPitch().Origin());
 }
 
 QRegion TPlayMode::PlayArea() const
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    const QPointF O(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    const QPointF O(FBench.HostPitch().Origin());
     const auto Box = [&](TPointF A, TPointF B, int Reach) {
         const QPointF P = BallInView(View, A) + O, Q = BallInView(View, B) + O;
         return QRectF(P, Q).normalized().toAlignedRect().adjusted(-Reach, -Reach, Reach + 1, Reach + 1);
@@ -374,7 +377,7 @@ void TPlayMode::PaintUnder(QPainter& Painter)
 {
     // The trails, fading with age, under the discs.
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     const double Now = FModel.Time();
@@ -394,6 +397,6 @@ void TPlayMode::PaintUnder(QPainter& Painter)
 void TPlayMode::PaintOver(QPainter& Painter)
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
     PaintBall(Painter, View, FModel.Ball());
 }

@@ -26,7 +26,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QPainter;
-class TWorkbench;
+class TWorkbenchHost;
 
 // A set piece: a state of one zone or two, with the ball on its spot.
 struct TSetPiece {
@@ -41,7 +41,7 @@ extern const int SetPieceCount;
 class TPlayMode : public QObject {
     Q_OBJECT
 public:
-    explicit TPlayMode(TWorkbench& Bench);
+    explicit TPlayMode(TWorkbenchHost& Host);
     ~TPlayMode() override;
 
     QAction* actPlay = nullptr;   // View > Play (P), the toolbar's button
@@ -100,7 +100,7 @@ private:
     void PaintUnder(QPainter& Painter);
     void PaintOver(QPainter& Painter);
 
-    TWorkbench& FBench;
+    TWorkbenchHost& FBench;
     TEditSession& FSession;
     TPlayModel FModel;
     tTactics FMoment{}; // the session's set, its frame on show holding the players on their way

@@ -66,7 +66,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     FSession.SetReplaceQuestion(AskReplaceChangedFile);
     Pitch = new TPitchCanvas(this);
     setCentralWidget(Pitch);
-    Play = new TPlayMode(*this);
+    Play = new TPlayMode(static_cast<TWorkbenchHost&>(*this));
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -105,7 +105,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     };
     Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
     Problems->SetTactics(&FSession.Working());
-    Design = new TDesignActions(*this);
+    Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
     FTools->OnEvents = [this](TPointerEvents Events) {
         if (Events & peReleased)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "session/EditSession.h"
+#include "WorkbenchHost.h"
 #include "WorkbenchSettings.h"
 
 #include <QMainWindow>
@@ -25,8 +26,15 @@ class TPlayMode;
 class TProblemsDock;
 class TZoneOverview;
 
-class TWorkbench : public QMainWindow {
+class TWorkbench : public QMainWindow, private TWorkbenchHost {
     Q_OBJECT
+    // What its parts see of it.
+    QMainWindow& HostWindow() override { return *this; }
+    TEditSession& HostSession() override { return FSession; }
+    TPitchCanvas& HostPitch() override { return *Pitch; }
+    TZoneOverview& HostOverview() override { return *Overview; }
+    QComboBox& HostStates() override { return *cboState; }
+
 public:
     // A view of Session, which it shares with the window that opened it;
     // parented to that window (the editor, which runs modally: a window

@@ -118,10 +118,12 @@ test('a real drag saved back gives the bytes of vorn-tac put of the same edit; u
     await b.mouse('mouseMoved', from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
   await b.mouse('mouseReleased', to.x, to.y);
   const after = await b.eval('window.vornPage.doc.editor.positions(1).positions');
-  // The drag's rule: the grabbed offset kept, the view point mapped to the
-  // pitch with truncating division (view 254 x 366, pitch inset by 8).
-  const expectX = Math.trunc((cx + 20 - 8) * 912 / 238);
-  const expectY = Math.trunc((cy - 30 - 8) * 1392 / 350);
+  // The drag's rule, as the workbench's: the pointer's movement in view
+  // pixels at the view's scale (view 254 x 366, pitch inset by 8), rounded,
+  // added to where the player stood.
+  const [startX, startY] = before4(imageBytes);
+  const expectX = startX + Math.round(20 * 912 / 238);
+  const expectY = startY + Math.round(-30 * 1392 / 350);
   assert.deepStrictEqual([after[4], after[5]], [expectX, expectY]);
   assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
 
