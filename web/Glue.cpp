@@ -6,6 +6,7 @@
 // the finished message as the desktop's error box shows it (and "notice" for
 // the refusals the maintenance dialog shows as a notice).
 #include "PageEditor.h"
+#include "session/PitchKeys.h"
 
 #include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
@@ -228,11 +229,11 @@ val Constants()
     C.set("ghostAlpha", GhostAlpha);
     // The pitch's keys: their codes (digits and Space as their characters).
     val Keys = val::object();
-    Keys.set("Escape", pkEscape);
-    Keys.set("ArrowLeft", pkLeft);
-    Keys.set("ArrowRight", pkRight);
-    Keys.set("ArrowUp", pkUp);
-    Keys.set("ArrowDown", pkDown);
+    Keys.set("Escape", int(pkEscape));
+    Keys.set("ArrowLeft", int(pkLeft));
+    Keys.set("ArrowRight", int(pkRight));
+    Keys.set("ArrowUp", int(pkUp));
+    Keys.set("ArrowDown", int(pkDown));
     C.set("pitchKeys", Keys);
     C.set("coarseStep", CoarseStep);
     val Colours = val::object();
