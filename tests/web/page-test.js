@@ -222,6 +222,41 @@ test('a press with Shift or a double click on a player chooses the zone under it
   }
 });
 
+// The pitch's keys are the desktop's table: each row a key and what the
+// session holds after it.
+test('the keys of the pitch choose, move and let go of a player as on the desktop', async (b) => {
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
+    l.dispatchEvent(new Event('change')); })()`);
+  await b.click('#pbxRender');
+  const s0 = await b.eval('window.vornPage.doc.editor.state()');
+  const at = async () => (await b.eval(`window.vornPage.doc.editor.positions(${s0.frame}).positions`)).slice(4, 6);
+  const [x, y] = await at();
+  const coarse = 16;
+  const rows = [
+    // key, code, keyCode, CDP modifiers (Shift 8, Ctrl 2), chosen player after, player 3's place after
+    ['4', 'Digit4', 52, 0, 3, [x, y]],
+    ['ArrowRight', 'ArrowRight', 39, 8, 3, [Math.min(x + coarse, 912), y]],
+    ['ArrowUp', 'ArrowUp', 38, 0, 3, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    [' ', 'Space', 32, 0, 4, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    [' ', 'Space', 32, 8, 3, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    ['Escape', 'Escape', 27, 0, 0, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    ['ArrowLeft', 'ArrowLeft', 37, 0, 0, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+  ];
+  for (const [key, code, keyCode, mods, chosen, place] of rows) {
+    await b.key(key, code, keyCode, mods);
+    assert.strictEqual((await b.eval('window.vornPage.doc.editor.state()')).keyPlayer, chosen, key);
+    assert.deepStrictEqual(await at(), place, key);
+  }
+  // Two moves, two steps of the history: undone, the saved image is the opened one.
+  await b.key('z', 'KeyZ', 90, 2);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await at(), [x, y]);
+  if (!(await b.eval('document.getElementById("btnSave").disabled'))) {
+    const saved = await downloaded(b, () => b.click('#btnSave'));
+    assert.ok(saved.bytes.equals(imageBytes), 'undoing the keys did not bring the opened bytes back');
+  }
+});
+
 test('a tactics file opens in the editor; a short one is refused as the desktop refuses it', async (b) => {
   const short = path.join(work, 'short.tac');
   fs.writeFileSync(short, fixtures.tactics(1).subarray(0, 6079));
