@@ -3,14 +3,16 @@
 // command line), which the caller reports.
 #pragma once
 
-#include "Tool.h"
-
 #include "tactics/Common.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TCommandLine;
+
+using TArgs = std::vector<std::string>;
+using TRunFunction = int (*)(const TArgs& Args);
 
 int CmdNew(const TArgs& Args);
 int CmdList(const TArgs& Args);
@@ -31,6 +33,25 @@ int CmdMirror(const TArgs& Args);
 int CmdPairs(const TArgs& Args);
 int CmdFill(const TArgs& Args);
 int CmdCopyState(const TArgs& Args);
+int CmdStats(const TArgs& Args);
+int CmdRoles(const TArgs& Args);
+int CmdBlend(const TArgs& Args);
+// matchup paints only with -o: the tool hands it to the painting helper
+// then, and runs it itself otherwise.
+int CmdMatchup(const TArgs& Args);
+
+struct TMatchUp;
+struct TOptionSpec;
+
+// What matchup's picture needs from the painting helper: a check of OUT
+// before any file is read, and the painting and writing of the picture.
+struct TMatchupPainter {
+    std::function<void(const std::string& Out)> Check;
+    std::function<void(const tTactics& Ours, const TMatchUp& M, const std::string& Out, int Scale)> Paint;
+};
+const std::vector<TOptionSpec>& MatchupOptions();
+// matchup on its arguments; Painter is used only when -o is given.
+int MatchupCommand(const TArgs& Args, const TMatchupPainter& Painter);
 
 // check on a tactics file (Path as the user named it, Real as InputPath gave
 // it): the findings printed, exit status 0 with notes only, 1 with a warning.
@@ -41,8 +62,9 @@ int CheckTacticsFile(const std::string& Path, const std::string& Real, bool Json
 tTactics LoadTacticsArg(const std::string& Path, bool Swap = true);
 
 // A game state given by its position 0 to 17 in the editor's list or by its
-// name; EUsage for --state otherwise.
-int ParseStateArg(const std::string& S);
+// name in any case; EUsage naming What otherwise, with the name meant where
+// one is close.
+int ParseStateArg(const std::string& S, const std::string& What = "--state");
 
 // The bytes of a tactics file holding a native-order set.
 std::string TacticsFileText(const tTactics& Tactics);

@@ -31,18 +31,6 @@ std::vector<std::string> Split(const std::string& List)
     }
 }
 
-// A state named on the command line by its position 0 to 17 or its name.
-int StateNamed(const std::string& S, const std::string& What)
-{
-    long long Index;
-    if (ParseInt(S, 0, GameStateCount - 1, Index))
-        return static_cast<int>(Index);
-    const int Found = FindGameState(S);
-    if (Found < 0)
-        throw EUsage(What + " must be 0 to 17 or the name of a game state, not '" + S + "'");
-    return Found;
-}
-
 // TO: states separated by commas, each a position, a name, or a run of
 // positions "A-B" (no name has digits on both sides of a hyphen).
 std::vector<int> StatesNamed(const std::string& List)
@@ -57,7 +45,7 @@ std::vector<int> StatesNamed(const std::string& List)
                 States.push_back(static_cast<int>(S));
             continue;
         }
-        States.push_back(StateNamed(Item, "TO"));
+        States.push_back(ParseStateArg(Item, "TO"));
     }
     return States;
 }
@@ -121,7 +109,7 @@ int CmdFill(const TArgs& Args)
 int CmdCopyState(const TArgs& Args)
 {
     const TCommandLine Cmd(Args, {OutputOption, ForceOption}, 3, 3);
-    const int From = StateNamed(Cmd.Arg(1), "FROM");
+    const int From = ParseStateArg(Cmd.Arg(1), "FROM");
     const std::vector<int> To = StatesNamed(Cmd.Arg(2));
     CheckedAsUsage([&] {
         tTactics Probe{};

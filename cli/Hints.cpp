@@ -1,10 +1,14 @@
 #include "Hints.h"
 
+#include "Names.h"
+#include "Streams.h"
+
 #include "diskimage/AdfImage.h"
 #include "platform/FileIO.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -155,21 +159,51 @@ std::string FileHint(const std::string& Name, const std::string& Message)
     return "";
 }
 
+// The image's tactics entries, as list prints them, for a message on an
+// entry that is not there ("" when the image cannot be listed).
+std::string EntriesOf(const std::string& Image)
+{
+    std::vector<std::string> Names;
+    try {
+        Names = ListTacticsEntries(Image);
+    } catch (const std::exception&) {
+        return "";
+    }
+    // A later entry of a name already listed cannot be reached by it.
+    std::vector<std::string> Seen;
+    for (const std::string& Name : Names)
+        if (std::find(Seen.begin(), Seen.end(), Name) == Seen.end())
+            Seen.push_back(Name);
+    Names.swap(Seen);
+    constexpr size_t Shown = 30;
+    std::string S;
+    for (size_t I = 0; I < Names.size() && I < Shown; ++I) {
+        const std::string Name = PrintableName(Names[I]);
+        const bool Plain = Name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
+        S += (I ? ", " : "") + (Plain ? Name : "'" + Name + "'");
+    }
+    if (Names.size() > Shown)
+        S += " and " + std::to_string(Names.size() - Shown) + " more";
+    return S;
+}
+
 } // namespace
 
-std::string NearestCommand(const std::string& Typed)
+std::string NearestName(const std::string& Typed, const std::vector<std::string>& Names)
 {
-    std::string Best;
-    size_t BestDistance = 3;
-    std::vector<std::string> Names{"help"};
-    for (size_t I = 0; I < CommandCount; ++I)
-        Names.push_back(Commands[I].Name);
-    // A beginning of one command's name (and no other's) is that command.
-    const auto Begins = [&](const std::string& Name) { return Typed.size() >= 2 && StartsWith(Name, Typed); };
+    const auto Lower = [](std::string S) {
+        std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return std::tolower(C); });
+        return S;
+    };
+    const std::string Key = Lower(Typed);
+    // A beginning of one name (and no other's) is that name.
+    const auto Begins = [&](const std::string& Name) { return Key.size() >= 2 && StartsWith(Lower(Name), Key); };
     if (std::count_if(Names.begin(), Names.end(), Begins) == 1)
         return *std::find_if(Names.begin(), Names.end(), Begins);
+    std::string Best;
+    size_t BestDistance = 3;
     for (const std::string& Name : Names) {
-        const size_t D = Distance(Typed, Name);
+        const size_t D = Distance(Key, Lower(Name));
         // Close enough to be meant: at most two edits, fewer than half the name.
         if (D < BestDistance && 2 * D < Name.size()) {
             Best = Name;
@@ -177,6 +211,14 @@ std::string NearestCommand(const std::string& Typed)
         }
     }
     return Best;
+}
+
+std::string NearestCommand(const std::string& Typed)
+{
+    std::vector<std::string> Names{"help"};
+    for (size_t I = 0; I < CommandCount; ++I)
+        Names.push_back(Commands[I].Name);
+    return NearestName(Typed, Names);
 }
 
 std::string HintedMessage(const TCommand& C, const TArgs& Args, const std::string& Message)
@@ -191,6 +233,14 @@ std::string HintedMessage(const TCommand& C, const TArgs& Args, const std::strin
                     [](const std::string& P) { return IsDiskImage(P) || EndsWithAdf(P); }))
         return Positional[0] + " is not a disk image: the image comes first (" + Program + " " + C.Usage + ")";
 
+    // An entry that is not there: the ones that are.
+    if (Name == "extract" && StartsWith(Message, "Cannot find Tactics file ") && !Positional.empty() &&
+        Positional[0] != "-") {
+        const std::string Entries = EntriesOf(Positional[0]);
+        if (!Entries.empty())
+            return Message + "; its tactics entries: " + Entries;
+    }
+
     for (const std::string& N : Names) {
         const std::string Hint = FileHint(N, Message);
         if (!Hint.empty())
@@ -203,7 +253,8 @@ std::string HintedMessage(const TCommand& C, const TArgs& Args, const std::strin
         if (Name == "import" && LooksLikeTacticsFile(In))
             return In + " looks like a tactics file, not JSON: '" + Program + " export " + In +
                    "' writes its JSON, and import reads that back";
-        if ((Name == "export" || Name == "mirror" || Name == "render" || Name == "sheet" || Name == "diff") &&
+        if ((Name == "export" || Name == "mirror" || Name == "render" || Name == "sheet" || Name == "diff" ||
+             Name == "stats" || Name == "roles" || Name == "blend" || Name == "matchup") &&
             FileSize(In) != TacticsFileSize && LooksLikeJson(In))
             return Message + " (it looks like JSON: '" + Program + " import " + In +
                    " FILE' writes a tactics file from it)";
@@ -237,7 +288,16 @@ std::string MatchEntryName(const std::vector<std::string>& UpperNames, const std
 std::string StoredEntryName(const std::string& ImagePath, const std::string& Selected)
 {
     try {
-        return MatchEntryName(ListTacticsEntries(ImagePath), Selected);
+        return StoredEntryName(ReadAdfImage(ImagePath, false), Selected);
+    } catch (const std::exception&) {
+        return Selected;
+    }
+}
+
+std::string StoredEntryName(const TAdfImageData& Image, const std::string& Selected)
+{
+    try {
+        return MatchEntryName(ListTacticsEntries(Image), Selected);
     } catch (const std::exception&) {
         return Selected;
     }

@@ -9,10 +9,16 @@
 
 #include "Tool.h"
 
+#include "diskimage/AdfImage.h"
 #include "tactics/Common.h"
 
 #include <string>
 #include <vector>
+
+// The name of Names closest to a mistyped one, case aside ("Attacking
+// Corners" for "atacking corners"), or "" when none is close enough to be
+// meant.
+std::string NearestName(const std::string& Typed, const std::vector<std::string>& Names);
 
 // The command closest to a mistyped one ("list" for "lst"), or "" when none
 // is close enough to be meant.
@@ -35,6 +41,8 @@ std::string MatchEntryName(const std::vector<std::string>& UpperNames, const std
 // The same on an image file (as the core reads it); an image that cannot be
 // listed leaves the name as it is, for the operation to report.
 std::string StoredEntryName(const std::string& ImagePath, const std::string& Selected);
+// The same on an image already read.
+std::string StoredEntryName(const TAdfImageData& Image, const std::string& Selected);
 
 // Warnings for positions off the pitch (X outside 0..912, Y outside 0..1392),
 // one per position in frame order, naming frame, shirt and value.

@@ -45,11 +45,22 @@ auto NamingEntry(const std::string& Selected, F&& Operation) -> decltype(Operati
 // A name typed without the padding of the game's short names ("ATT.TAC" for
 // "ATT  .TAC") stands for the padded one when the image has no entry of its
 // own name.
-std::string SelectedEntry(const std::string& Typed, const std::string& RealImage)
+std::string TypedSelection(const std::string& Typed)
 {
     const std::string Name = TypedEntryName(Typed);
-    const std::string Selected = NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
-    return StoredEntryName(RealImage, Selected);
+    return NamingEntry(AsciiUpperCase(Name), [&] { return TacticsEntrySelection(Name); });
+}
+
+std::string SelectedEntry(const std::string& Typed, const std::string& RealImage)
+{
+    return StoredEntryName(RealImage, TypedSelection(Typed));
+}
+
+// The same chosen from the image as a change reads it under its lock, so that
+// it is read once; Selected becomes the entry's stored name, for messages.
+TEntryChoice StoredEntryChoice(std::string& Selected)
+{
+    return [&Selected](const TAdfImageData& Data) { return Selected = StoredEntryName(Data, Selected); };
 }
 
 // Runs an operation of the core on the image: its input/output errors name
@@ -185,10 +196,11 @@ int CmdInsert(const TArgs& Args)
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
     CheckShortNameLength(Cmd.Arg(3));
-    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
+    std::string Selected = TypedSelection(Cmd.Arg(1));
     // The dialog's order: the file is read and checked first, then the name.
     const TInsertion Insertion = PrepareTypedInsertion(LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false), Cmd.Arg(3));
-    OnImage(Image, Selected, [&] { InsertTactics(Image, Selected, Insertion.FileOrder, Insertion.ShortName); });
+    OnImage(Image, Selected,
+            [&] { InsertTactics(Image, StoredEntryChoice(Selected), Insertion.FileOrder, Insertion.ShortName); });
     return 0;
 }
 
@@ -197,9 +209,9 @@ int CmdPut(const TArgs& Args)
     const TCommandLine Cmd(Args, {}, 3, 3);
     const std::string& Image = Cmd.Arg(0);
     RefuseStandardInputImage(Image);
-    const std::string Selected = SelectedEntry(Cmd.Arg(1), Image);
+    std::string Selected = TypedSelection(Cmd.Arg(1));
     const tTactics FileOrder = LoadTacticsArg(Cmd.Arg(2), /*Swap=*/false);
-    OnImage(Image, Selected, [&] { PutTactics(Image, Selected, FileOrder); });
+    OnImage(Image, Selected, [&] { PutTactics(Image, StoredEntryChoice(Selected), FileOrder); });
     return 0;
 }
 

@@ -22,7 +22,8 @@ std::string InputName(const std::string& Path);
 
 // A name the core can open for reading: the argument itself, or for "-" a
 // file in memory holding all of standard input (read once; a second "-" in
-// one command is a usage error).
+// one command is a usage error). A pipe given by name (/dev/stdin, <(...), a
+// FIFO) is read the same way, once, and shown in messages by that name.
 std::string InputPath(const std::string& Path);
 
 // The message with the names InputPath made up shown as "standard input".
@@ -56,8 +57,9 @@ void CheckOutputTarget(const std::string& Path, TOutputKind Kind);
 // commands that create a tactics file never overwrite one unasked.
 void CheckNewFile(const std::string& Path, bool Force);
 
-// Writes Data to Path: standard output straight through, any other name by
-// the platform's write routine.
+// Writes Data to Path: standard output and a pipe named by the user (a FIFO,
+// refused at once, saying so, when no program reads it) straight through,
+// any other name by the platform's write routine.
 void WriteOutput(const std::string& Path, const std::string& Data, TOutputKind Kind);
 // The same for a file that a command creates: unless Force, an existing file
 // (or one that appears meanwhile) is refused as CheckNewFile refuses it.
@@ -66,6 +68,22 @@ void WriteNewOutput(const std::string& Path, const std::string& Data, TOutputKin
 // Tells once on standard error that the tool waits for a file that another
 // program holds (Ctrl-C ends the wait, nothing written).
 void SayWhenWaiting();
+
+// The tool's name in front of its messages: "vorn-tac".
+extern const char* const Program;
+
+// Message as it may reach a terminal: bytes that are not UTF-8 and control
+// characters (names read from files may hold any) shown as \xNN.
+std::string TerminalText(const std::string& Message);
+
+// Prints "vorn-tac: <message>" on standard error, as the error box shows it,
+// control characters escaped.
+void PrintError(const std::string& Message);
+
+// Makes sure the three standard streams are open: a closed one is held by
+// /dev/null opened the wrong way round, so that no file the tool opens takes
+// its place and a write to a closed standard output fails as it should.
+void GuardStandardStreams();
 
 // Writes text to standard output; a failed write raises EFileError naming it.
 void WriteStdout(const std::string& Text);

@@ -41,6 +41,12 @@ TJson FindingJson(const TTacticsFinding& F, int MaxJump)
         break;
     case TFindingKind::DefaultLineUp:
         break;
+    case TFindingKind::SwappedSides:
+        J["other_shirt"] = F.OtherShirt;
+        J["role"] = F.Role;
+        J["other_role"] = F.OtherRole;
+        J["line"] = F.Line;
+        break;
     case TFindingKind::Asymmetry:
         J["mean_distance"] = std::round(F.Mean * 10) / 10;
         J["largest_distance"] = std::round(F.Largest * 10) / 10;

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
@@ -86,15 +87,20 @@ std::string TacticsFileText(const tTactics& Tactics)
     return std::string(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
 }
 
-int ParseStateArg(const std::string& S)
+int ParseStateArg(const std::string& S, const std::string& What)
 {
     long long Index;
     if (ParseInt(S, 0, GameStateCount - 1, Index))
         return static_cast<int>(Index);
     const int Found = FindGameState(S);
-    if (Found < 0)
-        throw EUsage("--state must be 0 to 17 or the name of a game state, not '" + S + "'");
-    return Found;
+    if (Found >= 0)
+        return Found;
+    std::vector<std::string> Names;
+    for (int State = 0; State < GameStateCount; ++State)
+        Names.push_back(GameStates[State].Name);
+    const std::string Nearest = NearestName(S, Names);
+    throw EUsage(What + " must be 0 to 17 or the name of a game state, not '" + S + "'" +
+                 (Nearest.empty() ? "" : "; did you mean '" + Nearest + "'?"));
 }
 
 namespace {

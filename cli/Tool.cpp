@@ -1,21 +1,9 @@
 #include "Tool.h"
 
-#include "CommandLine.h"
 #include "Commands.h"
-#include "Hints.h"
 #include "Streams.h"
 
-#include "platform/Errors.h"
-#include "platform/Latin1Text.h"
-
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <fcntl.h>
-#include <new>
-#include <unistd.h>
-
-const char* const Program = "vorn-tac";
+#include <string>
 
 const TCommand Commands[] = {
     {"new", "new [-f] [--formation NAME] FILE", "write a tactics file: the default line-up or a formation",
@@ -83,7 +71,7 @@ const TCommand Commands[] = {
      "and writes the picture to OUT.png (-o or --output; the format follows the\n"
      "name's extension; - writes PNG to standard output).\n",
      1, true, CmdSheet},
-    {"animate", "animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
+    {"animate", "animate FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] [--fps N] [--speed U] "
                 "[--hold SECONDS] [--no-ball]",
      "paint a ball played through zones and the team following it, as a GIF",
      "Plays the tactics file FILE: a ball runs from zone centre to zone centre of a\n"
@@ -93,9 +81,9 @@ const TCommand Commands[] = {
      "each zone is held. The animation is written to OUT.gif as a looping GIF; its\n"
      "first picture is what render paints for the first zone, with the ball on it.\n"
      "The same arguments always give the same bytes.\n\n"
-     "  -o, --output OUT.gif  the GIF to write; - for standard output (never a\n"
-     "                        terminal)\n"
-     "  -f, --force           replace an existing OUT.gif (refused otherwise)\n"
+     "  -o, --output OUT.gif  the GIF to write, replaced if it exists (as render\n"
+     "                        and sheet replace their pictures); - for standard\n"
+     "                        output (never a terminal)\n"
      "  --state S             the game state: 0 to 17 or its name; default 0\n"
      "  --path Z,Z,...        the zones of that state the ball runs through, in\n"
      "                        order; default every zone from 1 up\n"
@@ -151,10 +139,12 @@ const TCommand Commands[] = {
      "Warnings: a position off the pitch (X 0 to 912, Y 0 to 1392); a player in the\n"
      "opponents' half at a kick-off; two players closer than 24 units in one frame;\n"
      "a player's jump between neighbouring zones of one state longer than U units,\n"
-     "largest first. Notes: frames still holding the default line-up; last, the\n"
-     "asymmetry: the mean distance of a position from its counterpart in the file's\n"
-     "mirror image with the pairs it suggests (see pairs; 0 for a symmetric\n"
-     "tactic). Exit status: 0 with notes only, 1 with any warning.\n\n"
+     "largest first. Notes: frames still holding the default line-up; partners of\n"
+     "one line on each other's side in a frame (the left back right of the right\n"
+     "back, by the roles of 'vorn-tac roles'); last, the asymmetry: the mean\n"
+     "distance of a position from its counterpart in the file's mirror image with\n"
+     "the pairs it suggests (see pairs; 0 for a symmetric tactic). Exit status: 0\n"
+     "with notes only, 1 with any warning.\n\n"
      "  --json        print the same as one JSON object\n"
      "  --max-jump U  the longest move between neighbouring zones that is no\n"
      "                warning, in pitch units; default 500 (neighbouring zone\n"
@@ -217,6 +207,78 @@ const TCommand Commands[] = {
      "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
      "  -f, --force       replace an existing OUT (refused otherwise)\n",
      1, false, CmdCopyState},
+    {"stats", "stats FILE [--state S] [--json | --csv]", "show what a tactic does: its shape figures",
+     "Prints the shape of the tactics file FILE (- for standard input) frame by\n"
+     "frame, over the ten outfield players, in pitch units (see 'help export'):\n"
+     "width and length (the spread across and up the pitch), the area of their\n"
+     "convex hull (0 when they stand on a line), the centroid (their mean\n"
+     "position), the stretch (the mean distance from it), the defence line (1392\n"
+     "minus the defence's mean y), the gaps between the lines' mean y (defence to\n"
+     "midfield, midfield to attack) and the biggest hole: the largest circle holding\n"
+     "no player whose centre lies goal-side of the ball (y from the centre of the\n"
+     "ball's zone to 1392) and between the penalty area's sides. The lines are\n"
+     "those 'vorn-tac roles' prints. Per state of twelve zones: the shift, the\n"
+     "slopes of the centroid's x and y against the ball's over the zones (0: the\n"
+     "team ignores the ball, 1: it moves as far), and each zone's smoothness, the\n"
+     "largest distance between its positions and what fill gives for it from the\n"
+     "other eleven zones, so that a zone that bends away from its neighbours\n"
+     "stands out. Figures have one decimal, areas none, slopes three.\n\n"
+     "  --state S   one game state only (0 to 17, or its name)\n"
+     "  --json      print one JSON object: \"format\": \"vorn-tactics-stats\",\n"
+     "              \"version\": 1, \"frames\" (frame, state, zone, width, length,\n"
+     "              hull_area, centroid, stretch, defence_line, line_gaps,\n"
+     "              biggest_hole {x, y, r}) and \"states\" (state, zones, shift,\n"
+     "              smoothness; null for states of one or two zones)\n"
+     "  --csv       print one row per frame, with a header row\n",
+     1, false, CmdStats},
+    {"roles", "roles [--json] FILE", "show each shirt's line and role",
+     "Prints the line (defence, midfield, attack) and the role of each shirt of\n"
+     "the tactics file FILE (- for standard input), each line left to right. They\n"
+     "are read from the shirts' mean positions in \"No Possession\": the defence\n"
+     "is the deepest three, four or five players, whichever leaves the widest gap\n"
+     "up to the next one; the attack the highest one, two or three, whichever\n"
+     "leaves the widest gap down to the next; the midfield the rest, in two lines\n"
+     "(holding DM, attacking AM) when a gap in it is deeper than 150 units. The\n"
+     "roles follow the line's size, left to right: defence LCB CB RCB, LB LCB RCB\n"
+     "RB or LWB LCB CB RCB RWB; midfield LCM RCM, LCM CM RCM, LM LCM RCM RM or LWB\n"
+     "LCM CM RCM RWB; attack ST, LS RS or LW ST RW ('man vorn-tac' has the rule).\n\n"
+     "  --json   print them as one JSON object: {\"roles\": [{\"shirt\", \"role\",\n"
+     "           \"line\"}, ...]}, in shirt order\n",
+     1, false, CmdRoles},
+    {"blend", "blend [-f] A B -t T [-o OUT]", "blend two tactics files",
+     "Blends the tactics files A and B shirt by shirt and frame by frame: each\n"
+     "value becomes A + T (B - A), rounded to the nearest whole unit (halves away\n"
+     "from zero), so that T 0 gives A and T 1 gives B. Without -o, A itself is\n"
+     "rewritten (- reads standard input and writes standard output).\n\n"
+     "  -t, --factor T    how far towards B, a number from 0 to 1 (0.25)\n"
+     "  -o, --output OUT  write the result to OUT instead (- for standard output)\n"
+     "  -f, --force       replace an existing OUT (refused otherwise)\n",
+     1, false, CmdBlend},
+    {"matchup", "matchup OURS THEIRS --state S --zone Z [--their-ball N] [--json] [-o OUT.png] [--scale K]",
+     "set a tactic against another team's and share the pitch out",
+     "Sets the tactics file OURS against THEIRS (one of them may be -): their team\n"
+     "turned half round (x becomes 912 - x, y 1392 - y) in the frame that meets\n"
+     "our state S and zone Z, and tells how much of the pitch, and of each half\n"
+     "(ours: y from 696 to 1392), lies nearer to our ten players than to theirs\n"
+     "(their Voronoi cells; a place as near to both counts half to each).\n"
+     "\"No Possession\" meets \"No Possession\"; our \"Player N has Possession\"\n"
+     "meets their \"Opposition has Possession\" and our \"Opposition has\n"
+     "Possession\" their \"Player M has Possession\"; a set piece we take meets\n"
+     "theirs defended (corners, goal kicks, kick-offs) and the other way round.\n"
+     "Their zone is the one that holds our zone's centre turned half round.\n\n"
+     "  --state S         our game state (0 to 17, or its name)\n"
+     "  --zone Z          our zone of that state, from 1\n"
+     "  --their-ball N    with \"Opposition has Possession\": their shirt M on the\n"
+     "                    ball; by default theirs nearest the ball in their \"No\n"
+     "                    Possession\" frame of that zone\n"
+     "  --json            print {\"ours\", \"theirs\", \"our_half\": {\"ours\",\n"
+     "                    \"theirs\"}, \"their_half\": {...}}: fractions from 0 to 1,\n"
+     "                    with the frames that met\n"
+     "  -o, --output OUT.png  also paint the match-up as render paints our frame:\n"
+     "                    the cells tinted, their team in blue with their numbers\n"
+     "                    (replaced if it exists; - writes PNG to standard output)\n"
+     "  --scale K         a whole zoom factor 1 to 16 for the picture; default 1\n",
+     1, true, CmdMatchup},
     {"states", "states", "show the game states, their zones and frames",
      "Prints the 18 game states in the editor's order with their zones and frame\n"
      "numbers, and a picture of where the twelve zones lie on the pitch and which\n"
@@ -260,94 +322,4 @@ std::string ShortUsage()
 std::string CommandHelp(const TCommand& C)
 {
     return std::string("usage: ") + Program + " " + C.Usage + "\n\n" + C.Help;
-}
-
-namespace {
-
-// Messages reach a terminal: bytes that are not UTF-8 and control characters
-// (names read from files may hold any) are shown as \xNN.
-std::string TerminalText(const std::string& Message)
-{
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string R;
-    for (size_t I = 0; I < Message.size();) {
-        size_t Length = 1;
-        const unsigned char Lead = static_cast<unsigned char>(Message[I]);
-        if (Lead >= 0xC0)
-            Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
-        std::u32string One;
-        if (I + Length <= Message.size() && DecodeUtf8(Message.substr(I, Length), One) && One.size() == 1 &&
-            !IsControlCharacter(One[0])) {
-            R.append(Message, I, Length);
-            I += Length;
-            continue;
-        }
-        // One byte at a time, or a whole control character's bytes.
-        const size_t Bytes = One.size() == 1 ? Length : 1;
-        for (size_t J = 0; J < Bytes; ++J) {
-            const unsigned char B = static_cast<unsigned char>(Message[I + J]);
-            R += "\\x";
-            R += Hex[B >> 4];
-            R += Hex[B & 15];
-        }
-        I += Bytes;
-    }
-    return R;
-}
-
-int UsageError(const std::string& Message, const std::string& Usage)
-{
-    std::fprintf(stderr, "%s: %s\nusage: %s %s\n", Program, TerminalText(Message).c_str(), Program, Usage.c_str());
-    return 2;
-}
-
-} // namespace
-
-void PrintError(const std::string& Message)
-{
-    std::fprintf(stderr, "%s: %s\n", Program, TerminalText(ErrorBoxText(ShownMessage(Message))).c_str());
-}
-
-int RunCommand(const TCommand& C, TRunFunction Run, const TArgs& Args)
-{
-    if (AsksForHelp(Args)) {
-        try {
-            WriteStdout(CommandHelp(C));
-        } catch (const std::exception& E) {
-            PrintError(E.what());
-            return 1;
-        }
-        return 0;
-    }
-    try {
-        return Run(Args);
-    } catch (const EUsage& E) {
-        return UsageError(std::string(C.Name) + ": " + E.what(), C.Usage);
-    } catch (const EAbort&) {
-        return C.TroubleStatus;
-    } catch (const std::bad_alloc&) {
-        PrintError("Out of memory");
-        return C.TroubleStatus;
-    } catch (const EInOutError& E) {
-        PrintError(MessageWithSystemWords(E));
-        return C.TroubleStatus;
-    } catch (const std::exception& E) {
-        PrintError(HintedMessage(C, Args, E.what()));
-        return C.TroubleStatus;
-    }
-}
-
-void GuardStandardStreams()
-{
-    for (int Fd = 0; Fd <= 2; ++Fd) {
-        if (fcntl(Fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // Read-only for the outputs, write-only for the input: every use of
-        // the closed stream still fails.
-        const int Held = open("/dev/null", Fd == 0 ? O_WRONLY : O_RDONLY);
-        if (Held >= 0 && Held != Fd) {
-            dup2(Held, Fd);
-            close(Held);
-        }
-    }
 }

@@ -5,8 +5,8 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Hints.h"
+#include "Runner.h"
 #include "Streams.h"
-#include "Tool.h"
 
 #include <cerrno>
 #include <climits>
@@ -103,6 +103,14 @@ int CmdSheet(const TArgs&)
 int CmdAnimate(const TArgs&)
 {
     return RunPainter();
+}
+
+// matchup paints only with -o; without, the tool answers itself.
+int CmdMatchup(const TArgs& Args)
+{
+    if (TCommandLine(Args, MatchupOptions(), 2, 2).Has("output"))
+        return RunPainter();
+    return MatchupCommand(Args, {});
 }
 
 int main(int argc, char** argv)

@@ -12,11 +12,13 @@
 #include "platform/Errors.h"
 #include "platform/Latin1Text.h"
 #include "scene/PitchScene.h"
+#include "session/Commands.h"
 #include "tactics/GameStates.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstring>
 
 using emscripten::val;
@@ -285,6 +287,74 @@ val PointsOf(const tPitchPoint (&Points)[PlayerCount])
     return A;
 }
 
+// ---- The commands ----
+
+val QuestionOf(const TCommandQuestion& Q)
+{
+    val O = val::object();
+    O.set("text", Q.Text);
+    val Buttons = val::array();
+    Buttons.call<void>("push", std::string("yes"));
+    Buttons.call<void>("push", std::string("no"));
+    if (Q.Buttons == TCommandQuestion::YesNoCancel)
+        Buttons.call<void>("push", std::string("cancel"));
+    O.set("buttons", Buttons);
+    O.set("default", std::string(Q.Default == TCommandQuestion::Yes ? "yes" : Q.Default == TCommandQuestion::No ? "no"
+                                                                                                             : "cancel"));
+    return O;
+}
+
+// The page's commands, in the table's order: name, the label its button
+// shows, what the key list says, its keys ("Ctrl+Shift+Z", "F2") and its
+// question (null: none).
+val CommandTable()
+{
+    val A = val::array();
+    for (const TCommand& C : Commands()) {
+        if (!C.IsIn(cfPage))
+            continue;
+        val O = val::object();
+        O.set("name", std::string(C.Name));
+        std::string Label = C.EditorButton ? C.EditorButton : C.Label;
+        Label.erase(std::remove(Label.begin(), Label.end(), '&'), Label.end());
+        O.set("label", Label);
+        // What the key list says: the description, else the button's label.
+        O.set("what", C.Description ? std::string(C.Description) : Label);
+        val Keys = val::array();
+        for (const std::string& K : C.KeysIn(cfPage))
+            Keys.call<void>("push", K);
+        O.set("keys", Keys);
+        O.set("question", C.Question ? QuestionOf(*C.Question) : val::null());
+        A.call<void>("push", O);
+    }
+    return A;
+}
+
+// A question that belongs to no one command: "saveBeforeClosing", or
+// "replaceChangedFile" about the file Name.
+val Question(const std::string& Which, const std::string& Name)
+{
+    if (Which == "replaceChangedFile")
+        return QuestionOf(ReplaceChangedFileQuestion(Name));
+    if (Which == "saveBeforeClosing")
+        return QuestionOf(SaveBeforeClosingQuestion());
+    return val::null();
+}
+
+// The bits of a notice's kinds of change.
+val NoticeKinds()
+{
+    val O = val::object();
+    O.set("positions", unsigned(scPositions));
+    O.set("frame", unsigned(scFrame));
+    O.set("flags", unsigned(scFlags));
+    O.set("selection", unsigned(scSelection));
+    O.set("history", unsigned(scHistory));
+    O.set("store", unsigned(scStore));
+    O.set("modes", unsigned(scModes));
+    return O;
+}
+
 // ---- The editor ----
 
 class TWebEditor {
@@ -305,6 +375,16 @@ public:
         S.set("canUndo", FEditor.CanUndo());
         S.set("canRedo", FEditor.CanRedo());
         S.set("ghost", FEditor.Ghost());
+        // Each command of the page: whether it can run, and a toggle's state.
+        val Enabled = val::object();
+        val Checked = val::object();
+        for (const TCommand& C : Commands())
+            if (C.IsIn(cfPage)) {
+                Enabled.set(C.Name, FEditor.CommandEnabled(C.Name));
+                Checked.set(C.Name, FEditor.CommandChecked(C.Name));
+            }
+        S.set("enabled", Enabled);
+        S.set("checked", Checked);
         S.set("keyPlayer", FEditor.KeyPlayer());
         S.set("dragging", FEditor.DragPlayer() > 0);
         return S;
@@ -393,15 +473,15 @@ public:
         R.set("used", Used);
         return R;
     }
-    val Copy() { return Do([&] { FEditor.Copy(); }); }
-    val Paste() { return Do([&] { FEditor.Paste(); }); }
-    val Restore() { return Do([&] { FEditor.Restore(); }); }
-    val Undo() { return Do([&] { FEditor.Undo(); }); }
-    val Redo() { return Do([&] { FEditor.Redo(); }); }
-    val MirrorFrame() { return Do([&] { FEditor.MirrorFrame(); }); }
-    val MirrorState() { return Do([&] { FEditor.MirrorState(); }); }
-    val CopyToState() { return Do([&] { FEditor.CopyToState(); }); }
-    val ToggleGhost() { return Do([&] { FEditor.ToggleGhost(); }); }
+    // A command of the table by its name; "ran" false: the page's own.
+    val Run(const std::string& Name)
+    {
+        return Guarded("", [&] {
+            val R = Ok();
+            R.set("ran", FEditor.RunCommand(Name));
+            return R;
+        });
+    }
     val ChoosePlayer(int P) { return Do([&] { FEditor.ChoosePlayer(P); }); }
     val ClearKeyPlayer() { return Do([&] { FEditor.ClearKeyPlayer(); }); }
     val Nudge(int DX, int DY) { return Do([&] { FEditor.Nudge(DX, DY); }); }
@@ -418,6 +498,24 @@ public:
     }
 
     std::string ReadoutAt(int X, int Y) const { return FEditor.ReadoutAt(X, Y); }
+
+    // Callback hears every change of the session as it happens:
+    // {changes: the kinds' bits (noticeKinds), frames: the frames whose
+    // positions changed, players: bit P for a player who moved in the frame
+    // on show}.
+    void Listen(val Callback)
+    {
+        FEditor.Observe([Callback](const TSessionNotice& N) {
+            val O = val::object();
+            O.set("changes", N.Changes);
+            val Frames = val::array();
+            for (int F : N.Frames)
+                Frames.call<void>("push", F);
+            O.set("frames", Frames);
+            O.set("players", N.Players);
+            Callback(O);
+        });
+    }
 
 private:
     TPageEditor FEditor;
@@ -437,6 +535,9 @@ EMSCRIPTEN_BINDINGS(vorn)
     function("checkTactics", &CheckTactics);
     function("stateNames", &StateNames);
     function("constants", &Constants);
+    function("commands", &CommandTable);
+    function("question", &Question);
+    function("noticeKinds", &NoticeKinds);
     class_<TWebEditor>("Editor")
         .constructor<const val&, const std::string&>()
         .function("state", &TWebEditor::State)
@@ -449,15 +550,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("mouseMove", &TWebEditor::MouseMove)
         .function("mouseUp", &TWebEditor::MouseUp)
         .function("pitchKey", &TWebEditor::PitchKey)
-        .function("copy", &TWebEditor::Copy)
-        .function("paste", &TWebEditor::Paste)
-        .function("restore", &TWebEditor::Restore)
-        .function("undo", &TWebEditor::Undo)
-        .function("redo", &TWebEditor::Redo)
-        .function("mirrorFrame", &TWebEditor::MirrorFrame)
-        .function("mirrorState", &TWebEditor::MirrorState)
-        .function("copyToState", &TWebEditor::CopyToState)
-        .function("toggleGhost", &TWebEditor::ToggleGhost)
+        .function("run", &TWebEditor::Run)
         .function("choosePlayer", &TWebEditor::ChoosePlayer)
         .function("clearKeyPlayer", &TWebEditor::ClearKeyPlayer)
         .function("nudge", &TWebEditor::Nudge)
@@ -465,5 +558,6 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("saveBytes", &TWebEditor::SaveBytes)
         .function("markSaved", &TWebEditor::MarkSaved)
         .function("discard", &TWebEditor::Discard)
-        .function("readoutAt", &TWebEditor::ReadoutAt);
+        .function("readoutAt", &TWebEditor::ReadoutAt)
+        .function("listen", &TWebEditor::Listen);
 }

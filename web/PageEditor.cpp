@@ -6,30 +6,9 @@
 
 #include <string>
 
-// The set the page opened, held in memory: the session reads it once and
-// writes it back when the page has saved it.
-class TPageStore : public TTacticsStore {
-public:
-    TPageStore(const tTactics& FileOrder, std::string Name) : FFileOrder(FileOrder), FName(std::move(Name)) {}
-    std::string DisplayName() const override { return FName; }
-    void Load(tTactics& Native) override
-    {
-        Native = FFileOrder;
-        ConvertTacticsByteOrder(Native);
-    }
-    void Save(const tTactics& Native) override
-    {
-        FFileOrder = Native;
-        ConvertTacticsByteOrder(FFileOrder);
-    }
-
-private:
-    tTactics FFileOrder;
-    std::string FName;
-};
 
 TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
-    : FStore(std::make_shared<TPageStore>(FileOrder, Name)),
+    : FStore(std::make_shared<TTacticsMemoryStore>(FileOrder, Name)),
       FPitchRect(PitchRectOf(PitchViewWidth, PitchViewHeight))
 {
     FSession.Open(FStore);
@@ -99,46 +78,46 @@ bool TPageEditor::PitchKey(int Key, unsigned Mods)
     return RunPitchKey(FSession, TKeyTarget::ChosenPlayer, Key, Mods);
 }
 
-void TPageEditor::Paste()
+
+namespace {
+
+const TCommand& PageCommand(const std::string& Name)
 {
-    EndPointer();
-    FSession.PasteFrame();
+    const TCommand* C = CommandNamed(Name);
+    if (!C || !C->IsIn(cfPage))
+        throw ERangeError("Range check error");
+    return *C;
 }
 
-void TPageEditor::Restore()
+} // namespace
+
+bool TPageEditor::RunCommand(const std::string& Name)
 {
-    EndPointer();
-    FSession.RestoreFrame();
+    const TCommand& C = PageCommand(Name);
+    if (C.EndsPointer(cfPage))
+        EndPointer();
+    if (C.Id == TCommandId::Ghost) {
+        FGhost = !FGhost;
+        return true;
+    }
+    // Save goes through SaveBytes and MarkSaved: the page writes the file.
+    if (!C.Run || C.Id == TCommandId::Save)
+        return false;
+    C.Run(FSession);
+    return true;
 }
 
-void TPageEditor::Undo()
+bool TPageEditor::CommandEnabled(const std::string& Name) const
 {
-    EndPointer();
-    FSession.Undo();
+    return PageCommand(Name).IsEnabled(FSession);
 }
 
-void TPageEditor::Redo()
+bool TPageEditor::CommandChecked(const std::string& Name) const
 {
-    EndPointer();
-    FSession.Redo();
-}
-
-void TPageEditor::MirrorFrame()
-{
-    EndPointer();
-    FSession.MirrorFrame();
-}
-
-void TPageEditor::MirrorState()
-{
-    EndPointer();
-    FSession.MirrorState();
-}
-
-void TPageEditor::CopyToState()
-{
-    EndPointer();
-    FSession.CopyFrameToState();
+    const TCommand& C = PageCommand(Name);
+    if (C.Id == TCommandId::Ghost)
+        return FGhost;
+    return C.Checked && C.Checked(FSession);
 }
 
 void TPageEditor::ChoosePlayer(int Player)

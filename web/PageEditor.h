@@ -8,6 +8,7 @@
 #pragma once
 
 #include "scene/PitchScene.h"
+#include "session/Commands.h"
 #include "session/EditSession.h"
 #include "session/PointerController.h"
 
@@ -43,15 +44,13 @@ public:
     // A key of the pitch (session/PitchKeys.h codes): true when it was one
     // and did something.
     bool PitchKey(int Key, unsigned Mods);
-    void Copy() { FSession.CopyFrame(); }
-    void Paste();
-    void Restore(); // asked first by the page
-    void Undo();
-    void Redo();
-    void MirrorFrame();
-    void MirrorState();
-    void CopyToState();
-    void ToggleGhost() { FGhost = !FGhost; }
+    // Runs the page's command Name of the command table as its key or
+    // button does (a question the page asks first); false for one the page
+    // runs itself (Save, Keys). A name that is no command raises.
+    bool RunCommand(const std::string& Name);
+    // Whether the command can run now; a toggle's state, false for others.
+    bool CommandEnabled(const std::string& Name) const;
+    bool CommandChecked(const std::string& Name) const;
     void ChoosePlayer(int Player);
     void ClearKeyPlayer() { FSession.ChoosePlayer(0); }
     void Nudge(int DX, int DY);
@@ -66,6 +65,9 @@ public:
     // The closing question's No.
     void Discard() { FSession.DiscardChanges(); }
 
+    // Observer hears the session's notices; for as long as the editor lives.
+    void Observe(TSessionObserver Observer) { FSession.AddObserver(std::move(Observer)); }
+
     // The view of the frame on show, aids included.
     TPitchFrame View() const;
     // "Shirt N at X x, Y y" or "state, zone z, frame f" under a view point.
@@ -76,7 +78,7 @@ private:
     int ZoneRects(TRect (&Zones)[MaxZones + 1]) const;
 
     TEditSession FSession;
-    std::shared_ptr<class TPageStore> FStore;
+    std::shared_ptr<TTacticsMemoryStore> FStore;
     TRect FPitchRect{};
     // The pointer, as the workbench's: a grabbed player follows the
     // pointer's movement, and a press during a drag ends the drag first.

@@ -10,6 +10,11 @@
   const C = M.constants();
   const stateNames = M.stateNames();
   const canWriteBack = typeof window.showOpenFilePicker === 'function';
+  // The commands of the page, from the core's table: name, label, what the
+  // key list says, keys, question.
+  const commands = M.commands();
+  const kinds = M.noticeKinds();
+  const commandNamed = Object.fromEntries(commands.map((c) => [c.name, c]));
 
   const doc = {
     kind: null,        // 'tactics' or 'image'
@@ -58,7 +63,9 @@
   const notice = (text) => ask(text, [['OK', 'ok']], 'Information');
   const showError = (text) => ask(text, [['OK', 'ok']], 'VORN! Tactics Editor');
   const confirmYesNo = (text) => ask(text, [['Yes', 'yes'], ['No', 'no']], 'Confirm');
-  const confirmYesNoCancel = (text) => ask(text, [['Yes', 'yes'], ['No', 'no'], ['Cancel', 'cancel']], 'Confirm');
+  // A question of the core's: its text and buttons; the first, Yes, has the focus.
+  const buttonText = { yes: 'Yes', no: 'No', cancel: 'Cancel' };
+  const askQuestion = (q) => ask(q.text, q.buttons.map((b) => [buttonText[b], b]), 'Confirm');
 
   // A core result: its error shown as the desktop shows it (a notice for
   // what the maintenance dialog treats as one); null then.
@@ -111,7 +118,7 @@
 
   async function leaveDocument() {
     if (!doc.editor || !doc.editor.state().modified) return true;
-    const a = await confirmYesNoCancel('Do you want to save changes before closing?');
+    const a = await askQuestion(M.question('saveBeforeClosing', ''));
     if (a === 'yes') return save();
     if (a === 'no') { doc.editor.discard(); return true; }
     return false;
@@ -140,16 +147,29 @@
     showSaveMode();
   }
 
+  // The most the page reads of a file, far above an image of the game's
+  // first disk. A larger one is judged by its size, unread (a browser may
+  // not hold it at all): the core refuses it as it refuses any file of the
+  // wrong size, in the tool's words.
+  const MaxReadSize = 16 * 1024 * 1024;
+  const fileBytes = async (file) =>
+    file.size > MaxReadSize ? new Uint8Array(0) : new Uint8Array(await file.arrayBuffer());
+
   async function openFile(file, handle) {
-    await openBytes(new Uint8Array(await file.arrayBuffer()), file.name, handle || null);
+    await openBytes(await fileBytes(file), file.name, handle || null);
   }
 
   // ---- The image ----
 
+  // An entry name as vorn-tac list prints it: control characters (C0, DEL,
+  // C1) and the backslash as \xNN.
+  const printableName = (n) => n.replace(/[\u0000-\u001f\u007f-\u009f\\]/g,
+    (c) => '\\x' + c.charCodeAt(0).toString(16).toUpperCase().padStart(2, '0'));
+
   function fillEntries() {
     const lst = $('lstADF');
     lst.textContent = '';
-    doc.entryNames.forEach((n, i) => lst.add(new Option(n, String(i))));
+    doc.entryNames.forEach((n, i) => lst.add(new Option(printableName(n), String(i))));
     lst.selectedIndex = doc.entryNames.length ? 0 : -1;
   }
 
@@ -186,7 +206,7 @@
     const i = $('lstADF').selectedIndex;
     const file = $('insertFile').files[0];
     if (!file) { await notice('Please specify the name of the Tactics file'); return; }
-    const tactics = new Uint8Array(await file.arrayBuffer());
+    const tactics = await fileBytes(file);
     const shortName = $('edtShortName').value.toLowerCase();
     if (!(await result(M.checkInsertion(tactics, file.name, shortName)))) return;
     if ((await confirmYesNo('Are you sure that you want to replace the existing VORN! Tactics with this file?')) !== 'yes') return;
@@ -210,11 +230,13 @@
     if (!ed) return true;
     const out = await result(ed.saveBytes());
     if (!out) return false;
+    // The frame on show is committed now, whatever becomes of the write.
+    refresh();
     try {
       if (doc.kind === 'tactics') {
         const now = await currentBytes();
         if (doc.handle && !sameBytes(now, doc.opened) &&
-            (await confirmYesNo(`${doc.name} has changed since it was opened. Do you want to overwrite it?`)) !== 'yes')
+            (await askQuestion(M.question('replaceChangedFile', doc.name))) !== 'yes')
           return false;
         await writeBack(out.bytes);
       } else {
@@ -245,6 +267,7 @@
 
   function startEditor(bytes, name) {
     doc.editor = new M.Editor(bytes, name);
+    doc.editor.listen(onNotice);
     $('controlBar').hidden = false;
     $('drawArea').hidden = false;
     $('overview').hidden = false;
@@ -300,18 +323,18 @@
     return s;
   }
 
-  function refresh() {
+  // Frames: those whose positions changed, for the overview; null or
+  // undefined: every picture.
+  function refresh(frames) {
     const ed = doc.editor;
     if (!ed) return;
     const s = paint();
     $('lstState').selectedIndex = s.state;
-    $('btnPaste').disabled = !s.hasCopy;
-    $('btnSave').disabled = !s.modified;
-    $('btnRestore').disabled = !s.frameModified;
-    $('btnUndo').disabled = !s.canUndo;
-    $('btnRedo').disabled = !s.canRedo;
-    $('btnGhost').setAttribute('aria-pressed', String(s.ghost));
-    paintOverview(s);
+    for (const b of commandButtons) {
+      b.disabled = !s.enabled[b.dataset.command];
+      if (b.hasAttribute('aria-pressed')) b.setAttribute('aria-pressed', String(s.checked[b.dataset.command]));
+    }
+    paintOverview(s, frames);
     showStatus(s);
   }
 
@@ -329,7 +352,7 @@
 
   // The zones of the state, each a small picture of its frame.
   let overviewKey = '';
-  function paintOverview(s) {
+  function paintOverview(s, frames) {
     const grid = $('zoneGrid');
     const columns = s.zoneCount === 12 ? 3 : s.zoneCount;
     const w = 60, h = Math.round(60 * C.viewHeight / C.viewWidth);
@@ -359,6 +382,7 @@
     for (const c of grid.children) {
       const z = Number(c.dataset.zone);
       c.classList.toggle('current', z === s.zone);
+      if (frames && !frames.has(first + z - 1)) continue;
       const g = c.getContext('2d');
       const k = w * density / C.viewWidth;
       g.setTransform(k, 0, 0, k, 0, 0);
@@ -379,11 +403,25 @@
   }
 
   // Runs an editing call; a refusal is shown, and the view follows.
-  async function act(fn) {
+  // Runs an editing call; the view follows what the core's notices say
+  // changed (a change of the page's own view, as the ghost, says so itself).
+  // A refusal is shown.
+  let heard = null;      // the notices of the call running now
+  function onNotice(n) {
+    if (!heard) return;
+    heard.changes |= n.changes;
+    for (const f of n.frames) heard.frames.add(f);
+  }
+  async function act(fn, viewChanged) {
     const ed = doc.editor;
     if (!ed) return;
     let r;
-    try { r = fn(ed); } finally { refresh(); }
+    heard = { changes: 0, frames: new Set() };
+    try { r = fn(ed); } finally {
+      const h = heard;
+      heard = null;
+      if (h.changes || viewChanged) refresh(h.changes & kinds.frame ? null : h.frames);
+    }
     if (r && r.error !== undefined) await result(r);
   }
 
@@ -447,46 +485,56 @@
     if (used) e.preventDefault();
   });
 
-  const keysText = 'Keys of the editor\n\n' +
-    'Anywhere in the page:\n' +
-    'Ctrl+Z\tundo the last change\nCtrl+Shift+Z, Ctrl+Y\tredo\nCtrl+S\tSave Changes\nF1\tthis list\n' +
-    'F2\tmirror the frame left to right\nF3\tmirror the game state: each zone takes the mirror image of the zone opposite\n' +
-    'F4\tcopy the frame to every zone of its game state\nF5\tghost on or off: the frame shown before faintly under this one\n\n' +
-    'In the pitch view (Tab to it):\n2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n' +
+  // A key event as the table writes keys: "Ctrl+Shift+Z", "F2", "Space".
+  function keyName(e) {
+    const k = e.key === ' ' ? 'Space' : e.key.length === 1 ? e.key.toUpperCase() : e.key;
+    return (e.ctrlKey || e.metaKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + k;
+  }
+  // The table's keys in the same order of modifiers.
+  const normalKey = (key) => {
+    const parts = key.split('+');
+    const k = key.endsWith('++') ? '+' : parts[parts.length - 1];
+    const has = (m) => parts.slice(0, -1).includes(m);
+    return (has('Ctrl') ? 'Ctrl+' : '') + (has('Alt') ? 'Alt+' : '') + (has('Shift') ? 'Shift+' : '') + k;
+  };
+  const commandForKey = {};
+  for (const c of commands) for (const k of c.keys) commandForKey[normalKey(k)] = c.name;
+
+  // The pitch view's own keys; the commands' keys come from the table.
+  const pitchKeys = 'In the pitch view (Tab to it):\n2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n' +
     'Space, Shift+Space\tchoose the next or previous player\nArrows\tmove the chosen player by one pitch unit\n' +
     'Shift+Arrows\tmove it by ' + C.coarseStep + ' pitch units\nCtrl+Arrows\tchoose the neighbouring zone';
+  const keysText = () => 'Keys of the editor\n\nAnywhere in the page:\n' +
+    commands.filter((c) => c.keys.length).map((c) => `${c.keys.join(', ')}\t${c.what}`).join('\n') +
+    '\n\n' + pitchKeys;
+
+  // Runs a command as its key or button does: asked first where it has a
+  // question; Save and Keys are the page's own.
+  async function runCommand(name) {
+    const c = commandNamed[name];
+    if (!doc.editor || !doc.editor.state().enabled[name]) return;
+    if (name === 'save') { await save(); return; }
+    if (name === 'keys') { await notice(keysText()); return; }
+    if (c.question && (await askQuestion(c.question)) !== 'yes') return;
+    await act((ed) => ed.run(name), name === 'ghost');
+  }
 
   document.addEventListener('keydown', (e) => {
     if (!$('dialog').hidden || !doc.editor) return;
-    const ctrl = e.ctrlKey || e.metaKey;
-    const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-    let done = true;
-    if (ctrl && !e.altKey && k === 'z' && !e.shiftKey) act((ed) => ed.undo());
-    else if (ctrl && !e.altKey && ((k === 'z' && e.shiftKey) || (k === 'y' && !e.shiftKey))) act((ed) => ed.redo());
-    else if (ctrl && !e.altKey && !e.shiftKey && k === 's') save();
-    else if (e.key === 'F1') notice(keysText);
-    else if (e.key === 'F2') act((ed) => ed.mirrorFrame());
-    else if (e.key === 'F3') act((ed) => ed.mirrorState());
-    else if (e.key === 'F4') act((ed) => ed.copyToState());
-    else if (e.key === 'F5') act((ed) => ed.toggleGhost());
-    else done = false;
-    if (done) e.preventDefault();
+    const name = commandForKey[keyName(e)];
+    if (!name) return;
+    e.preventDefault();
+    runCommand(name);
   });
 
   $('lstState').addEventListener('change', (e) => act((ed) => ed.selectState(e.target.selectedIndex)));
-  $('btnCopy').addEventListener('click', () => act((ed) => ed.copy()));
-  $('btnPaste').addEventListener('click', () => act((ed) => ed.paste()));
-  $('btnSave').addEventListener('click', () => save());
-  $('btnRestore').addEventListener('click', async () => {
-    if ((await confirmYesNo('Do you really want to restore this Frame?')) === 'yes') act((ed) => ed.restore());
-  });
-  $('btnUndo').addEventListener('click', () => act((ed) => ed.undo()));
-  $('btnRedo').addEventListener('click', () => act((ed) => ed.redo()));
-  $('btnMirror').addEventListener('click', () => act((ed) => ed.mirrorFrame()));
-  $('btnMirrorState').addEventListener('click', () => act((ed) => ed.mirrorState()));
-  $('btnCopyState').addEventListener('click', () => act((ed) => ed.copyToState()));
-  $('btnGhost').addEventListener('click', () => act((ed) => ed.toggleGhost()));
-  $('btnKeys').addEventListener('click', () => notice(keysText));
+  const commandButtons = [...document.querySelectorAll('[data-command]')];
+  for (const b of commandButtons) {
+    const c = commandNamed[b.dataset.command];
+    b.textContent = c.label;
+    b.title = c.keys.length ? `${c.what} (${c.keys.join(', ')})` : c.what;
+    b.addEventListener('click', () => runCommand(c.name));
+  }
 
   $('lstADF').addEventListener('change', (e) => editEntry(e.target.selectedIndex));
   $('btnEdit').addEventListener('click', () => editEntry($('lstADF').selectedIndex));
@@ -536,5 +584,5 @@
   showSaveMode();
   document.body.dataset.ready = 'true';
   // For the tests and the benchmarks: the page's state, read only.
-  window.vornPage = { doc, paints, viewScale: () => scale };
+  window.vornPage = { doc, paints, commands, viewScale: () => scale };
 })();

@@ -91,9 +91,12 @@ TAnimation ReadOptions(const TCommandLine& Cmd)
             A.Path.push_back(Z);
     }
     A.Scale = Cmd.IntValue("scale", 1, MaxScale, 1);
-    A.Fps = Cmd.IntValue("fps", 1, 1000, 25);
-    if (A.Fps != 10 && A.Fps != 20 && A.Fps != 25 && A.Fps != 50)
-        throw EUsage("--fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)");
+    if (Cmd.Has("fps")) {
+        long long Fps = 0;
+        if (!ParseInt(Cmd.Value("fps"), 10, 50, Fps) || (Fps != 10 && Fps != 20 && Fps != 25 && Fps != 50))
+            throw EUsage("--fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)");
+        A.Fps = static_cast<int>(Fps);
+    }
     A.Speed = Cmd.IntValue("speed", 10, 10000, static_cast<int>(DefaultGlideSpeed));
     if (Cmd.Has("hold"))
         A.Hold = ParseSeconds(Cmd.Value("hold"));
@@ -118,10 +121,15 @@ size_t CountSteps(const tTactics& T, const TAnimation& A)
 }
 
 // "frame 120 of 400" on standard error, once the run has taken a second,
-// when standard error is a terminal.
+// when standard error is a terminal. Elsewhere (a log, a pipe), a run that
+// will take longer than LongRun says so once at its start, with its size and
+// the time it is expected to take; shorter runs say nothing.
 class TProgress {
 public:
-    explicit TProgress(size_t Total) : FTotal(Total), FShow(isatty(STDERR_FILENO) == 1) {}
+    TProgress(size_t Total, int Width, int Height)
+        : FTotal(Total), FWidth(Width), FHeight(Height), FShow(isatty(STDERR_FILENO) == 1)
+    {
+    }
     ~TProgress()
     {
         if (FShown)
@@ -129,9 +137,11 @@ public:
     }
     void Step(size_t Done)
     {
-        if (!FShow)
-            return;
         const auto Now = std::chrono::steady_clock::now();
+        if (!FShow) {
+            Estimate(Done, Now);
+            return;
+        }
         const bool Last = Done == FTotal && FShown;
         if (!Last && (Now - FStart < std::chrono::seconds(1) || Now - FLast < std::chrono::milliseconds(100)))
             return;
@@ -142,8 +152,28 @@ public:
     }
 
 private:
+    static constexpr std::chrono::seconds LongRun{10};
+
+    // The whole run's time from its first pictures: judged once, when a few
+    // have been made or a quarter of a second has passed.
+    void Estimate(size_t Done, std::chrono::steady_clock::time_point Now)
+    {
+        const std::chrono::duration<double> Taken = Now - FStart;
+        if (FJudged || (Done < 8 && Taken < std::chrono::milliseconds(250)))
+            return;
+        FJudged = true;
+        const double Seconds = Taken.count() * static_cast<double>(FTotal) / static_cast<double>(Done);
+        if (Seconds <= static_cast<double>(LongRun.count()) || Done == FTotal)
+            return;
+        std::fprintf(stderr, "vorn-tac: animate: %zu pictures of %d x %d pixels, about %.0f seconds\n", FTotal, FWidth,
+                     FHeight, Seconds);
+        std::fflush(stderr);
+    }
+
     size_t FTotal;
+    int FWidth, FHeight;
     bool FShow;
+    bool FJudged = false;
     bool FShown = false;
     std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLast{};
@@ -160,7 +190,7 @@ std::string Animate(const tTactics& T, const TAnimation& A, size_t Steps)
     if (Picture.isNull())
         throw std::bad_alloc();
     int ShownCs = 0;
-    TProgress Progress(Steps);
+    TProgress Progress(Steps, W * A.Scale, H * A.Scale);
     for (size_t Step = 0; Step < Steps; ++Step) {
         {
             QPainter Painter(&Picture);
@@ -197,14 +227,21 @@ int CmdAnimate(const TArgs& Args)
                             {"hold", 0, true},
                             {"no-ball", 0, false},
                             {"force", 'f', false}},
-                           1, 1);
+                           1, 2);
+    // The GIF is named with -o only, so that a tactics file given second by
+    // mistake is never painted over.
+    if (Cmd.Positional().size() == 2 && !Cmd.Has("output"))
+        throw EUsage("name the GIF with -o: " + std::string(Program) + " animate " + Cmd.Arg(0) + " -o " + Cmd.Arg(1));
+    if (Cmd.Positional().size() == 2)
+        throw EUsage("too many arguments");
     if (!Cmd.Has("output"))
         throw EUsage("-o OUT.gif is required");
     const std::string Out = Cmd.Value("output");
     CheckOutputTarget(Out, TOutputKind::Binary);
     const TAnimation A = ReadOptions(Cmd);
     const tTactics T = LoadTacticsArg(Cmd.Arg(0));
-    CheckNewFile(Out, Cmd.Has("force"));
+    // A picture, like render's and sheet's: an existing one is replaced
+    // (--force is still taken and changes nothing).
     const size_t Steps = CountSteps(T, A);
 
     TPictureApp App;

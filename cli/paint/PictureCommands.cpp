@@ -5,6 +5,7 @@
 #include "cli/Hints.h"
 #include "cli/Streams.h"
 #include "cli/paint/PictureApp.h"
+#include "cli/paint/PictureFiles.h"
 
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -27,8 +28,8 @@ constexpr int ViewWidth = PitchViewWidth;
 constexpr int ViewHeight = PitchViewHeight;
 constexpr int MaxScale = 16;
 
-// The picture's format: from the output's extension (what Qt can write
-// here), PNG for standard output.
+} // namespace
+
 std::string PictureFormat(const std::string& Out)
 {
     if (IsStandardOutput(Out))
@@ -55,6 +56,8 @@ std::string PictureBytes(const QImage& Image, const std::string& Format)
         throw Exception("Unable to encode the picture as " + AsciiUpperCase(Format));
     return Data.toStdString();
 }
+
+namespace {
 
 // Where the picture goes and in which format, checked before any painting.
 struct TPictureTarget {

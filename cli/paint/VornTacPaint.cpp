@@ -1,8 +1,8 @@
 // vorn-tac-paint: the commands of vorn-tac that paint (render, sheet, animate),
 // in a program of their own so that the tool loads Qt only for them. vorn-tac
 // runs it in its own place with the same arguments.
-#include "cli/Commands.h"
-#include "cli/Tool.h"
+#include "cli/Runner.h"
+#include "cli/Streams.h"
 
 #include <clocale>
 #include <cstdio>

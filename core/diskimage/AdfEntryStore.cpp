@@ -1,6 +1,7 @@
 #include "AdfEntryStore.h"
 
 #include "platform/Errors.h"
+#include "platform/FileIO.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 
@@ -32,4 +33,9 @@ void TAdfEntryStore::Save(const tTactics& Native)
     tTactics FileOrder = Native;
     ConvertTacticsByteOrder(FileOrder);
     PutTactics(FImagePath, FEntryName, FileOrder, FExpected);
+}
+
+std::string TAdfEntryStore::OriginPath() const
+{
+    return ExpandFileName(FImagePath);
 }

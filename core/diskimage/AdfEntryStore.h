@@ -20,6 +20,8 @@ public:
     std::string DisplayName() const override;
     void Load(tTactics& Native) override;
     void Save(const tTactics& Native) override;
+    std::string OriginPath() const override;
+    std::string OriginEntry() const override { return FEntryName; }
 
     const std::string& ImagePath() const { return FImagePath; }
     const std::string& EntryName() const { return FEntryName; }

@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "platform/Latin1Text.h"
 #include "platform/Paths.h"
 
@@ -396,7 +397,7 @@ void ExtractTactics(const std::string& ImagePath, const std::string& SelectedNam
 {
     const tTactics Data = ExtractTacticsEntry(ImagePath, SelectedName);
     RefuseExtractionOverImage(ImagePath, TargetFile);
-    AtomicWriteFile(TargetFile, &Data, sizeof Data);
+    WriteFileWhole(TargetFile, &Data, sizeof Data);
 }
 
 EMissingShortName::EMissingShortName()
@@ -436,11 +437,17 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
 void InsertTactics(const std::string& ImagePath, const std::string& SelectedName, const tTactics& FileOrder,
                    const std::string& ShortName)
 {
+    InsertTactics(ImagePath, [&](const TAdfImageData&) { return SelectedName; }, FileOrder, ShortName);
+}
+
+void InsertTactics(const std::string& ImagePath, const TEntryChoice& Choose, const tTactics& FileOrder,
+                   const std::string& ShortName)
+{
     NewTacticsName(ShortName);
     // Opened for writing first, so that an image the user may not change is
     // refused before any work is done.
     UpdateAdfImage(ImagePath,
-                   [&](TAdfImageData& Image) { ApplyInsertion(Image, SelectedName, FileOrder, ShortName); });
+                   [&](TAdfImageData& Image) { ApplyInsertion(Image, Choose(Image), FileOrder, ShortName); });
 }
 
 // ---- Replacing an entry's data in place (put) ----
@@ -517,6 +524,11 @@ void PutFile(const std::string& ImagePath, const std::string& EntryName, const t
 void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder)
 {
     PutFile(ImagePath, EntryName, FileOrder, nullptr);
+}
+
+void PutTactics(const std::string& ImagePath, const TEntryChoice& Choose, const tTactics& FileOrder)
+{
+    UpdateAdfImage(ImagePath, [&](TAdfImageData& Image) { ApplyPut(Image, Choose(Image), FileOrder, nullptr); });
 }
 
 void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -276,6 +277,12 @@ void InsertTactics(const std::string& ImagePath, const std::string& SelectedName
                    const std::string& TacticsFile, const std::string& ShortName);
 void InsertTactics(const std::string& ImagePath, const std::string& SelectedName,
                    const tTactics& FileOrder, const std::string& ShortName);
+// The entry an operation on an image file means, chosen from the image as it
+// is read under its lock, once: for a caller with a rule of its own for the
+// name typed.
+using TEntryChoice = std::function<std::string(const TAdfImageData& Image)>;
+void InsertTactics(const std::string& ImagePath, const TEntryChoice& Choose, const tTactics& FileOrder,
+                   const std::string& ShortName);
 
 // ---- Replacing an entry's data in place (put) ----
 
@@ -306,6 +313,7 @@ void ApplyPut(TAdfImageData& Image, const std::string& EntryName, const tTactics
 // The same on the image file, written back whole or not at all (a read-only
 // image fails with "File access denied" before anything is done).
 void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder);
+void PutTactics(const std::string& ImagePath, const TEntryChoice& Choose, const tTactics& FileOrder);
 // With the expectation of an editor; on success Expected becomes what was
 // written, ready for the next save.
 void PutTactics(const std::string& ImagePath, const std::string& EntryName, const tTactics& FileOrder,

@@ -24,9 +24,12 @@ std::string MessageWithSystemWords(const EInOutError& Error)
     const int Errno = Error.SystemError();
     if (Errno == 0)
         return Message;
-    if (Message != InOutErrorMessage(5) && Message != "I/O error " + std::to_string(Errno))
-        return Message;
-    return Message + " (" + std::strerror(Errno) + ")";
+    // The plain words of a failure, alone or with more said after a colon
+    // ("...: the file may be damaged"), take the system's words after them.
+    for (const std::string& Plain : {InOutErrorMessage(5), "I/O error " + std::to_string(Errno)})
+        if (Message == Plain || Message.compare(0, Plain.size() + 2, Plain + ": ") == 0)
+            return Plain + " (" + std::strerror(Errno) + ")" + Message.substr(Plain.size());
+    return Message;
 }
 
 std::string ErrorBoxText(const std::string& Message)

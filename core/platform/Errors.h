@@ -37,9 +37,19 @@ private:
 };
 
 // A file that must be new exists: the refusal of a write that never replaces.
+// A link to a missing file counts as taken too: such a write does not create
+// the file the link names.
 class EFileExists : public Exception {
 public:
-    EFileExists() : Exception("File exists") {}
+    explicit EFileExists(bool DanglingLink = false)
+        : Exception(DanglingLink ? "File exists as a link to a missing file" : "File exists"),
+          FDanglingLink(DanglingLink)
+    {
+    }
+    bool DanglingLink() const { return FDanglingLink; }
+
+private:
+    bool FDanglingLink;
 };
 
 // An input file that cannot be used (wrong size, wrong header, nothing in it).

@@ -1,19 +1,22 @@
 #include "FileIO.h"
 
 #include "Errors.h"
-#include "FileWrite.h"
 #include "Paths.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+TWaitHook GWaitHook;
 
 [[noreturn]] void Fail(int Errno, const std::string& Path)
 {
@@ -132,11 +135,6 @@ void TBinaryFile::Open(const std::string& Path, TMode Mode)
             return;
         Close();
     }
-}
-
-bool TBinaryFile::WriteWhole(const void* Data, size_t Size)
-{
-    return WriteWholeThrough(FFd, FPath, Data, Size);
 }
 
 int64_t TBinaryFile::Size() const
@@ -261,4 +259,60 @@ std::string ExpandFileName(const std::string& Path)
     } catch (const EInOutError&) {
         return Path;
     }
+}
+
+// ---- Waiting for a file another program holds ----
+
+TWaitForFile::~TWaitForFile()
+{
+    if (FStarted && GWaitHook) {
+        const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+        GWaitHook(FPath, Seconds, /*Ended=*/true);
+    }
+}
+
+void TWaitForFile::Pause()
+{
+    if (!FStarted) {
+        FStarted = true;
+        FStart = std::chrono::steady_clock::now();
+    }
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    if (GWaitHook && !GWaitHook(FPath, Seconds, /*Ended=*/false))
+        throw EAbort();
+    // Quick at first, for a holder about to let go; then ten times a second.
+    const long Ms = FPauses < 10 ? 10 : 100;
+    ++FPauses;
+    timespec Delay{0, Ms * 1000000L};
+    while (nanosleep(&Delay, &Delay) != 0 && errno == EINTR) {
+    }
+}
+
+TWaitHook SetWaitHook(TWaitHook Hook)
+{
+    std::swap(GWaitHook, Hook);
+    return Hook;
+}
+
+bool LockForUpdate(int Fd, const std::string& Path)
+{
+    TWaitForFile Wait(Path);
+    while (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK) {
+            Wait.Pause();
+            continue;
+        }
+        // A file system without locks: the update goes on unlocked.
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return true;
+        throw InOutErrorFromErrno(errno, Path);
+    }
+    struct stat Open;
+    struct stat Named;
+    if (fstat(Fd, &Open) != 0)
+        throw InOutErrorFromErrno(errno, Path);
+    return Open.st_nlink > 0 && stat(Path.c_str(), &Named) == 0 && Open.st_dev == Named.st_dev &&
+           Open.st_ino == Named.st_ino;
 }

@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,11 +43,8 @@ public:
     void Sync();
     void Close();
     const std::string& Path() const { return FPath; }
-    // Writes Data as the file's whole new contents with WriteFileWhole,
-    // through this open file: the file it opened is the one written, and an
-    // Update lock stays held until Close. False, with nothing written, when
-    // the name means another file by the time the contents would take it.
-    bool WriteWhole(const void* Data, size_t Size);
+    // The open file's descriptor, for a write through it (UpdateFileLocked).
+    int Handle() const { return FFd; }
 
 private:
     int FFd = -1;
@@ -56,60 +54,6 @@ private:
 // The size of an existing file; failures raise EInOutError.
 int64_t FileSizeOf(const std::string& Path);
 
-// The one write routine: Path gets exactly the given bytes, or on any refusal
-// or failure stays byte for byte what it was; an existing file stays the same
-// file (inode, links, owner, group, mode, extended attributes and access list,
-// the owner's inode flags). A link is followed by the system only, as it opens
-// the name; an existing file is opened without being created, so the system's
-// protections of shared sticky folders apply.
-//
-// An existing regular file is locked exclusively for the write (waiting, as
-// for another program's lease on it, through TWaitForFile), then
-//  - replaced, where it has one link and the copy can be given everything
-//    that makes it the file: a new file, made without a name where the system
-//    allows it (else with one that is removed on every way out, Ctrl-C and
-//    termination included), gets the bytes and is synced, takes the name by
-//    an exchange with the file, which must be the file that was opened (else
-//    it all goes back and the write starts over), and the folder is synced;
-//  - else cloned: where the file system clones files, a synced copy made
-//    beside the file without a name is cloned onto it (the inode and links
-//    stay), a clone of the old contents kept to put back should that fail;
-//  - else rewritten in place, never on a file system whose overwrites are
-//    copy-on-write (there it is "Disk full" when no copy fits): with
-//    interrupting signals held from the first change (its length included),
-//    the room secured (holes of a sparse file included), the changed blocks
-//    written and synced; their old bytes, and only those, are kept in memory
-//    and put back if a write or the sync fails. A put-back that fails too is
-//    said ("...: the file may be damaged"). A kill (SIGKILL, a power cut)
-//    during these writes cannot be undone.
-// A failed sync is a failed write. A missing file is made without a name and
-// linked in only once it is whole; a file the system makes through a link to
-// a missing file is removed again if the write fails. A pipe, a terminal or a
-// character device is written straight through (a pipe without a reader is
-// refused at once); a block device or a folder is refused ("File access
-// denied"). A file size limit reads "Disk full".
-void WriteFileWhole(const std::string& Path, const void* Data, size_t Size);
-// The same; the name the rest of the program knows it by.
-inline void AtomicWriteFile(const std::string& Path, const void* Data, size_t Size)
-{
-    WriteFileWhole(Path, Data, Size);
-}
-// WriteFileWhole for a file that must be new: raises EFileExists, writing
-// nothing, when a regular file of that name exists or appears meanwhile (of
-// two creators exactly one wins). Pipes and devices are written as above.
-void WriteNewFile(const std::string& Path, const void* Data, size_t Size);
-
-// The one read-modify-write of a whole file: under its exclusive lock
-// (TMode::Update) from the read to the write, Change gets the bytes and either
-// raises (nothing is written) or leaves the new contents in Bytes, which
-// WriteFileWhole's ways put in place through the open file. Should the name
-// mean another file by then (moved away, another copied in), the update starts
-// over on that file. A file longer than MaxSize is not read whole: Change gets
-// its first MaxSize + 1 bytes, so that its own size check refuses it; should
-// it not, nothing is written and "File access denied" is raised.
-void UpdateFileLocked(const std::string& Path, size_t MaxSize,
-                      const std::function<void(std::vector<uint8_t>& Bytes)>& Change);
-
 // Told while a write waits for another program's lock or lease on Path:
 // after each look with the seconds waited so far (Ended false), and once when
 // the wait is over (Ended true). Returning false gives up: the write raises
@@ -117,16 +61,31 @@ void UpdateFileLocked(const std::string& Path, size_t MaxSize,
 using TWaitHook = std::function<bool(const std::string& Path, double Seconds, bool Ended)>;
 TWaitHook SetWaitHook(TWaitHook Hook);
 
-// A seam for the tests: consulted before each write and sync of a file being
-// written. It returns 0 to let the step go ahead, or a system error number to
-// make it fail; a write whose Count it lowers first writes that many bytes for
-// real and then fails (a write that stops part way). Returns the previous one.
-enum class TFileStep { Write, Sync };
-using TFileFault = std::function<int(TFileStep Step, size_t& Count)>;
-TFileFault SetFileFault(TFileFault Fault);
-// Another seam: false makes every temporary file a named one, as on a system
-// without unnamed files.
-void SetUnnamedTemporaries(bool Allowed);
+// One wait for a file that another program holds (its lock, its lease): polls,
+// telling the program's wait hook (SetWaitHook) each time; raises EAbort when
+// the hook gives up. The hook hears of the end when this goes.
+class TWaitForFile {
+public:
+    explicit TWaitForFile(const std::string& Path) : FPath(Path) {}
+    ~TWaitForFile();
+    TWaitForFile(const TWaitForFile&) = delete;
+    TWaitForFile& operator=(const TWaitForFile&) = delete;
+    // Called each time the file is found held: asks the hook, then sleeps a
+    // little before the caller tries again.
+    void Pause();
+
+private:
+    std::string FPath;
+    bool FStarted = false;
+    std::chrono::steady_clock::time_point FStart;
+    int FPauses = 0;
+};
+
+// Waits (TWaitForFile) for the exclusive lock on the open regular file Fd,
+// opened as Path. False when Path names another file by the time the lock is
+// had (the file was replaced while this one waited): the caller opens Path
+// again, as often as that happens.
+bool LockForUpdate(int Fd, const std::string& Path);
 
 // Reads a whole file, or standard input for "-" (at most MaxSize bytes,
 // EFOpenError beyond).

@@ -18,7 +18,10 @@ public:
     explicit TSessionOperation(TEditSession& Session)
         : FSession(Session), FUncaught(std::uncaught_exceptions())
     {
-        ++FSession.FDepth;
+        if (FSession.FDepth++ == 0 && !FSession.FObservers.empty()) {
+            FSession.FBefore = FSession.FWorking;
+            FSession.FBeforeFrame = FSession.FFrame;
+        }
     }
     TSessionOperation(const TSessionOperation&) = delete;
     TSessionOperation& operator=(const TSessionOperation&) = delete;
@@ -27,8 +30,11 @@ public:
     {
         if (--FSession.FDepth > 0 || FSession.FPending == 0)
             return;
-        const TSessionChanges Changes = FSession.FPending;
+        TSessionNotice Changes;
+        Changes.Changes = FSession.FPending;
         FSession.FPending = 0;
+        if (Changes.Changes & scPositions)
+            FSession.DescribeMoves(Changes);
         // An observer may remove itself or another while it runs.
         const auto Observers = FSession.FObservers;
         const bool Unwinding = std::uncaught_exceptions() > FUncaught;
@@ -97,6 +103,34 @@ void TEditSession::Open(std::shared_ptr<TTacticsStore> Store)
 std::string TEditSession::DisplayName() const
 {
     return FStore ? FStore->DisplayName() : std::string();
+}
+
+bool TSessionNotice::FrameChanged(int Frame) const
+{
+    return std::binary_search(Frames.begin(), Frames.end(), Frame);
+}
+
+int TSessionNotice::MovedCount() const
+{
+    int Count = 0;
+    for (int P = 1; P <= PlayerCount; ++P)
+        Count += PlayerMoved(P);
+    return Count;
+}
+
+void TEditSession::DescribeMoves(TSessionNotice& Notice) const
+{
+    for (int F = 1; F <= FrameCount; ++F) {
+        bool Changed = false;
+        for (int P = 1; P <= PlayerCount; ++P)
+            if (FWorking.At(P, F) != FBefore.At(P, F)) {
+                Changed = true;
+                if (F == FFrame)
+                    Notice.Players |= 1u << P;
+            }
+        if (Changed)
+            Notice.Frames.push_back(F);
+    }
 }
 
 int TEditSession::AddObserver(TSessionObserver Observer)
@@ -698,18 +732,20 @@ void TEditSession::WriteCommitted(const std::function<void()>& Write)
     // two steps and undoing back to it gives the saved set again.
     if (FDragPlayer != 0)
         BeginDrag(FDragPlayer);
-    // A write that fails (or is given up) leaves the flags as they were, so
-    // the window offers what it offered before; the frame stays committed.
-    const bool FrameModified = FFrameModified;
+    // The frame on show is committed before the write and stays committed
+    // when the write fails (or is given up): nothing of it is left to restore,
+    // while the set itself is still unsaved.
     CommitFrame();
-    try {
-        Write();
-    } catch (...) {
-        SetFlags(FrameModified, FModified);
-        throw;
-    }
+    Write();
     SetFlags(false, false);
     FHistory.MarkSaved();
+}
+
+void TEditSession::RestoreWork(const tTactics& Work)
+{
+    TSessionOperation Operation(*this);
+    EndDrag();
+    ChangeSeveralFrames(Work);
 }
 
 void TEditSession::DiscardChanges()

@@ -43,7 +43,21 @@ enum TSessionChange : unsigned {
     scModes = 1u << 10,  // symmetric editing, live fill or the grid switched
 };
 using TSessionChanges = unsigned;
-using TSessionObserver = std::function<void(TSessionChanges)>;
+
+// What an operation changed, in detail: the kinds above, and with
+// scPositions the frames whose positions changed and, in the frame on show,
+// which players moved; a view repaints only those. It reads as its kinds, so
+// an observer that needs no more takes the kinds alone.
+struct TSessionNotice {
+    TSessionChanges Changes = 0;
+    std::vector<int> Frames; // ascending
+    unsigned Players = 0;    // bit P: player P (1..10) moved in the frame on show
+    operator TSessionChanges() const { return Changes; }
+    bool FrameChanged(int Frame) const;
+    bool PlayerMoved(int Player) const { return (Players >> Player) & 1u; }
+    int MovedCount() const;
+};
+using TSessionObserver = std::function<void(const TSessionNotice&)>;
 
 class TEditSession {
 public:
@@ -238,8 +252,13 @@ public:
     void SaveAs(std::shared_ptr<TTacticsStore> Store);
     // Forgets that there are unsaved changes (leaving without saving).
     void DiscardChanges();
+    // Puts work kept from an earlier run in place of the whole set: one undo
+    // step, unsaved until saved.
+    void RestoreWork(const tTactics& Work);
 
 private:
+    // Fills in the frames and players that moved since the operation began.
+    void DescribeMoves(TSessionNotice& Notice) const;
     // The one place that changes FModified and FFrameModified.
     void SetFlags(bool FrameModified, bool Modified);
     // Commits the frame on show and runs Write, the flags cleared and the
@@ -300,8 +319,11 @@ private:
     int FGrid = 0;
     std::array<uint16_t, GameStateCount> FAnchors{}; // bit Zone set: an anchor
     std::vector<int> FSelection;
-    // Changes of the operation running now, handed out when it ends.
+    // Changes of the operation running now, handed out when it ends, and
+    // the working set and frame on show as it began.
     TSessionChanges FPending = 0;
+    tTactics FBefore{};
+    int FBeforeFrame = 0;
     int FDepth = 0; // operations running, nested; the outermost notifies
     friend class TSessionOperation;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 
 #include <cstring>
 
@@ -84,7 +85,7 @@ void SaveTactics(const std::string& FileName, const tTactics& Tactics)
 {
     tTactics Buffer = Tactics;
     ConvertTacticsByteOrder(Buffer);
-    AtomicWriteFile(FileName, &Buffer, sizeof Buffer);
+    WriteFileWhole(FileName, &Buffer, sizeof Buffer);
 }
 
 void FillDefaultTactics(tTactics& Tactics)

@@ -54,6 +54,12 @@ struct TPoint {
 constexpr TRect PitchBounds{0, 0, 912, 1392};
 constexpr int32_t HalfwayLineY = PitchBounds.Top + (PitchBounds.Bottom - PitchBounds.Top) / 2;
 
+// The penalty areas, as the pitch is marked: X from 170 to 730, reaching
+// 216 units in from each goal line.
+constexpr int32_t PenaltyAreaLeft = 170;
+constexpr int32_t PenaltyAreaRight = 730;
+constexpr int32_t PenaltyAreaDepth = 216;
+
 // (Right - Left, Bottom - Top) of PitchBounds: (912, 1392).
 TPoint GetPitchSize();
 

@@ -236,6 +236,17 @@ std::vector<TFillWeight> FillWeights(tZoneLayout Layout, const std::vector<int>&
     return TAnchorMesh(Layout, Zones).Weights(ZoneCentreInPitch(Layout, Zone));
 }
 
+tPitchPoint FilledPoint(const tTactics& Tactics, int StateIndex, int Player, const std::vector<TFillWeight>& Weights)
+{
+    double X = 0, Y = 0;
+    for (const TFillWeight& W : Weights) {
+        const tPitchPoint A = Tactics.At(Player, FrameOf(StateIndex, W.Zone));
+        X += W.Weight * A.X;
+        Y += W.Weight * A.Y;
+    }
+    return {Clamped(X, PitchBounds.Left, PitchBounds.Right), Clamped(Y, PitchBounds.Top, PitchBounds.Bottom)};
+}
+
 void FillState(tTactics& Tactics, int StateIndex, const std::vector<int>& Anchors)
 {
     CheckState(StateIndex);
@@ -246,16 +257,8 @@ void FillState(tTactics& Tactics, int StateIndex, const std::vector<int>& Anchor
         if (std::find(Zones.begin(), Zones.end(), Z) != Zones.end())
             continue;
         const std::vector<TFillWeight> Weights = Mesh.Weights(ZoneCentreInPitch(Layout, Z));
-        for (int P = 1; P <= PlayerCount; ++P) {
-            double X = 0, Y = 0;
-            for (const TFillWeight& W : Weights) {
-                const tPitchPoint A = Tactics.At(P, FrameOf(StateIndex, W.Zone));
-                X += W.Weight * A.X;
-                Y += W.Weight * A.Y;
-            }
-            Tactics.At(P, FrameOf(StateIndex, Z)) = {Clamped(X, PitchBounds.Left, PitchBounds.Right),
-                                                     Clamped(Y, PitchBounds.Top, PitchBounds.Bottom)};
-        }
+        for (int P = 1; P <= PlayerCount; ++P)
+            Tactics.At(P, FrameOf(StateIndex, Z)) = FilledPoint(Tactics, StateIndex, P, Weights);
     }
 }
 

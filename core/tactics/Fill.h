@@ -29,6 +29,11 @@ struct TFillWeight {
 // ignored; none at all, or a zone outside the layout, raises ERangeError.
 std::vector<TFillWeight> FillWeights(tZoneLayout Layout, const std::vector<int>& Anchors, int Zone);
 
+// What fill writes for one player of a state from the shares of its anchors
+// (FillWeights): their positions blended, rounded to whole units and
+// clamped to the pitch.
+tPitchPoint FilledPoint(const tTactics& Tactics, int StateIndex, int Player, const std::vector<TFillWeight>& Weights);
+
 // Computes every zone of a state (0..17) that is not an anchor from the
 // anchors' frames, for all ten players; other states are untouched.
 void FillState(tTactics& Tactics, int StateIndex, const std::vector<int>& Anchors);

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "tactics/GameStates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -157,6 +158,13 @@ TPairs ParsePairs(const std::string& Text)
     size_t At = 0;
     while (true) {
         const size_t Start = Text.find_first_not_of(", \t", At);
+        // Pairs are parted by blanks, a comma or both: a comma with no pair
+        // on one side of it is a pair left out.
+        const std::string Gap = Text.substr(At, Start == std::string::npos ? std::string::npos : Start - At);
+        const auto Commas = std::count(Gap.begin(), Gap.end(), ',');
+        const bool Empty = !Any && Start == std::string::npos; // refused below
+        if (!Empty && (Commas > 1 || (Commas == 1 && (!Any || Start == std::string::npos))))
+            throw ERangeError("'" + Text + "' has a comma with no pair " + (Any ? "after" : "before") + " it");
         if (Start == std::string::npos)
             break;
         const size_t End = Text.find_first_of(", \t", Start);

@@ -5,6 +5,7 @@
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
 #include "tactics/Pairs.h"
+#include "tactics/Roles.h"
 #include "tactics/ZoneGeometry.h"
 
 #include <algorithm>
@@ -107,12 +108,30 @@ void CheckDefaultFrames(const tTactics& T, std::vector<TTacticsFinding>& Out)
     }
 }
 
+// Partners of one line, the one whose role is on the left standing right of
+// the other.
+void CheckSides(const tTactics& T, const TPairs& Pairs, std::vector<TTacticsFinding>& Out)
+{
+    const TRoles Roles = InferRoles(T);
+    for (int Frame = 1; Frame <= FrameCount; ++Frame)
+        for (int P = 1; P <= PlayerCount; ++P) {
+            const int Q = Pairs.Partner(P);
+            if (Q == P || !Roles.LeftOf(P, Q) || T.At(P, Frame).X <= T.At(Q, Frame).X)
+                continue;
+            Out.push_back(At(TFindingKind::SwappedSides, Frame, P));
+            TTacticsFinding& F = Out.back();
+            F.OtherShirt = Q + 1;
+            F.Role = Roles.Role(P).Role;
+            F.OtherRole = Roles.Role(Q).Role;
+            F.Line = LineName(Roles.Role(P).Line);
+        }
+}
+
 // The mirror image with the pairs the set itself suggests: a symmetric
 // tactic is its own image, so every position's distance to its counterpart
 // measures how lopsided the set is.
-void CheckSymmetry(const tTactics& T, std::vector<TTacticsFinding>& Out)
+void CheckSymmetry(const tTactics& T, const TPairs& Pairs, std::vector<TTacticsFinding>& Out)
 {
-    const TPairs Pairs = InferPairs(T);
     tTactics Mirrored = T;
     try {
         MirrorTactics(Mirrored, Pairs);
@@ -162,7 +181,9 @@ std::vector<TTacticsFinding> CheckTactics(const tTactics& Tactics, int MaxJump)
     CheckGaps(Tactics, Out);
     CheckJumps(Tactics, MaxJump, Out);
     CheckDefaultFrames(Tactics, Out);
-    CheckSymmetry(Tactics, Out);
+    const TPairs Pairs = InferPairs(Tactics);
+    CheckSides(Tactics, Pairs, Out);
+    CheckSymmetry(Tactics, Pairs, Out);
     return Out;
 }
 
@@ -174,6 +195,7 @@ const char* FindingKindName(TFindingKind Kind)
     case TFindingKind::TooClose: return "too-close";
     case TFindingKind::Jump: return "jump";
     case TFindingKind::DefaultLineUp: return "default-line-up";
+    case TFindingKind::SwappedSides: return "swapped-sides";
     case TFindingKind::Asymmetry: return "asymmetry";
     }
     return "";
@@ -199,6 +221,9 @@ std::string FindingText(const TTacticsFinding& F, int MaxJump)
                " between neighbouring zones (over " + std::to_string(MaxJump) + ")";
     case TFindingKind::DefaultLineUp:
         return Place(F.Frame, F.State, F.Zone) + ": still the default line-up";
+    case TFindingKind::SwappedSides:
+        return Place(F.Frame, F.State, F.Zone) + ", " + Shirt + " (" + F.Role + ") stands right of his partner, shirt " +
+               std::to_string(F.OtherShirt) + " (" + F.OtherRole + "), in the " + F.Line;
     case TFindingKind::Asymmetry: {
         // A set a few units off symmetric is not called 0.0.
         char Mean[32];

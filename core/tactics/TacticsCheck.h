@@ -16,6 +16,7 @@ enum class TFindingKind {
     Jump,        // a player's move between neighbouring zones of a state longer than the limit
     // Notes.
     DefaultLineUp, // a frame still holding the default line-up
+    SwappedSides,  // two partners of one line on each other's side in a frame
     Asymmetry,     // how far the set is from its mirror image with the pairs it suggests
 };
 
@@ -31,7 +32,8 @@ struct TTacticsFinding {
     int Zone = 0;
     int Frame = 0;
     int Shirt = 0;  // 2..11; 0 for a finding on the whole frame
-    // TooClose: the other player's shirt. Jump: the neighbouring zone and its
+    // TooClose: the other player's shirt; SwappedSides: the partner standing
+    // left of the player whose role is on the left. Jump: the neighbouring zone and its
     // frame the player jumps to.
     int OtherShirt = 0;
     int OtherZone = 0;
@@ -44,19 +46,29 @@ struct TTacticsFinding {
     double Mean = 0;
     double Largest = 0;
     std::string Pairs;
+    // SwappedSides: the two roles ("LB", "RB") and the line ("defence").
+    std::string Role;
+    std::string OtherRole;
+    std::string Line;
 
-    bool IsWarning() const { return Kind != TFindingKind::DefaultLineUp && Kind != TFindingKind::Asymmetry; }
+    bool IsWarning() const
+    {
+        return Kind != TFindingKind::DefaultLineUp && Kind != TFindingKind::SwappedSides &&
+               Kind != TFindingKind::Asymmetry;
+    }
 };
 
 // Every finding: the warnings first (off the pitch and kick-offs in frame and
 // shirt order, then players too close, then jumps largest first), then the
-// notes: the default line-ups in frame order, last the asymmetry (left out
+// notes: the default line-ups in frame order, then partners of one line who
+// swap sides (by the roles and pairs the set suggests: the left back right of
+// the right back) in frame order, last the asymmetry (left out
 // only when a position has no mirror image in 16 bits, which is far off the
 // pitch and warned about). MaxJump in pitch units.
 std::vector<TTacticsFinding> CheckTactics(const tTactics& Tactics, int MaxJump = DefaultMaxJump);
 
 // "off-pitch", "kick-off-half", "too-close", "jump", "default-line-up",
-// "asymmetry".
+// "swapped-sides", "asymmetry".
 const char* FindingKindName(TFindingKind Kind);
 
 // The finding in one line, without its "warning: " or "note: ":

@@ -40,3 +40,24 @@ std::vector<int> DifferingFrames(const tTactics& Old, const tTactics& New)
             }
     return Frames;
 }
+
+TDiffCount CountDifferingFrames(const tTactics& Old, const tTactics& New, int StateIndex)
+{
+    // A frame differs when any player stands elsewhere, as DiffTactics lists it.
+    const std::vector<int> Frames = DifferingFrames(Old, New);
+    const tGameStateData& S = GameStates[StateIndex];
+    const int Last = S.FirstFrame + ZoneCountOf(S.Layout) - 1;
+    TDiffCount Count;
+    Count.InFile = static_cast<int>(Frames.size());
+    for (int F : Frames)
+        Count.InState += F >= S.FirstFrame && F <= Last;
+    return Count;
+}
+
+std::string CompareSummary(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex)
+{
+    const TDiffCount Count = CountDifferingFrames(Other, Mine, StateIndex);
+    return "Compared with " + Name + ": " + std::to_string(Count.InState)
+        + (Count.InState == 1 ? " frame" : " frames") + " of " + GameStates[StateIndex].Name + " differ, "
+        + std::to_string(Count.InFile) + " of the file";
+}

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -190,13 +191,61 @@ private:
     std::string FRepeatKey;
 };
 
+// How deep lists and objects may nest. A tactics set needs five levels; the
+// limit is met while parsing, before the nested values are built, so a file
+// of nothing but brackets costs no more memory than its text.
+constexpr int MaxNesting = 64;
+
+struct TTooDeep {};
+
+// The offset of the first bracket opening a level deeper than MaxNesting.
+// Only called once the parser has read that far, so the strings before it
+// are sound.
+size_t TooDeepOffset(const std::string& Text)
+{
+    int Depth = 0;
+    bool InString = false;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if (InString) {
+            if (C == '\\')
+                ++I;
+            else if (C == '"')
+                InString = false;
+        } else if (C == '"') {
+            InString = true;
+        } else if (C == '[' || C == '{') {
+            if (++Depth > MaxNesting)
+                return I;
+        } else if (C == ']' || C == '}') {
+            --Depth;
+        }
+    }
+    return Text.size();
+}
+
 TJson Parse(const TJsonReader& R, const std::string& Text, TStructureTracker& Tracker)
 {
+    // The parser takes a NUL byte for the end of the text; what follows one
+    // would be ignored unseen, so the value must end before it.
+    const size_t Nul = Text.find('\0');
+    const std::string_view Parsed = std::string_view(Text).substr(0, Nul);
     try {
-        return TJson::parse(Text, [&](int, TJson::parse_event_t Event, TJson& Parsed) {
-            return Tracker.Event(Event, Parsed);
+        TJson Doc = TJson::parse(Parsed.begin(), Parsed.end(), [&](int Depth, TJson::parse_event_t Event, TJson& Value) {
+            using E = TJson::parse_event_t;
+            if ((Event == E::object_start || Event == E::array_start) && Depth >= MaxNesting)
+                throw TTooDeep{};
+            return Tracker.Event(Event, Value);
         });
+        if (Nul != std::string::npos)
+            R.Fail("not valid JSON: unexpected NUL byte; expected end of input at " + ParseErrorPlace(Text, Nul));
+        return Doc;
+    } catch (const TTooDeep&) {
+        R.Fail("not valid JSON: lists and objects nested deeper than " + std::to_string(MaxNesting) + " levels at " +
+               ParseErrorPlace(Text, TooDeepOffset(Text)));
     } catch (const TJson::parse_error& E) {
+        if (Nul != std::string::npos && E.byte >= Parsed.size())
+            R.Fail("not valid JSON: unexpected NUL byte at " + ParseErrorPlace(Text, Nul));
         const std::string What = E.what();
         std::string Why = What.substr(What.find(" - ") == std::string::npos ? 0 : What.find(" - ") + 3);
         if (What.find("missing closing quote") != std::string::npos)

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
 #include <cstring>
@@ -54,7 +55,7 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     SwapTactics(FileOrder);
     // A file this store never read or wrote is written as any new save is.
     if (FKnownName.empty() || FKnownName != FFileName) {
-        AtomicWriteFile(FFileName, &FileOrder, sizeof FileOrder);
+        WriteFileWhole(FFileName, &FileOrder, sizeof FileOrder);
         FKnown = FileOrder;
         FKnownName = FFileName;
         return;
@@ -83,11 +84,43 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
                 throw;
             try {
                 WriteNewFile(FFileName, &FileOrder, sizeof FileOrder);
-            } catch (const EFileExists&) {
-                continue;
+            } catch (const EFileExists& Exists) {
+                if (!Exists.DanglingLink())
+                    continue;
+                // The name the user opened is a link whose file went: the
+                // file is made again through it, as a first save would.
+                WriteFileWhole(FFileName, &FileOrder, sizeof FileOrder);
             }
         }
         break;
     }
     FKnown = FileOrder;
+}
+
+std::string TTacticsFileStore::OriginPath() const
+{
+    return ExpandFileName(FFileName);
+}
+
+void TNewDocumentStore::Save(const tTactics&)
+{
+    throw Exception("Untitled has no file yet: use Save As");
+}
+
+TTacticsMemoryStore::TTacticsMemoryStore(const tTactics& FileOrder, std::string Name)
+    : FFileOrder(FileOrder), FName(std::move(Name))
+{
+}
+
+void TTacticsMemoryStore::Load(tTactics& Native)
+{
+    Native = FFileOrder;
+    ConvertTacticsByteOrder(Native);
+}
+
+void TTacticsMemoryStore::Save(const tTactics& Native)
+{
+    FFileOrder = Native;
+    ConvertTacticsByteOrder(FFileOrder);
+    ++FSaveCount;
 }

@@ -35,6 +35,45 @@ public:
         (void)Ask;
         Save(Native);
     }
+    // The file the set is kept in (a tactics file or a disk image) as an
+    // absolute path, and the entry of an image; empty where there is none.
+    virtual std::string OriginPath() const { return {}; }
+    virtual std::string OriginEntry() const { return {}; }
+    // False for a document that is kept nowhere yet: saving it needs a name.
+    virtual bool HasPlace() const { return true; }
+};
+
+// A new document, made from a template or the default line-up and kept
+// nowhere yet: "Untitled" until Save As gives it a file.
+class TNewDocumentStore : public TTacticsStore {
+public:
+    explicit TNewDocumentStore(const tTactics& Native) : FSet(Native) {}
+    std::string DisplayName() const override { return "Untitled"; }
+    void Load(tTactics& Native) override { Native = FSet; }
+    // Never reached through the windows, which ask for a name first.
+    void Save(const tTactics& Native) override;
+    bool HasPlace() const override { return false; }
+
+private:
+    tTactics FSet;
+};
+
+// A set held in memory in file order, as a tactics file holds its bytes: the
+// browser page's document, and the store tests open sessions on.
+class TTacticsMemoryStore : public TTacticsStore {
+public:
+    TTacticsMemoryStore(const tTactics& FileOrder, std::string Name);
+    std::string DisplayName() const override { return FName; }
+    void Load(tTactics& Native) override;
+    void Save(const tTactics& Native) override;
+    // The bytes as last loaded from or saved to it, in file order.
+    const tTactics& FileOrder() const { return FFileOrder; }
+    int SaveCount() const { return FSaveCount; }
+
+private:
+    tTactics FFileOrder;
+    std::string FName;
+    int FSaveCount = 0;
 };
 
 // A tactics file: read with LoadTactics, written with the one write routine.
@@ -52,6 +91,7 @@ public:
     // Without a question: a file changed underneath is refused with an error.
     void Save(const tTactics& Native) override;
     void SaveAsking(const tTactics& Native, const TReplaceQuestion& Ask) override;
+    std::string OriginPath() const override;
 
     // The file read and written: a save writes wherever it names then. A name
     // changed since the load is written as a new save is, without comparing.

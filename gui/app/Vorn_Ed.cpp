@@ -1,7 +1,9 @@
 // The program start: the application, the dialogs module, the main window and
 // its command line, then the event loop until the main window closes.
 #include "DataMod.h"
+#include "FrontDoor.h"
 #include "Main.h"
+#include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
 
 #include <cstdio>
@@ -14,6 +16,7 @@ namespace {
 const char Usage[] =
     "usage: vorn-ed [FILE]\n"
     "       vorn-ed -- FILE\n"
+    "       vorn-ed --workbench [FILE] [--entry NAME]\n"
     "       vorn-ed --help | --version\n"
     "\n"
     "Edits the tactics of VORN! and puts them on the game's disk image.\n"
@@ -21,7 +24,12 @@ const char Usage[] =
     "letter case is a disk image of the game's first disk: the maintenance dialog\n"
     "opens on it to extract a tactics file. Any other FILE opens in the tactics\n"
     "editor. Arguments after FILE are ignored; \"--\" first opens a FILE named\n"
-    "like an option (vorn-ed -- --help).\n";
+    "like an option (vorn-ed -- --help).\n"
+    "\n"
+    "--workbench opens the workbench alone, the large editor to start from: on\n"
+    "FILE (a tactics file, or a disk image, whose entry NAME it opens or lets you\n"
+    "pick), or without FILE on a start page of templates, recent files and\n"
+    "unsaved work kept from a program that ended.\n";
 
 // Prints Text on standard output; the exit status of the program.
 int PrintAndExit(const std::string& Text)
@@ -44,10 +52,18 @@ int main(int argc, char** argv)
         return PrintAndExit(Usage);
     if (!Arguments.empty() && Arguments.front() == "--version")
         return PrintAndExit("vorn-ed " VORN_VERSION "\n");
-    if (!Arguments.empty() && Arguments.front() == "--")
+    const bool Alone = !Arguments.empty() && Arguments.front() == "--workbench";
+    if (!Alone && !Arguments.empty() && Arguments.front() == "--")
         Arguments.erase(Arguments.begin());
     int QtArgc = 1;
     TApplication Application(QtArgc, argv);
+    KeepWorkOnTermination();
+    if (Alone) {
+        Arguments.erase(Arguments.begin());
+        if (!StartWorkbenchAlone(Arguments))
+            return 2;
+        return Application.exec();
+    }
 
     auto Dialogs = std::make_unique<tmodDialogs>();
     modDialogs = Dialogs.get();

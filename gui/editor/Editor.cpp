@@ -3,6 +3,8 @@
 #include "workbench/Workbench.h"
 
 #include "platform/Errors.h"
+#include "widgets/CommandUi.h"
+#include "widgets/KeepWork.h"
 #include "widgets/ListBox.h"
 #include "widgets/PitchInput.h"
 #include "platform/Paths.h"
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QSignalBlocker>
 
@@ -67,6 +70,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, const std::string& FileName)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
@@ -74,6 +78,7 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, std::unique_ptr<TTacticsStore> Store)
 {
     CreateControls();
     Open(/*Load=*/true);
+    FKeepWork = std::make_unique<TKeepWork>(FSession);
 }
 
 tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)
@@ -171,12 +176,14 @@ void tfrmEditor::CreateControls()
         });
     });
 
-    btnCopy = MakeButton(pnlControlBar, "&Copy Frame", QRect(24, 280, 68, 25), this, &tfrmEditor::btnCopyClick);
-    btnPaste = MakeButton(pnlControlBar, "&Paste Frame", QRect(92, 280, 68, 25), this, &tfrmEditor::btnPasteClick);
-    btnSave = MakeButton(pnlControlBar, "&Save Changes", QRect(24, 312, 137, 25), this, &tfrmEditor::btnSaveClick);
+    using I = TCommandId;
+    const auto Text = [](I Id) { return Command(Id).EditorButton; };
+    btnCopy = MakeButton(pnlControlBar, Text(I::CopyFrame), QRect(24, 280, 68, 25), this, &tfrmEditor::btnCopyClick);
+    btnPaste = MakeButton(pnlControlBar, Text(I::PasteFrame), QRect(92, 280, 68, 25), this, &tfrmEditor::btnPasteClick);
+    btnSave = MakeButton(pnlControlBar, Text(I::Save), QRect(24, 312, 137, 25), this, &tfrmEditor::btnSaveClick);
     btnRestore =
-        MakeButton(pnlControlBar, "&Restore Frame", QRect(24, 344, 137, 25), this, &tfrmEditor::btnRestoreClick);
-    btnExit = MakeButton(pnlControlBar, "E&xit", QRect(24, 376, 137, 25), this, &tfrmEditor::btnExitClick);
+        MakeButton(pnlControlBar, Text(I::RestoreFrame), QRect(24, 344, 137, 25), this, &tfrmEditor::btnRestoreClick);
+    btnExit = MakeButton(pnlControlBar, Text(I::Close), QRect(24, 376, 137, 25), this, &tfrmEditor::btnExitClick);
     // Enter presses Save Changes unless another button has the focus, which
     // then takes Enter itself; Esc reaches reject().
     btnSave->setDefault(true);
@@ -255,7 +262,7 @@ void tfrmEditor::SessionChanged(TSessionChanges Changes)
     }
     if (Changes & (scFrame | scPositions | scSelection | scAnchors | scModes))
         RenderView();
-    if (Changes & scFlags)
+    if ((Changes & scFlags) && !FSaving)
         UpdateButtons();
     // Saved under another name from the workbench: the title names it.
     if (Changes & scStore)
@@ -279,27 +286,35 @@ void tfrmEditor::UpdateButtons()
 
 void tfrmEditor::btnCopyClick()
 {
-    FSession->CopyFrame();
+    RunCommand(TCommandId::CopyFrame);
 }
 
 void tfrmEditor::btnPasteClick()
 {
-    EndPointer();
-    FSession->PasteFrame();
+    RunCommand(TCommandId::PasteFrame);
 }
 
 void tfrmEditor::btnRestoreClick()
 {
-    EndPointer();
-    if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes) {
-        FSession->RestoreFrame();
+    // Asked whenever the button is pressed: it is enabled or not as the
+    // last UpdateButtons left it.
+    const TCommand& Restore = Command(TCommandId::RestoreFrame);
+    if (Restore.EndsPointer(cfEditor))
+        EndPointer();
+    if (Ask(*Restore.Question) == mrYes) {
+        Restore.Run(*FSession);
         UpdateButtons();
     }
 }
 
 void tfrmEditor::btnSaveClick()
 {
-    FSession->Save();
+    // Save commits the frame before it writes; a write that fails leaves the
+    // buttons as they were shown until their next update.
+    {
+        const QScopedValueRollback<bool> Hold(FSaving, true);
+        RunCommand(TCommandId::Save);
+    }
     UpdateButtons();
 }
 
@@ -312,8 +327,7 @@ void tfrmEditor::FormCloseQuery(bool& CanClose)
 {
     EndPointer();
     if (FModified) {
-        switch (MessageDlg(std::string("Do you want to save changes before closing?"), mtConfirmation,
-                           mbYesNoCancel)) {
+        switch (Ask(SaveBeforeClosingQuestion())) {
         case mrYes: btnSaveClick(); break;
         case mrNo: FSession->DiscardChanges(); break;
         default: break;
@@ -495,21 +509,6 @@ namespace {
 // text is its row.
 const char* const KeysRowProperty = "keysRow";
 
-// The designed window's own keys: its buttons' accelerators, Enter and Esc.
-struct TDesignedKey {
-    const char* Keys;
-    const char* What;
-};
-const TDesignedKey DesignedKeys[] = {
-    {"Up, Down", "choose the game state (in the list)"},
-    {"Alt+C", "Copy Frame"},
-    {"Alt+P", "Paste Frame"},
-    {"Alt+S", "Save Changes"},
-    {"Alt+R", "Restore Frame"},
-    {"Alt+X", "Exit"},
-    {"Enter", "Save Changes, unless another button has the focus"},
-    {"Esc", "Exit"},
-};
 
 QString KeyText(const QKeySequence& Keys)
 {
@@ -587,30 +586,12 @@ void tfrmEditor::CreateActions()
         QObject::connect(Action, &QAction::triggered, On, [Run = std::move(Run)] { Guarded(Run); });
         On->addAction(Action);
     };
-    Add(this, "Undo the last change", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-    Add(this, "Redo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        [this] { Redo(); });
-    Add(this, "This list of keys", {QKeySequence(Qt::Key_F1)}, [this] { ShowKeys(); });
-    Add(this, "Mirror the frame left to right: each shirt takes his partner's mirror image",
-        {QKeySequence(Qt::Key_F2)}, [this] { MirrorFrameClick(); });
-    Add(this,
-        "Mirror the game state: each zone takes the mirror image of the zone opposite; "
-        "Player N has Possession is written into (and shown in) his partner's state",
-        {QKeySequence(Qt::Key_F3)}, [this] { MirrorStateClick(); });
-    Add(this, "Copy the frame to every zone of its game state", {QKeySequence(Qt::Key_F4)},
-        [this] { CopyToStateClick(); });
-    Add(this, "Ghost on or off: the frame shown before, faintly under this one", {QKeySequence(Qt::Key_F5)},
-        [this] { ToggleGhost(); });
-    Add(this, "The workbench: a large window on the same tactics", {QKeySequence(Qt::Key_F6)},
-        [this] { OpenWorkbench(); });
-    Add(this,
-        "Symmetric editing on or off: every move also puts the partner's mirror image in the mirrored zone "
-        "(a dashed line down the middle while on)",
-        {QKeySequence(Qt::Key_F7)}, [this] { ToggleSymmetric(); });
-    Add(this, "Mark the zone as an anchor for Fill, or unmark it (a pin in its corner)", {QKeySequence(Qt::Key_F8)},
-        [this] { ToggleAnchor(); });
-    Add(this, "Fill the game state: every other zone computed from the anchor zones",
-        {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, [this] { FillStateClick(); });
+    // The commands of the table that are no button here: keys of the window.
+    for (const TCommand& C : Commands())
+        if (C.IsIn(cfEditor) && !C.EditorButton) {
+            const TCommandId Id = C.Id;
+            Add(this, ToQ(C.What()), KeySequences(C.KeysIn(cfEditor)), [this, Id] { RunCommand(Id); });
+        }
 
     // The pitch's keys: the view's own (Esc stays the dialog's).
     for (const TPitchKey& K : PitchKeys()) {
@@ -637,8 +618,16 @@ QString tfrmEditor::KeysText() const
     for (const TKeysRow& Row : ActionRows(pbxRender->actions()))
         Table += TableRow(RowKeys(Row.Keys), Row.What);
     Table += HeadingRow(QStringLiteral("The list and the buttons"));
-    for (const TDesignedKey& Key : DesignedKeys)
-        Table += TableRow(QString::fromLatin1(Key.Keys), QString::fromLatin1(Key.What));
+    Table += TableRow(QStringLiteral("Up, Down"), QStringLiteral("choose the game state (in the list)"));
+    for (const TCommand& C : Commands())
+        if (C.IsIn(cfEditor) && C.EditorButton) {
+            const QString Button = QString::fromLatin1(C.EditorButton);
+            Table += TableRow(KeyText(QKeySequence::mnemonic(Button)), QString(Button).remove(QLatin1Char('&')));
+        }
+    const QString Save = QString::fromLatin1(Command(TCommandId::Save).EditorButton).remove(QLatin1Char('&'));
+    const QString Exit = QString::fromLatin1(Command(TCommandId::Close).EditorButton).remove(QLatin1Char('&'));
+    Table += TableRow(QStringLiteral("Enter"), Save + QStringLiteral(", unless another button has the focus"));
+    Table += TableRow(QStringLiteral("Esc"), Exit);
     Table += QStringLiteral("</table>");
     return Table + QStringLiteral("<p>Rest the pointer on the view to read the player, or the state, zone and "
                                   "frame, under it.</p>");
@@ -660,43 +649,54 @@ void tfrmEditor::EndPointer()
 
 void tfrmEditor::Undo()
 {
-    EndPointer();
-    FSession->Undo();
+    RunCommand(TCommandId::Undo);
 }
 
 void tfrmEditor::Redo()
 {
-    EndPointer();
-    FSession->Redo();
+    RunCommand(TCommandId::Redo);
 }
 
 void tfrmEditor::MirrorFrameClick()
 {
-    EndPointer();
-    FSession->MirrorFrame();
+    RunCommand(TCommandId::MirrorFrame);
 }
 
 void tfrmEditor::MirrorStateClick()
 {
-    EndPointer();
-    FSession->MirrorState();
+    RunCommand(TCommandId::MirrorState);
 }
 
 void tfrmEditor::CopyToStateClick()
 {
-    EndPointer();
-    FSession->CopyFrameToState();
+    RunCommand(TCommandId::CopyToAllZones);
 }
 
 void tfrmEditor::OpenWorkbench()
 {
-    EndPointer();
     if (!FWorkbench) {
         FWorkbench = new TWorkbench(this, FSession);
         FWorkbench->show();
     }
     FWorkbench->raise();
     FWorkbench->activateWindow();
+}
+
+void tfrmEditor::RunCommand(TCommandId Id)
+{
+    const TCommand& C = Command(Id);
+    if (C.EndsPointer(cfEditor))
+        EndPointer();
+    switch (Id) {
+    // The window's own commands.
+    case TCommandId::Keys: ShowKeys(); break;
+    case TCommandId::Ghost: ToggleGhost(); break;
+    case TCommandId::Workbench: OpenWorkbench(); break;
+    default:
+        if (C.Run)
+            C.Run(*FSession);
+        break;
+    }
 }
 
 void tfrmEditor::ToggleGhost()
@@ -707,19 +707,17 @@ void tfrmEditor::ToggleGhost()
 
 void tfrmEditor::ToggleSymmetric()
 {
-    EndPointer();
-    FSession->SetSymmetric(!FSession->Symmetric());
+    RunCommand(TCommandId::Symmetric);
 }
 
 void tfrmEditor::ToggleAnchor()
 {
-    FSession->ToggleAnchor();
+    RunCommand(TCommandId::ToggleAnchor);
 }
 
 void tfrmEditor::FillStateClick()
 {
-    EndPointer();
-    FSession->FillState();
+    RunCommand(TCommandId::FillState);
 }
 
 TDesignMarks tfrmEditor::DesignMarks() const
@@ -733,7 +731,6 @@ TDesignMarks tfrmEditor::DesignMarks() const
 
 void tfrmEditor::ShowKeys()
 {
-    EndPointer();
     MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/Widgets.h"
 #include "render/DesignMarks.h"
 #include "render/PitchPainter.h"
+#include "session/Commands.h"
 #include "session/EditSession.h"
 #include "session/PointerController.h"
 #include "tactics/Common.h"
@@ -29,6 +30,7 @@
 #include <string>
 
 class QFrame;
+class TKeepWork;
 class TWorkbench;
 class QLabel;
 class QListWidget;
@@ -40,6 +42,9 @@ class tfrmEditor : public QDialog {
     // can refer to them.
     std::shared_ptr<TEditSession> FSession;
     std::shared_ptr<TTacticsStore> FStore;
+    // Keeps the unsaved work for after a crash, for an editor that made its
+    // own session; gone before the session is.
+    std::unique_ptr<TKeepWork> FKeepWork;
     std::string FNoFileName; // FFileName of a set that is no file of its own
     static std::string& FileNameOf(TTacticsStore* Store, std::string& None);
 
@@ -148,6 +153,8 @@ public:
 
     // Undo and redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y): the step's frame is shown
     // first, as a change of state or zone shows it.
+    // Runs a command of the table as its key or button does.
+    void RunCommand(TCommandId Id);
     void Undo();
     void Redo();
     // Ends a drag or a sweep as a release does; the drag's step is recorded.
@@ -205,4 +212,5 @@ private:
     TPitchView ViewWithAids() const;
 
     int FObserver = 0;       // this window's entry in the session's observers
+    bool FSaving = false;    // within btnSaveClick: the buttons wait for its UpdateButtons
 };

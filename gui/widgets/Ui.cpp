@@ -1,5 +1,6 @@
 #include "Ui.h"
 
+
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -14,7 +16,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 const char* const ApplicationTitle = "VORN! Tactics Editor";
 
@@ -102,6 +106,34 @@ int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, 
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
     return MessageDlg(ToQ(Msg), DlgType, Buttons);
+}
+
+int AskChoice(const QString& Caption, const QString& Text, const QStringList& Choices, int Default, TMsgDlgType Type)
+{
+    TMessageRequest Request{Caption, Text, Type, mbOK, Choices, Default};
+    if (Answerer())
+        return Answerer()(Request);
+    QMessageBox Box;
+    Box.setWindowTitle(Caption);
+    Box.setText(Text);
+    Box.setIcon(Type == mtError ? QMessageBox::Critical
+                                : Type == mtInformation ? QMessageBox::Information : QMessageBox::Question);
+    std::vector<QAbstractButton*> Buttons;
+    for (const QString& Label : Choices) {
+        // Cancel and Discard sit where the platform puts them; the rest accept.
+        const auto Role = Label == QLatin1String("Cancel")    ? QMessageBox::RejectRole
+                          : Label == QLatin1String("Discard") ? QMessageBox::DestructiveRole
+                                                              : QMessageBox::AcceptRole;
+        Buttons.push_back(Box.addButton(Label, Role));
+    }
+    if (Default >= 0 && Default < static_cast<int>(Buttons.size()))
+        Box.setDefaultButton(static_cast<QPushButton*>(Buttons[Default]));
+    const int Cancel = static_cast<int>(Choices.indexOf(QStringLiteral("Cancel")));
+    if (Cancel >= 0)
+        Box.setEscapeButton(Buttons[Cancel]);
+    Box.exec();
+    const auto Found = std::find(Buttons.begin(), Buttons.end(), Box.clickedButton());
+    return Found == Buttons.end() ? -1 : static_cast<int>(Found - Buttons.begin());
 }
 
 void ShowErrorBox(const std::string& Message)
@@ -203,12 +235,6 @@ bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
     if (State.Box)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return !State.Cancelled;
-}
-
-bool AskReplaceChangedFile(const std::string& Name)
-{
-    return MessageDlg(Name + " has changed on disk since it was opened. Replace it with the editor's tactics?",
-                      mtConfirmation, mbYesNo) == mrYes;
 }
 
 // The icons are built into the library; a static library's resources are

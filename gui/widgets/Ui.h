@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -29,6 +30,10 @@ struct TMessageRequest {
     QString Text;
     TMsgDlgType Type;
     TMsgDlgButtons Buttons;
+    // A question with buttons of its own (AskChoice): their texts, and the
+    // one Enter takes. The answer is the chosen button's index, -1 for Esc.
+    QStringList Choices = {};
+    int Default = 0;
 };
 
 // Answers a message dialog instead of a user; returns a TModalResult.
@@ -43,6 +48,12 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 // The same under a caption of its own.
 int MessageDlg(const QString& Caption, const QString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+
+// Asks a question with buttons of its own ("Save", "Discard", "Cancel"),
+// Default taking Enter; returns the index of the button chosen, or -1 when
+// the box is closed with Esc. Answered by the message answerer in tests.
+int AskChoice(const QString& Caption, const QString& Text, const QStringList& Choices, int Default,
+              TMsgDlgType Type = mtConfirmation);
 
 // Shows the error box now: captioned with the application title, stop icon,
 // one OK button, the message with the full-stop rule applied.
@@ -91,10 +102,6 @@ void Guarded(F&& Body) noexcept
 // Esc) gives the wait up, so the save fails quietly (EAbort, nothing written).
 bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended);
 
-// The windows' answer when a save finds its file changed by another program
-// since it was opened (the edit session's replace question): the user is
-// asked, and Yes replaces the file with the editor's tactics.
-bool AskReplaceChangedFile(const std::string& Name);
 
 // The application object: the program font, the title, and the last net for
 // an exception that still leaves an event handler.

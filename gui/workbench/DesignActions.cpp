@@ -11,6 +11,7 @@
 #include "tactics/Editing.h"
 #include "tactics/Pairs.h"
 #include "tactics/Templates.h"
+#include "widgets/CommandUi.h"
 #include "widgets/Ui.h"
 
 #include <QAction>
@@ -40,8 +41,6 @@
 namespace {
 
 constexpr int MessageMs = 8000;
-// Shift+Arrows move the selection this many pitch units, as they move one
-// chosen player.
 // How far outside a disc its selection ring lies, in pixels.
 constexpr int RingGap = 3;
 constexpr unsigned SelectionRgb = 0x00FFFF;
@@ -52,14 +51,6 @@ constexpr int PinArea = 16;
 QString StateName(int StateIndex)
 {
     return QString::fromLatin1(GameStates[StateIndex].Name);
-}
-
-QMenu* MenuTitled(QMenuBar* Bar, const QString& Title)
-{
-    for (QAction* A : Bar->actions())
-        if (A->menu() && A->text() == Title)
-            return A->menu();
-    return Bar->addMenu(Title);
 }
 
 } // namespace
@@ -162,7 +153,6 @@ TDesignActions::TDesignActions(TWorkbenchHost& Host)
     : QObject(&Host.HostWindow()), FWorkbench(Host), FSession(Host.HostSession())
 {
     CreateActions();
-    AddToMenus();
     FPitchLayer = new TPitchLayer(*this, FWorkbench.HostPitch().viewport());
     FPitchLayer->show();
     FOverviewPins = new TOverviewPins(*this, &FWorkbench.HostOverview());
@@ -186,71 +176,33 @@ TDesignActions::~TDesignActions()
 
 void TDesignActions::CreateActions()
 {
-    const auto Make = [this](const QString& Text, QList<QKeySequence> Keys, void (TDesignActions::*Run)()) {
-        auto* A = new QAction(Text, &FWorkbench.HostWindow());
-        A->setShortcuts(Keys);
-        A->setShortcutContext(Qt::WindowShortcut);
-        if (!Keys.isEmpty())
-            A->setToolTip(QStringLiteral("%1 (%2)").arg(QString(Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                                                        Keys.first().toString(QKeySequence::NativeText)));
-        if (Run)
-            connect(A, &QAction::triggered, this, [this, Run] { Guarded([&] { (this->*Run)(); }); });
-        FWorkbench.HostWindow().addAction(A);
-        return A;
-    };
-    actNewFromTemplate = Make(tr("New From &Template..."), {QKeySequence(Qt::CTRL | Qt::Key_N)},
-                              &TDesignActions::NewFromTemplateClick);
-    actPairs = Make(tr("Pa&irs..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TDesignActions::PairsClick);
-    actToggleAnchor = Make(tr("&Anchor Zone"), {QKeySequence(Qt::Key_F8)}, nullptr);
-    actToggleAnchor->setCheckable(true);
-    connect(actToggleAnchor, &QAction::triggered, this, [this] { Guarded([&] { FSession.ToggleAnchor(); }); });
-    actFillState = Make(tr("&Fill State"), {QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TDesignActions::FillStateClick);
-    actCopyStateTo = Make(tr("Copy State &To..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-                          &TDesignActions::CopyStateToClick);
-    actSwap = Make(tr("S&wap Positions"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)}, &TDesignActions::SwapClick);
-
-    actSymmetric = Make(tr("&Symmetric"), {QKeySequence(Qt::Key_F7)}, nullptr);
-    actSymmetric->setCheckable(true);
-    connect(actSymmetric, &QAction::triggered, this,
-            [this](bool On) { Guarded([&] { FSession.SetSymmetric(On); }); });
-    actLiveFill = Make(tr("&Live Fill"), {QKeySequence(Qt::CTRL | Qt::Key_F8)}, nullptr);
-    actLiveFill->setCheckable(true);
-    connect(actLiveFill, &QAction::triggered, this, [this](bool On) { Guarded([&] { FSession.SetLiveFill(On); }); });
+    // The workbench makes the actions from the command table; the aids run
+    // the ones that ask with dialogs of their own.
+    using I = TCommandId;
+    actNewFromTemplate = FWorkbench.HostAction(I::NewFromTemplate);
+    actPairs = FWorkbench.HostAction(I::Pairs);
+    actToggleAnchor = FWorkbench.HostAction(I::ToggleAnchor);
+    actFillState = FWorkbench.HostAction(I::FillState);
+    actCopyStateTo = FWorkbench.HostAction(I::CopyStateTo);
+    actSwap = FWorkbench.HostAction(I::Swap);
+    actSymmetric = FWorkbench.HostAction(I::Symmetric);
+    actLiveFill = FWorkbench.HostAction(I::LiveFill);
+    actGridOff = FWorkbench.HostAction(I::GridOff);
+    actGrid16 = FWorkbench.HostAction(I::Grid16);
+    actGrid32 = FWorkbench.HostAction(I::Grid32);
+    actGrid64 = FWorkbench.HostAction(I::Grid64);
+    actNextGrid = FWorkbench.HostAction(I::NextGrid);
+    FWorkbench.HostSetCommandRun(I::NewFromTemplate, [this] { NewFromTemplateClick(); });
+    FWorkbench.HostSetCommandRun(I::Pairs, [this] { PairsClick(); });
+    FWorkbench.HostSetCommandRun(I::CopyStateTo, [this] { CopyStateToClick(); });
+    FWorkbench.HostSetCommandRun(I::Swap, [this] { SwapNow(); });
 
     FGridGroup = new QActionGroup(this);
-    const auto GridItem = [&](const QString& Text, int Units) {
-        QAction* A = Make(Text, {}, nullptr);
-        A->setCheckable(true);
+    const std::pair<QAction*, int> Grids[] = {{actGridOff, 0}, {actGrid16, 16}, {actGrid32, 32}, {actGrid64, 64}};
+    for (const auto& [A, Units] : Grids) {
         A->setData(Units);
         FGridGroup->addAction(A);
-        connect(A, &QAction::triggered, this, [this, Units] { Guarded([&] { FSession.SetGrid(Units); }); });
-        return A;
-    };
-    actGridOff = GridItem(tr("Grid &Off"), 0);
-    actGrid16 = GridItem(tr("Grid &16"), 16);
-    actGrid32 = GridItem(tr("Grid &32"), 32);
-    actGrid64 = GridItem(tr("Grid &64"), 64);
-    actNextGrid = Make(tr("&Next Grid"), {QKeySequence(Qt::CTRL | Qt::Key_G)}, nullptr);
-    connect(actNextGrid, &QAction::triggered, this, [this] {
-        Guarded([&] { FSession.SetGrid(FSession.Grid() == 0 ? 16 : FSession.Grid() == 64 ? 0 : FSession.Grid() * 2); });
-    });
-}
-
-void TDesignActions::AddToMenus()
-{
-    QMenuBar* Bar = FWorkbench.HostWindow().menuBar();
-    QMenu* File = MenuTitled(Bar, tr("&File"));
-    File->insertAction(File->actions().isEmpty() ? nullptr : File->actions().first(), actNewFromTemplate);
-    QMenu* Edit = MenuTitled(Bar, tr("&Edit"));
-    Edit->addSeparator();
-    Edit->addActions({actPairs, actToggleAnchor, actFillState, actCopyStateTo, actSwap});
-    QMenu* View = MenuTitled(Bar, tr("&View"));
-    View->addSeparator();
-    View->addActions({actSymmetric, actLiveFill});
-    QMenu* Grid = View->addMenu(tr("&Grid"));
-    Grid->addActions({actGridOff, actGrid16, actGrid32, actGrid64});
-    Grid->addSeparator();
-    Grid->addAction(actNextGrid);
+    }
 }
 
 QList<QAction*> TDesignActions::Actions() const
@@ -280,17 +232,6 @@ void TDesignActions::SessionChanged(unsigned Changes)
 {
     if (FSession.StateIndex() < 0)
         return;
-    if (Changes & scModes) {
-        actSymmetric->setChecked(FSession.Symmetric());
-        actLiveFill->setChecked(FSession.LiveFill());
-        for (QAction* A : FGridGroup->actions())
-            A->setChecked(A->data().toInt() == FSession.Grid());
-    }
-    if (Changes & (scAnchors | scFrame))
-        actToggleAnchor->setChecked(FSession.IsAnchor(FSession.StateIndex(), FSession.Zone()));
-    if (Changes & (scFrame | scAnchors))
-        actCopyStateTo->setEnabled(FEditing && !TEditSession::StatesLike(FSession.StateIndex()).empty());
-    actSwap->setEnabled(FEditing && FSession.Selection().size() == 2);
     // Moves need nothing here: the pitch repaints where players moved, and
     // this layer over it with it, so a drag stays as cheap as without it.
     if (Changes & (scSelection | scModes | scFrame))
@@ -304,26 +245,24 @@ void TDesignActions::SessionChanged(unsigned Changes)
 
 void TDesignActions::FillStateClick()
 {
-    FWorkbench.HostPitch().PointerUp();
-    const int Anchors = static_cast<int>(FSession.Anchors(FSession.StateIndex()).size());
-    FSession.FillState();
-    Report(tr("Filled %1 from %2 anchor zone%3")
-               .arg(StateName(FSession.StateIndex()))
-               .arg(Anchors)
-               .arg(Anchors == 1 ? "" : "s"));
+    FWorkbench.HostRunCommand(TCommandId::FillState);
 }
 
 void TDesignActions::SwapClick()
 {
-    FWorkbench.HostPitch().PointerUp();
-    const std::vector<int>& Chosen = FSession.Selection();
-    if (Chosen.size() != 2) {
-        MessageDlg(std::string("Select two players to swap (Ctrl+click each)"), mtInformation, mbOK);
+    FWorkbench.HostRunCommand(TCommandId::Swap);
+}
+
+void TDesignActions::SwapNow()
+{
+    const TCommand& Swap = Command(TCommandId::Swap);
+    if (!Swap.IsEnabled(FSession)) {
+        MessageDlg(SwapNeedsTwoMessage(), mtInformation, mbOK);
         return;
     }
-    const int A = Chosen[0], B = Chosen[1];
-    FSession.SwapPositions(A, B);
-    Report(tr("Swapped shirts %1 and %2").arg(A + 1).arg(B + 1));
+    // The message names the shirts the selection still holds after.
+    Swap.Run(FSession);
+    Report(ToQ(Swap.Message(FSession)));
 }
 
 void TDesignActions::PairsClick()
@@ -355,7 +294,7 @@ void TDesignActions::PairsClick()
     if (RunModal(Dialog) != QDialog::Accepted)
         return;
     FSession.SetPairs(ParsePairs(FromQ(Edit->text())));
-    Report(tr("Pairs for this session: %1").arg(ToQ(PairsText(FSession.Pairs()))));
+    Report(ToQ(PairsMessage(FSession)));
 }
 
 void TDesignActions::CopyStateToClick()
@@ -390,10 +329,7 @@ void TDesignActions::CopyStateToClick()
     if (To.empty())
         return;
     FSession.CopyStateTo(To);
-    Report(tr("Copied %1 to %2 state%3")
-               .arg(StateName(FSession.StateIndex()))
-               .arg(To.size())
-               .arg(To.size() == 1 ? "" : "s"));
+    Report(ToQ(CopiedStateMessage(FSession, static_cast<int>(To.size()))));
 }
 
 void TDesignActions::PlaceExactly(int Player)
@@ -438,10 +374,7 @@ bool TDesignActions::AskForNewFile(std::string& Path)
         return false;
     Path = FromQ(Dialog.selectedFiles().first());
     struct stat Info {};
-    if (::lstat(Path.c_str(), &Info) == 0
-        && MessageDlg(ToQ(ExtractFileName(Path)) + tr(" already exists.\nDo you want to replace it?"), mtConfirmation,
-                      mbYesNo)
-               != mrYes)
+    if (::lstat(Path.c_str(), &Info) == 0 && Ask(ReplaceExistingFileQuestion(ExtractFileName(Path))) != mrYes)
         return false;
     return true;
 }
@@ -467,7 +400,7 @@ void TDesignActions::NewFromTemplateClick()
         return;
     // Written through the one write routine; the tactics open here stay.
     SaveTactics(Path, MakeTemplate(Index));
-    Report(tr("Wrote the %1 formation to %2").arg(QLatin1String(Templates[Index].Name), ToQ(Path)));
+    Report(ToQ(WroteTemplateMessage(Templates[Index].Name, Path)));
 }
 
 // ---------------------------------------------------------------------------
@@ -503,8 +436,6 @@ void TDesignActions::SetEditing(bool Editing)
     if (Editing == FEditing)
         return;
     FEditing = Editing;
-    for (QAction* A : Actions())
-        A->setEnabled(Editing);
     if (Editing)
         SessionChanged(scFrame | scAnchors | scModes | scSelection);
 }

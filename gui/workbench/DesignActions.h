@@ -80,7 +80,8 @@ protected:
 
 private:
     void CreateActions();
-    void AddToMenus();
+    // Swap Positions as its action runs it: says what is missing, if anything.
+    void SwapNow();
     void SessionChanged(unsigned Changes);
     bool OverviewEvent(QEvent* Event);
     void Report(const QString& Message);

@@ -5,11 +5,13 @@
 #include "PitchTools.h"
 #include "PlayMode.h"
 #include "ProblemsDock.h"
+#include "ShapeDock.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
 #include "platform/Paths.h"
 #include "tactics/TacticsDiff.h"
+#include "widgets/CommandUi.h"
 #include "widgets/Ui.h"
 
 #include <QAction>
@@ -118,6 +120,9 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
+    const std::string NotKept = SettingsNotKeptNotice();
+    if (!NotKept.empty())
+        statusBar()->showMessage(ToQ(NotKept));
     FollowFrame();
     FollowFlags();
     ShowPlayer();
@@ -144,83 +149,128 @@ TWorkbench::~TWorkbench()
 
 void TWorkbench::CreateActions()
 {
-    const auto Make = [this](const QString& Text, QList<QKeySequence> Keys, void (TWorkbench::*Run)()) {
-        auto* A = new QAction(Text, this);
-        A->setShortcuts(Keys);
-        A->setShortcutContext(Qt::WindowShortcut);
-        if (!Keys.isEmpty())
-            A->setToolTip(QStringLiteral("%1 (%2)").arg(QString(Text).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                                                        Keys.first().toString(QKeySequence::NativeText)));
-        if (Run)
-            connect(A, &QAction::triggered, this, [this, Run] { Guarded([&] { (this->*Run)(); }); });
+    // Every command of the workbench, from the table: label, keys, tooltip.
+    FActions.assign(Commands().size(), nullptr);
+    FRuns.assign(Commands().size(), nullptr);
+    for (const TCommand& C : Commands()) {
+        if (!C.IsIn(cfWorkbench) || C.Id == TCommandId::Play || C.Id == TCommandId::Replay)
+            continue;
+        QAction* A = MakeCommandAction(C, cfWorkbench, this);
+        if (C.Checked)
+            A->setCheckable(true);
+        const TCommandId Id = C.Id;
+        connect(A, &QAction::triggered, this, [this, Id] { Guarded([&] { RunCommand(Id); }); });
         addAction(A);
-        return A;
-    };
-    actSave = Make(tr("&Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TWorkbench::SaveClick);
-    actSaveAs = Make(tr("Save &As..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TWorkbench::SaveAsClick);
-    actClose = Make(tr("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, nullptr);
-    connect(actClose, &QAction::triggered, this, &QWidget::close);
+        FActions[static_cast<size_t>(Id)] = A;
+    }
+    using I = TCommandId;
+    actSave = Action(I::Save);
+    actSaveAs = Action(I::SaveAs);
+    actClose = Action(I::Close);
+    actUndo = Action(I::Undo);
+    actRedo = Action(I::Redo);
+    actCopyFrame = Action(I::CopyFrame);
+    actPasteFrame = Action(I::PasteFrame);
+    actRestoreFrame = Action(I::RestoreFrame);
+    actMirrorFrame = Action(I::MirrorFrame);
+    actMirrorState = Action(I::MirrorState);
+    actCopyToAllZones = Action(I::CopyToAllZones);
+    actZoomIn = Action(I::ZoomIn);
+    actZoomOut = Action(I::ZoomOut);
+    actFit = Action(I::Fit);
+    actGhost = Action(I::Ghost);
+    actOverview = Action(I::Overview);
+    actCompare = Action(I::Compare);
+    actProblems = Action(I::Problems);
+    actKeys = Action(I::Keys);
+    actAbout = Action(I::About);
 
-    actUndo = Make(tr("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, nullptr);
-    connect(actUndo, &QAction::triggered, this, [this] { Guarded([&] { FSession.Undo(); }); });
-    actRedo = Make(tr("&Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                   nullptr);
-    connect(actRedo, &QAction::triggered, this, [this] { Guarded([&] { FSession.Redo(); }); });
-    actCopyFrame = Make(tr("&Copy Frame"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, nullptr);
-    connect(actCopyFrame, &QAction::triggered, this, [this] {
-        Guarded([&] {
-            FSession.CopyFrame();
-            Report(tr("Copied frame %1").arg(FSession.Frame()));
-        });
-    });
-    actPasteFrame = Make(tr("&Paste Frame"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, nullptr);
-    connect(actPasteFrame, &QAction::triggered, this, [this] { Guarded([&] { FSession.PasteFrame(); }); });
-    actRestoreFrame = Make(tr("R&estore Frame"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &TWorkbench::RestoreFrameClick);
-    actMirrorFrame = Make(tr("&Mirror Frame"), {QKeySequence(Qt::Key_F2)}, &TWorkbench::MirrorFrameClick);
-    actMirrorState = Make(tr("Mirror &State"), {QKeySequence(Qt::Key_F3)}, &TWorkbench::MirrorStateClick);
-    actCopyToAllZones =
-        Make(tr("Copy Frame to &All Zones"), {QKeySequence(Qt::Key_F4)}, &TWorkbench::CopyToAllZonesClick);
-
-    actZoomIn = Make(tr("Zoom &In"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                     nullptr);
-    connect(actZoomIn, &QAction::triggered, this, [this] { Guarded([&] { Pitch->ZoomBy(ZoomStep, Pitch->ZoomAnchor()); }); });
-    actZoomOut = Make(tr("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr);
-    connect(actZoomOut, &QAction::triggered, this,
-            [this] { Guarded([&] { Pitch->ZoomBy(1 / ZoomStep, Pitch->ZoomAnchor()); }); });
-    actFit = Make(tr("&Fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, nullptr);
-    connect(actFit, &QAction::triggered, this, [this] { Guarded([&] { Pitch->Fit(); }); });
-    actGhost = Make(tr("&Ghost"), {QKeySequence(Qt::Key_F5)}, nullptr);
+    // The view's own commands.
+    SetCommandRun(I::SaveAs, [this] { SaveAsClick(); });
+    SetCommandRun(I::Close, [this] { close(); });
+    SetCommandRun(I::ZoomIn, [this] { Pitch->ZoomBy(ZoomStep, Pitch->ZoomAnchor()); });
+    SetCommandRun(I::ZoomOut, [this] { Pitch->ZoomBy(1 / ZoomStep, Pitch->ZoomAnchor()); });
+    SetCommandRun(I::Fit, [this] { Pitch->Fit(); });
     actGhost->setCheckable(true);
     connect(actGhost, &QAction::toggled, this, [this] { Guarded([&] { ShowGhost(); }); });
-    actOverview = Make(tr("&Zone Overview"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, nullptr);
-    actCompare = Make(tr("Compare &With..."), {QKeySequence(Qt::CTRL | Qt::Key_K)}, &TWorkbench::CompareClick);
+    SetCommandRun(I::Ghost, [] {});
+    SetCommandRun(I::Compare, [this] { CompareClick(); });
     actCompare->setCheckable(true);
-    actProblems = Make(tr("P&roblems"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, nullptr);
+    // The docks' toggles are connected where the docks are made.
+    SetCommandRun(I::Overview, [] {});
+    SetCommandRun(I::Problems, [] {});
+    SetCommandRun(I::Keys, [this] { ShowKeys(); });
+    SetCommandRun(I::About, [this] { ShowAbout(); });
+}
 
-    actKeys = Make(tr("&Keys"), {QKeySequence(Qt::Key_F1)}, &TWorkbench::ShowKeys);
-    actAbout = Make(tr("&About"), {}, &TWorkbench::ShowAbout);
+QAction* TWorkbench::Action(TCommandId Id) const
+{
+    return FActions.at(static_cast<size_t>(Id));
+}
+
+void TWorkbench::SetCommandRun(TCommandId Id, std::function<void()> Run)
+{
+    FRuns.at(static_cast<size_t>(Id)) = std::move(Run);
+}
+
+void TWorkbench::RunCommand(TCommandId Id)
+{
+    const TCommand& C = Command(Id);
+    if (C.EndsPointer(cfWorkbench))
+        Pitch->PointerUp();
+    if (const std::function<void()>& Run = FRuns.at(static_cast<size_t>(Id))) {
+        Run();
+        return;
+    }
+    if (!C.Run)
+        return;
+    // A question is asked only when there is something to do.
+    if (C.Question && (!C.IsEnabled(FSession) || Ask(*C.Question) != mrYes))
+        return;
+    C.Run(FSession);
+    if (C.Message)
+        Report(ToQ(C.Message(FSession)));
 }
 
 void TWorkbench::CreateMenus()
 {
-    QMenu* File = menuBar()->addMenu(tr("&File"));
-    File->addActions({actSave, actSaveAs});
-    File->addSeparator();
-    File->addAction(actClose);
-    QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
-    Edit->addActions({actUndo, actRedo});
-    Edit->addSeparator();
-    Edit->addActions({actCopyFrame, actPasteFrame, actRestoreFrame});
-    Edit->addSeparator();
-    Edit->addActions({actMirrorFrame, actMirrorState, actCopyToAllZones});
-    QMenu* View = menuBar()->addMenu(tr("&View"));
-    View->addActions({actZoomIn, actZoomOut, actFit});
-    View->addSeparator();
-    View->addActions({actGhost, actOverview, actProblems, actCompare});
-    View->addSeparator();
-    Play->AddToMenu(View);
-    QMenu* Help = menuBar()->addMenu(tr("&Help"));
-    Help->addActions({actKeys, actAbout});
+    // Each menu's commands, a separator between groups; the play mode's
+    // items and the grid's submenu have their places in View.
+    using I = TCommandId;
+    struct TItem {
+        enum { Command, Separator, PlayItems, GridMenu } Kind;
+        I Id;
+    };
+    const auto C = [](I Id) { return TItem{TItem::Command, Id}; };
+    const TItem Sep{TItem::Separator, I::Save};
+    const std::pair<const char*, std::vector<TItem>> Menus[] = {
+        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::Close)}},
+        {"&Edit",
+         {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),
+          C(I::MirrorState), C(I::CopyToAllZones), Sep, C(I::Pairs), C(I::ToggleAnchor), C(I::FillState),
+          C(I::CopyStateTo), C(I::Swap)}},
+        {"&View",
+         {C(I::ZoomIn), C(I::ZoomOut), C(I::Fit), Sep, C(I::Ghost), C(I::Overview), C(I::Problems), C(I::Compare), Sep,
+          {TItem::PlayItems, I::Play}, Sep, C(I::Symmetric), C(I::LiveFill), {TItem::GridMenu, I::NextGrid}}},
+        {"&Help", {C(I::Keys), C(I::About)}},
+    };
+    for (const auto& [Title, Items] : Menus) {
+        QMenu* Menu = menuBar()->addMenu(tr(Title));
+        for (const TItem& Item : Items) {
+            switch (Item.Kind) {
+            case TItem::Command: Menu->addAction(Action(Item.Id)); break;
+            case TItem::Separator: Menu->addSeparator(); break;
+            case TItem::PlayItems: Play->AddToMenu(Menu); break;
+            case TItem::GridMenu: {
+                QMenu* Grid = Menu->addMenu(tr("&Grid"));
+                Grid->addActions({Action(I::GridOff), Action(I::Grid16), Action(I::Grid32), Action(I::Grid64)});
+                Grid->addSeparator();
+                Grid->addAction(Action(I::NextGrid));
+                break;
+            }
+            }
+        }
+    }
 }
 
 void TWorkbench::CreateToolBar()
@@ -239,12 +289,16 @@ void TWorkbench::CreateToolBar()
             [this](int Row) { Guarded([&] { Play->Active() ? Play->ChooseState(Row) : FSession.ChooseState(Row); }); });
     Bar->addWidget(cboState);
     Bar->addSeparator();
-    Bar->addActions({actSave, actUndo, actRedo});
-    Bar->addSeparator();
-    Bar->addActions({actCopyFrame, actPasteFrame, actRestoreFrame, actMirrorFrame, actMirrorState, actCopyToAllZones});
-    Bar->addSeparator();
-    Bar->addActions({actZoomIn, actZoomOut, actFit, actGhost, actCompare});
-    Bar->addSeparator();
+    using I = TCommandId;
+    const std::vector<std::vector<I>> Groups = {
+        {I::Save, I::Undo, I::Redo},
+        {I::CopyFrame, I::PasteFrame, I::RestoreFrame, I::MirrorFrame, I::MirrorState, I::CopyToAllZones},
+        {I::ZoomIn, I::ZoomOut, I::Fit, I::Ghost, I::Compare}};
+    for (const std::vector<I>& Group : Groups) {
+        for (I Id : Group)
+            Bar->addAction(Action(Id));
+        Bar->addSeparator();
+    }
     Bar->addAction(Play->actPlay);
 }
 
@@ -272,6 +326,15 @@ void TWorkbench::CreateDocks()
     actProblems->setCheckable(true);
     connect(actProblems, &QAction::triggered, Problems, &QDockWidget::setVisible);
     connect(Problems->toggleViewAction(), &QAction::toggled, actProblems, &QAction::setChecked);
+
+    // Shape: off until asked for, from the View menu.
+    Shape = new TShapeDock(FSession, this);
+    Shape->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, Shape);
+    Shape->hide();
+    for (QObject* Menu : actProblems->associatedObjects())
+        if (auto* View = qobject_cast<QMenu*>(Menu))
+            View->insertAction(actCompare, Shape->toggleViewAction());
 }
 
 void TWorkbench::CreateStatusBar()
@@ -357,6 +420,8 @@ void TWorkbench::SessionChanged(TSessionChanges C)
         return;
     if (C & scPositions)
         Problems->Changed();
+    if (C & (scSelection | scModes | scAnchors))
+        FollowCommands();
     if (Play->Active()) {
         // The pitch shows the play; the rest follows the session.
         Play->SessionChanged(C);
@@ -428,18 +493,24 @@ void TWorkbench::FollowFlags()
 {
     setWindowTitle(TitleText());
     setWindowModified(false);
+    FollowCommands();
+    if (Design)
+        Design->SetEditing(!Play->Active());
+}
+
+void TWorkbench::FollowCommands()
+{
     // Nothing is edited or saved while playing.
     const bool Editing = !Play->Active();
-    actSave->setEnabled(Editing && FSession.Modified());
-    actSaveAs->setEnabled(Editing);
-    actRestoreFrame->setEnabled(Editing && FSession.FrameModified());
-    actPasteFrame->setEnabled(Editing && FSession.HasCopy());
-    actUndo->setEnabled(Editing && FSession.History().CanUndo());
-    actRedo->setEnabled(Editing && FSession.History().CanRedo());
-    for (QAction* A : {actCopyFrame, actMirrorFrame, actMirrorState, actCopyToAllZones})
-        A->setEnabled(Editing);
-    if (Design)
-        Design->SetEditing(Editing);
+    for (const TCommand& C : Commands()) {
+        QAction* A = FActions[static_cast<size_t>(C.Id)];
+        if (!A)
+            continue;
+        if (C.Edits)
+            A->setEnabled(Editing && C.IsEnabled(FSession));
+        if (C.Checked && FSession.StateIndex() >= 0)
+            A->setChecked(C.Checked(FSession));
+    }
 }
 
 void TWorkbench::ShowPlayer()
@@ -483,8 +554,7 @@ void TWorkbench::Report(const QString& Message)
 
 void TWorkbench::SaveClick()
 {
-    FSession.Save();
-    Report(tr("Saved %1").arg(ToQ(FSession.DisplayName())));
+    RunCommand(TCommandId::Save);
 }
 
 bool TWorkbench::PickFile(const QString& Title, const QString& Filter, bool ForSaving, std::string& Path)
@@ -506,57 +576,37 @@ bool TWorkbench::PickFile(const QString& Title, const QString& Filter, bool ForS
 
 void TWorkbench::SaveAsClick()
 {
-    Pitch->PointerUp();
     std::string Path;
     if (!PickFile(tr("Save Tactics As"), QString::fromLatin1(TacticsFilter), true, Path))
         return;
-    if (NameTaken(Path)
-        && MessageDlg(ToQ(ExtractFileName(Path)) + tr(" already exists.\nDo you want to replace it?"), mtConfirmation,
-                      mbYesNo)
-               != mrYes)
+    if (NameTaken(Path) && Ask(ReplaceExistingFileQuestion(ExtractFileName(Path))) != mrYes)
         return;
     FSession.SaveAs(std::make_shared<TTacticsFileStore>(Path));
-    Report(tr("Saved as %1").arg(ToQ(Path)));
+    Report(ToQ(SavedAsMessage(Path)));
 }
 
 void TWorkbench::RestoreFrameClick()
 {
-    Pitch->PointerUp();
-    if (!FSession.FrameModified())
-        return;
-    if (MessageDlg(std::string("Do you really want to restore this Frame?"), mtConfirmation, mbYesNo) == mrYes)
-        FSession.RestoreFrame();
+    RunCommand(TCommandId::RestoreFrame);
 }
 
 void TWorkbench::MirrorFrameClick()
 {
-    Pitch->PointerUp();
-    FSession.MirrorFrame();
-    Report(tr("Mirrored frame %1").arg(FSession.Frame()));
+    RunCommand(TCommandId::MirrorFrame);
 }
 
 void TWorkbench::MirrorStateClick()
 {
-    Pitch->PointerUp();
-    FSession.MirrorState();
-    Report(tr("Mirrored the %1 zones of %2").arg(FSession.ZoneCount()).arg(StateName(FSession.StateIndex())));
+    RunCommand(TCommandId::MirrorState);
 }
 
 void TWorkbench::CopyToAllZonesClick()
 {
-    Pitch->PointerUp();
-    FSession.CopyFrameToState();
-    const int Others = FSession.ZoneCount() - 1;
-    Report(tr("Copied frame %1 to the %2 other zone%3 of %4")
-               .arg(FSession.Frame())
-               .arg(Others)
-               .arg(Others == 1 ? "" : "s")
-               .arg(StateName(FSession.StateIndex())));
+    RunCommand(TCommandId::CopyToAllZones);
 }
 
 void TWorkbench::CompareClick()
 {
-    Pitch->PointerUp();
     // The action is a toggle: on asks for a set, off hides it.
     if (FCompare) {
         SetCompare(nullptr);
@@ -605,19 +655,7 @@ void TWorkbench::SetCompare(std::unique_ptr<tTactics> Other, const std::string& 
 
 QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex)
 {
-    // Counted as the command-line tool's diff lists them: a frame differs
-    // when any player stands elsewhere.
-    const std::vector<int> Frames = DifferingFrames(Other, Mine);
-    int InState = 0;
-    const tGameStateData& S = GameStates[StateIndex];
-    const int Last = S.FirstFrame + ZoneCountOf(S.Layout) - 1;
-    for (int F : Frames)
-        InState += F >= S.FirstFrame && F <= Last;
-    return QStringLiteral("Compared with %1: %2 of %3 differ, %4 of the file")
-        .arg(ToQ(Name))
-        .arg(InState == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(InState))
-        .arg(QString::fromLatin1(S.Name))
-        .arg(Frames.size());
+    return ToQ(CompareSummary(Name, Mine, Other, StateIndex));
 }
 
 QString TWorkbench::KeysText() const
@@ -632,16 +670,9 @@ QString TWorkbench::KeysText() const
     };
     QString Table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     Table += Heading(tr("Menus and toolbar"));
-    QList<QAction*> Actions{actSave, actSaveAs, actClose, actUndo, actRedo, actCopyFrame, actPasteFrame, actRestoreFrame,
-                            actMirrorFrame, actMirrorState, actCopyToAllZones, actZoomIn, actZoomOut, actFit, actGhost,
-                            actOverview, actProblems, actCompare, Play->actPlay, Play->actReplay, actKeys};
-    Actions += Design->Actions();
-    for (QAction* A : Actions) {
-        QStringList Keys;
-        for (const QKeySequence& K : A->shortcuts())
-            Keys << K.toString(QKeySequence::NativeText);
-        Table += Row(Keys.join(QStringLiteral(", ")), A->text().remove(QLatin1Char('&')));
-    }
+    for (const TCommand& C : Commands())
+        if (C.IsIn(cfWorkbench) && !C.KeysIn(cfWorkbench).empty())
+            Table += Row(::KeysText(C.KeysIn(cfWorkbench)), ToQ(C.PlainLabel()));
     Table += Row(tr("Ctrl+wheel"), tr("Zoom about the pointer"));
     Table += Heading(tr("In the pitch"));
     Table += Row(tr("2 to 9, 0, 1"), tr("Choose the player by shirt number (0 for 10, 1 for 11)"));
@@ -666,13 +697,11 @@ QString TWorkbench::KeysText() const
 
 void TWorkbench::ShowKeys()
 {
-    Pitch->PointerUp();
     MessageDlg(QStringLiteral("Keys"), KeysText(), mtInformation, mbOK);
 }
 
 void TWorkbench::ShowAbout()
 {
-    Pitch->PointerUp();
     MessageDlg(QStringLiteral("%1 %2\n\nThe large window on the tactics the editor has open.\n\n"
                               "MIT License. Copyright (c) 2026 The VORN! Tactics Editor developers.")
                    .arg(QString::fromLatin1(WorkbenchCaption), QStringLiteral(VORN_VERSION)),

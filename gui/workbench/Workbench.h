@@ -6,14 +6,17 @@
 // zoom and toggles in a settings file of its own.
 #pragma once
 
+#include "session/Commands.h"
 #include "session/EditSession.h"
 #include "WorkbenchHost.h"
 #include "WorkbenchSettings.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -24,6 +27,7 @@ class TPitchCanvas;
 class TPitchTools;
 class TPlayMode;
 class TProblemsDock;
+class TShapeDock;
 class TZoneOverview;
 
 class TWorkbench : public QMainWindow, private TWorkbenchHost {
@@ -34,6 +38,9 @@ class TWorkbench : public QMainWindow, private TWorkbenchHost {
     TPitchCanvas& HostPitch() override { return *Pitch; }
     TZoneOverview& HostOverview() override { return *Overview; }
     QComboBox& HostStates() override { return *cboState; }
+    QAction* HostAction(TCommandId Id) override { return Action(Id); }
+    void HostSetCommandRun(TCommandId Id, std::function<void()> Run) override { SetCommandRun(Id, std::move(Run)); }
+    void HostRunCommand(TCommandId Id) override { RunCommand(Id); }
 
 public:
     // A view of Session, which it shares with the window that opened it;
@@ -71,6 +78,7 @@ public:
     TDesignActions* Design = nullptr;
     QDockWidget* OverviewDock = nullptr;
     TProblemsDock* Problems = nullptr;
+    TShapeDock* Shape = nullptr; // the frame's shape figures (View > Shape)
     TPlayMode* Play = nullptr;
     // The tools that take the pitch's pointer and keys.
     TPitchTools& Tools() { return *FTools; }
@@ -81,6 +89,15 @@ public:
     QLabel* lblCompare = nullptr; // what differs from the compared set
 
     TEditSession& Session() const { return FSession; }
+
+    // The action of a command of the table; null for one the workbench
+    // does not show.
+    QAction* Action(TCommandId Id) const;
+    // Runs a command as its action does: ends a drag where the table says
+    // so, then the workbench's own way of running it (set here), else the
+    // table's, after its question, with its message in the status bar.
+    void RunCommand(TCommandId Id);
+    void SetCommandRun(TCommandId Id, std::function<void()> Run);
 
     // The commands, as the actions run them.
     void SaveClick();
@@ -123,6 +140,8 @@ private:
     void FollowFrame();
     void FollowPositions();
     void FollowFlags();
+    // The commands' actions: enabled and checked as the session stands.
+    void FollowCommands();
     void ShowPlayer();
     void ShowGhost();
     // A change of several frames, with a message saying what it did.
@@ -141,4 +160,6 @@ private:
     bool FSettingsSaved = false;
     // The pitch's tools (Edit, Select, Play) and its pointer.
     std::unique_ptr<TPitchTools> FTools;
+    std::vector<QAction*> FActions;             // by command id
+    std::vector<std::function<void()>> FRuns;   // the workbench's own, by id
 };

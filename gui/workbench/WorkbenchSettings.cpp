@@ -1,8 +1,19 @@
 #include "WorkbenchSettings.h"
 
 #include "platform/FileIO.h"
+#include "platform/OwnFiles.h"
+#include "platform/FileWrite.h"
 
+#include <QCryptographicHash>
+#include <QList>
+#include <QtGlobal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <cmath>
@@ -42,6 +53,51 @@ bool ParseBool(const std::string& V, bool& Out)
     return false;
 }
 
+// Qt reads the blobs of saveGeometry and saveState without checking them:
+// one changed byte can crash it. So a blob is kept with the Qt version that
+// wrote it and a checksum of both ("VERSION CHECKSUM BASE64"), and only one
+// that verifies, written by this very Qt, is handed back.
+QByteArray BlobChecksum(const QByteArray& Version, const QByteArray& Blob)
+{
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    Hash.addData(Version);
+    Hash.addData(QByteArray(1, '\0'));
+    Hash.addData(Blob);
+    return Hash.result().toHex().left(32);
+}
+
+std::string SealedBlob(const QByteArray& Blob)
+{
+    if (Blob.isEmpty())
+        return {};
+    const QByteArray Version(qVersion());
+    return (Version + ' ' + BlobChecksum(Version, Blob) + ' ' + Blob.toBase64()).toStdString();
+}
+
+QByteArray UnsealedBlob(const std::string& Value)
+{
+    const QList<QByteArray> Parts = QByteArray::fromStdString(Value).split(' ');
+    if (Parts.size() != 3 || Parts[0] != QByteArray(qVersion()))
+        return {};
+    const auto Decoded = QByteArray::fromBase64Encoding(Parts[2], QByteArray::AbortOnBase64DecodingErrors);
+    if (!Decoded || Decoded.decoded.isEmpty() || BlobChecksum(Parts[0], Decoded.decoded) != Parts[1])
+        return {};
+    return Decoded.decoded;
+}
+
+bool ReadsAsWorkbenchSettings(const std::string& Text)
+{
+    const std::string FirstLine = Text.substr(0, Text.find('\n'));
+    return FirstLine == Heading;
+}
+
+// Whether the settings may be written where they live: not through a link
+// (or another name) to a file that is not the workbench's settings.
+bool MayWriteSettings(const std::string& Path)
+{
+    return MayWriteOwnFile(Path, MaxSettingsSize, ReadsAsWorkbenchSettings);
+}
+
 // Makes a folder and the folders above it that are missing; private to the
 // user, as configuration folders are.
 bool MakeFolders(const std::string& Path)
@@ -54,6 +110,23 @@ bool MakeFolders(const std::string& Path)
             return false;
     }
     return DirectoryExists(Path);
+}
+
+// Reads, changes and writes the settings file under its lock (made when
+// missing). A file that is not ours (too large) is left alone.
+void UpdateSettingsFile(const std::string& Path, const std::function<void(TWorkbenchSettings&)>& Change)
+{
+    int Fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Fd >= 0)
+        ::close(Fd);
+    UpdateFileLocked(Path, MaxSettingsSize, [&](std::vector<uint8_t>& Bytes) {
+        if (Bytes.size() > MaxSettingsSize)
+            throw EInOutError(5);
+        TWorkbenchSettings S = ParseWorkbenchSettings(std::string(Bytes.begin(), Bytes.end()));
+        Change(S);
+        const std::string Text = WorkbenchSettingsText(S);
+        Bytes.assign(Text.begin(), Text.end());
+    });
 }
 
 } // namespace
@@ -78,9 +151,7 @@ TWorkbenchSettings ParseWorkbenchSettings(const std::string& Text)
         const std::string Key = Line.substr(0, Eq);
         const std::string Value = Line.substr(Eq + 1);
         if (Key == "geometry" || Key == "layout") {
-            const QByteArray Data = QByteArray::fromBase64(QByteArray::fromStdString(Value),
-                                                           QByteArray::AbortOnBase64DecodingErrors);
-            (Key == "geometry" ? S.Geometry : S.Layout) = Data;
+            (Key == "geometry" ? S.Geometry : S.Layout) = UnsealedBlob(Value);
         } else if (Key == "zoom") {
             // Read as written, whatever the user's locale says of decimals.
             std::istringstream Number(Value);
@@ -92,6 +163,8 @@ TWorkbenchSettings ParseWorkbenchSettings(const std::string& Text)
             ParseBool(Value, S.Ghost);
         } else if (Key == "overview") {
             ParseBool(Value, S.Overview);
+        } else if (Key == "recent" && !Value.empty() && S.Recent.size() < RecentLimit) {
+            S.Recent.push_back(Value);
         }
     }
     return S;
@@ -103,11 +176,14 @@ std::string WorkbenchSettingsText(const TWorkbenchSettings& S)
     Out.imbue(std::locale::classic());
     Out.precision(17);
     Out << Heading << "\n";
-    Out << "geometry=" << S.Geometry.toBase64().toStdString() << "\n";
-    Out << "layout=" << S.Layout.toBase64().toStdString() << "\n";
+    Out << "geometry=" << SealedBlob(S.Geometry) << "\n";
+    Out << "layout=" << SealedBlob(S.Layout) << "\n";
     Out << "zoom=" << S.Zoom << "\n";
     Out << "ghost=" << (S.Ghost ? "true" : "false") << "\n";
     Out << "overview=" << (S.Overview ? "true" : "false") << "\n";
+    for (const std::string& R : S.Recent)
+        if (R.find('\n') == std::string::npos)
+            Out << "recent=" << R << "\n";
     return Out.str();
 }
 
@@ -118,7 +194,7 @@ TWorkbenchSettings LoadWorkbenchSettings()
         return {};
     // Only a plain file is read: a pipe or device there is not ours.
     struct stat Info {};
-    if (::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
+    if (::stat(Path.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || !MayWriteSettings(Path))
         return {};
     try {
         return ParseWorkbenchSettings(ReadWholeFile(Path, MaxSettingsSize));
@@ -133,12 +209,47 @@ bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings)
     if (Path.empty())
         return false;
     try {
-        if (!MakeFolders(Path.substr(0, Path.rfind('/'))))
+        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
             return false;
-        const std::string Text = WorkbenchSettingsText(Settings);
-        WriteFileWhole(Path, Text.data(), Text.size());
+        TWorkbenchSettings Kept = Settings;
+        UpdateSettingsFile(Path, [&](TWorkbenchSettings& OnDisk) {
+            Kept.Recent = OnDisk.Recent;
+            OnDisk = Kept;
+        });
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool NoteRecentFile(const std::string& File)
+{
+    const std::string Path = WorkbenchSettingsPath();
+    if (Path.empty() || File.empty() || File.find('\n') != std::string::npos)
+        return false;
+    try {
+        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
+            return false;
+        UpdateSettingsFile(Path, [&](TWorkbenchSettings& S) {
+            auto& R = S.Recent;
+            R.erase(std::remove(R.begin(), R.end(), File), R.end());
+            R.insert(R.begin(), File);
+            if (R.size() > RecentLimit)
+                R.resize(RecentLimit);
+        });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string SettingsNotKeptNotice()
+{
+    static bool Said = false;
+    const std::string Path = WorkbenchSettingsPath();
+    if (Said || Path.empty() || MayWriteSettings(Path))
+        return {};
+    Said = true;
+    return "The workbench's settings are not kept: " + Path
+        + " leads to a file that is not the workbench's settings, which is left alone.";
 }

@@ -5,10 +5,7 @@
 
 namespace {
 
-// The markings, in pitch units.
-constexpr int PenaltyAreaLeft = 170;
-constexpr int PenaltyAreaRight = 730;
-constexpr int PenaltyAreaDepth = 216;
+// The markings, in pitch units (the penalty areas' are the core's).
 constexpr int SixYardBoxLeft = 335;
 constexpr int SixYardBoxRight = 576;
 constexpr int SixYardBoxDepth = 76;

@@ -8,6 +8,9 @@
 #include "tactics/Glide.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QImage>
 #include <QPainter>
 
@@ -209,7 +212,7 @@ TEST(CliAnimate, Refusals)
     TempDir Dir;
     SaveTactics(Dir / "t.tac", ZoneShifted());
     WriteBytes(Dir / "old.gif", Bytes{'o', 'l', 'd'});
-    const std::string Usage = "usage: vorn-tac animate [-f] FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] "
+    const std::string Usage = "usage: vorn-tac animate FILE -o OUT.gif [--state S] [--path Z,Z,...] [--scale K] "
                               "[--fps N] [--speed U] [--hold SECONDS] [--no-ball]\n";
     struct TCase {
         std::vector<std::string> Args;
@@ -223,6 +226,10 @@ TEST(CliAnimate, Refusals)
          "vorn-tac: animate: --path: '3' is not a zone of \"Defending Corners\" (1 to 2)\n" + Usage},
         {{"--path", "1,,2"}, 2, "vorn-tac: animate: --path: '' is not a zone of \"No Possession\" (1 to 12)\n" + Usage},
         {{"--fps", "30"}, 2,
+         "vorn-tac: animate: --fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)\n" + Usage},
+        {{"--fps", "0"}, 2,
+         "vorn-tac: animate: --fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)\n" + Usage},
+        {{"--fps", "5000"}, 2,
          "vorn-tac: animate: --fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)\n" + Usage},
         {{"--hold", "1,5"}, 2, "vorn-tac: animate: --hold must be a number of seconds from 0 to 60\n" + Usage},
         {{"--hold", "-1"}, 2, "vorn-tac: animate: --hold must be a number of seconds from 0 to 60\n" + Usage},
@@ -238,14 +245,23 @@ TEST(CliAnimate, Refusals)
         EXPECT_EQ(R.Err, C.Err);
         EXPECT_FALSE(Exists(Dir / "new.gif"));
     }
-    // An existing output stays as it was unless forced.
-    TRun R = RunTac({"animate", Dir / "t.tac", "-o", Dir / "old.gif"});
-    EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "old.gif") + ": the file exists; give --force (-f) to replace it.\n");
+    // The GIF is named with -o: a second file is not taken for it.
+    TRun R = RunTac({"animate", Dir / "t.tac", Dir / "old.gif"});
+    EXPECT_EQ(R.Exit, 2);
+    EXPECT_EQ(R.Err, "vorn-tac: animate: name the GIF with -o: vorn-tac animate " + (Dir / "t.tac") + " -o " +
+                         (Dir / "old.gif") + "\n" + Usage);
     EXPECT_EQ(ReadBytes(Dir / "old.gif"), (Bytes{'o', 'l', 'd'}));
-    R = RunTac({"animate", "-f", Dir / "t.tac", "-o", Dir / "old.gif", "--path", "1"});
-    EXPECT_EQ(R.Exit, 0) << Describe(R);
-    EXPECT_EQ(Delays(Dir / "old.gif").size(), 1u);
+    // An existing picture is replaced as render and sheet replace theirs;
+    // -f is still taken.
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"animate", Dir / "t.tac", "-o", Dir / "old.gif", "--path", "1"},
+          std::vector<std::string>{"animate", "-f", Dir / "t.tac", "-o", Dir / "old.gif", "--path", "1,2"}}) {
+        WriteBytes(Dir / "old.gif", Bytes{'o', 'l', 'd'});
+        R = RunTac(Args);
+        EXPECT_EQ(R.Exit, 0) << Describe(R);
+        const Bytes Gif = ReadBytes(Dir / "old.gif");
+        EXPECT_EQ(std::string(Gif.begin(), Gif.begin() + std::min<size_t>(6, Gif.size())), "GIF89a") << Args[1];
+    }
     // Standard output may be a pipe, never a terminal ("script" gives the
     // tool one).
     R = RunProgram("script", {"-qec", std::string(VORN_TAC_PATH) + " animate '" + (Dir / "t.tac") + "' -o -",
@@ -257,4 +273,32 @@ TEST(CliAnimate, Refusals)
     EXPECT_EQ(R.Exit, 1);
     EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "missing.tac") + ": File not found.\n");
     EXPECT_EQ(ListDir(Dir.Path()), (std::vector<std::string>{"old.gif", "t.tac"}));
+}
+
+// Off a terminal, a run expected to take over 10 seconds says once at its
+// start how many pictures of what size it makes and about how long it takes
+// (the short runs above keep standard error empty). The run is ended once the
+// line has come.
+TEST(CliAnimate, ALongRunSaysItsSizeAndEstimateAtItsStart)
+{
+    TempDir Dir;
+    SaveTactics(Dir / "t.tac", ZoneShifted());
+    QProcess P;
+    P.setReadChannel(QProcess::StandardError);
+    P.start(VORN_TAC_PATH, {"animate", QString::fromStdString(Dir / "t.tac"), "-o", QString::fromStdString(Dir / "a.gif"),
+                            "--scale", "16", "--fps", "50", "--hold", "5"});
+    ASSERT_TRUE(P.waitForStarted());
+    QByteArray Err;
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Err.contains('\n') && Clock.elapsed() < 120000 && P.state() == QProcess::Running) {
+        P.waitForReadyRead(1000);
+        Err += P.readAllStandardError();
+    }
+    P.kill();
+    P.waitForFinished();
+    Err += P.readAllStandardError();
+    const QRegularExpression Line("^vorn-tac: animate: [0-9]+ pictures of 4064 x 5856 pixels, about [0-9]+ seconds\n$");
+    EXPECT_TRUE(Line.match(QString::fromUtf8(Err)).hasMatch()) << Err.toStdString();
+    EXPECT_FALSE(Exists(Dir / "a.gif"));
 }

@@ -128,6 +128,7 @@ TEST(CliDesign, MirrorUsesTheInferredPairsUnlessTold)
         {"12:2", "shirt 12 in '12:2' is not one of 2 to 11"},
         {"2-3", "'2-3' is not a pair of shirts A:B"},
         {"", "no pairs given: name pairs A:B of shirts 2 to 11, or none"},
+        {"2:3,", "'2:3,' has a comma with no pair after it"},
     };
     for (const auto& [Pairs, Message] : Bad)
         ExpectUsageError(RunTac({"mirror", Dir / "a.tac", "--pairs", Pairs}), "mirror: --pairs: " + Message,
@@ -183,10 +184,20 @@ TEST(CliDesign, FillComputesAStateFromItsAnchors)
         {{"fill", A, "--state", "12", "--anchors", "3"}, "Zone 3 is not a zone of Defending Corners (1 to 2)"},
         {{"fill", A, "--state", "0", "--anchors", "1,,4"},
          "--anchors must be zones of the state separated by commas, not ''"},
+        {{"fill", A, "--state", "0", "--anchors", "1,4,"},
+         "--anchors must be zones of the state separated by commas, not ''"},
         {{"fill", A, "--state", "0", "--anchors", "x"},
          "--anchors must be zones of the state separated by commas, not 'x'"},
         {{"fill", A, "--state", "Nobody", "--anchors", "1"},
          "--state must be 0 to 17 or the name of a game state, not 'Nobody'"},
+        // A name mistyped gets the name meant, in any case.
+        {{"fill", A, "--state", "taking corner", "--anchors", "1,4"},
+         "--state must be 0 to 17 or the name of a game state, not 'taking corner'; did you mean 'Taking Corners'?"},
+        {{"fill", A, "--state", "PLAYER 2 HAS POSESSION", "--anchors", "1,4"},
+         "--state must be 0 to 17 or the name of a game state, not 'PLAYER 2 HAS POSESSION'; did you mean 'Player 2 "
+         "has Possession'?"},
+        {{"fill", A, "--state", "defending kick-off", "--anchors", "1,0"},
+         "Zone 0 is not a zone of Defending Kick-off (1 to 1)"},
     };
     for (const auto& [Args, Message] : Bad)
         ExpectUsageError(RunTac(Args), "fill: " + Message, FillUsage);

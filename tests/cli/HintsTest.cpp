@@ -6,8 +6,13 @@
 
 #include "tests/diskimage/ImageBuilder.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -142,7 +147,9 @@ TEST(CliHints, ShortNamesAreTypedBack)
     }
     R = RunTac({"extract", Image, "gh.tac", "-"});
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_EQ(R.Err, "vorn-tac: Cannot find Tactics file GH.TAC in ADF File.\n");
+    // The entries that are there are named, as list prints them.
+    EXPECT_EQ(R.Err, "vorn-tac: Cannot find Tactics file GH.TAC in ADF File; its tactics entries: 'ATT  .TAC', "
+                     "'CD   .TAC', CD.TAC, 'EF   .TAC', 'EF  .TAC', TEAM1.TAC.\n");
 
     // put and insert reach the padded entry too.
     WriteBytes(Dir / "new.tac", TacticsBytes(9));
@@ -196,7 +203,7 @@ TEST(CliHints, CompletionFindsTheImageAfterOptionsAndQuotesPaddedNames)
         {"vorn-tac extract --force disk1.adf te", "TEAM1.TAC\n"},
         {"vorn-tac put -- disk1.adf te", "TEAM1.TAC\n"},
         {"vorn-tac insert disk1.adf at", "'ATT  .TAC'\n"},
-        {"vorn-tac insert disk1.adf \\'at", "ATT  .TAC\n"}, // a quote already open
+        {"vorn-tac insert disk1.adf \\'at", "ATT  .TAC'\n"}, // a quote already open, closed
         {"vorn-tac extract disk1.adf C", "'CD   .TAC'\nCD.TAC\n"},
         {"vorn-tac extract -f disk1.adf ATT.TAC ''", ""},
         {"vorn-tac extract odd.adf ''", "'${HOME}.TAC'\nA\\'B.TAC\n"},
@@ -204,6 +211,118 @@ TEST(CliHints, CompletionFindsTheImageAfterOptionsAndQuotesPaddedNames)
     };
     for (const auto& Row : Rows)
         EXPECT_EQ(Complete(Row.Words), Row.Offered) << Row.Words;
+}
+
+namespace {
+
+// An interactive bash on a terminal of its own, typed at as a person types:
+// readline, the completion and history expansion act as they do for a user.
+class TTypedShell {
+public:
+    explicit TTypedShell(const std::string& Dir)
+    {
+        FChild = forkpty(&FTerminal, nullptr, nullptr, nullptr);
+        if (FChild == 0) {
+            if (chdir(Dir.c_str()) != 0)
+                _exit(127);
+            setenv("HOME", Dir.c_str(), 1);
+            setenv("TERM", "dumb", 1);
+            setenv("INPUTRC", "/dev/null", 1);
+            setenv("HISTFILE", "/dev/null", 1);
+            setenv("PS1", "$ ", 1);
+            setenv("PATH", (Folder(VORN_TAC_PATH) + ":" + std::getenv("PATH")).c_str(), 1);
+            execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TTypedShell()
+    {
+        if (FChild > 0) {
+            kill(FChild, SIGKILL);
+            waitpid(FChild, nullptr, 0);
+        }
+        if (FTerminal >= 0)
+            close(FTerminal);
+    }
+    bool Started() const { return FChild > 0; }
+
+    // Types Keys, then a line that prints a marker, and waits for the marker:
+    // whatever the keys ran has ended by then.
+    void Type(const std::string& Keys)
+    {
+        const std::string Marker = "typed-" + std::to_string(++FCount);
+        Send(Keys + "echo typed-$((" + std::to_string(FCount) + "))\r");
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (FScreen.find(Marker + "\r\n") == std::string::npos && std::chrono::steady_clock::now() < Until) {
+            pollfd P{FTerminal, POLLIN, 0};
+            if (poll(&P, 1, 100) > 0) {
+                char Buffer[4096];
+                const ssize_t N = read(FTerminal, Buffer, sizeof Buffer);
+                if (N <= 0)
+                    break;
+                FScreen.append(Buffer, static_cast<size_t>(N));
+            }
+        }
+    }
+    const std::string& Screen() const { return FScreen; }
+
+private:
+    void Send(const std::string& Keys)
+    {
+        for (size_t Done = 0; Done < Keys.size();) {
+            const ssize_t N = write(FTerminal, Keys.data() + Done, Keys.size() - Done);
+            if (N <= 0)
+                return;
+            Done += static_cast<size_t>(N);
+        }
+    }
+
+    int FTerminal = -1;
+    pid_t FChild = -1;
+    int FCount = 0;
+    std::string FScreen;
+};
+
+} // namespace
+
+// Tab on an entry name inside an open quote, then Enter: the name reaches
+// the tool as it is, and nothing in it is run or expanded by the shell.
+TEST(CliHints, CompletionInsideAnOpenQuoteThenEnterTakesTheNameAsItIs)
+{
+    const char* const Library = "/usr/share/bash-completion/bash_completion";
+    if (access(Library, R_OK) != 0)
+        GTEST_SKIP() << "the bash-completion package is not installed";
+    TempDir Dir;
+    TImageBuilder Evil;
+    const struct {
+        std::string Name;  // in the image
+        std::string Typed; // before Tab
+        std::string Out;   // the file extracted
+    } Rows[] = {
+        {"$(>p).tac", "\"$(>p", "o1"},   // a substitution
+        {"`>q`.tac", "\"`>", "o2"},      // the old form of it
+        {"a\"b!c.tac", "\"a\\\"", "o3"}, // a quote and a history expansion
+        {"\\$x.tac", "\"\\\\", "o4"},    // a backslash
+        {"d'$(>r).tac", "'d", "o5"},     // a quote inside '
+        {"e!f.tac", "'e", "o6"},
+    };
+    uint16_t Start = 200;
+    for (const auto& Row : Rows) {
+        Evil.AddTactics(Row.Name, Start, TacticsBytes(Start / 200));
+        Start += 400;
+    }
+    Evil.Save(Dir / "evil.adf");
+    TTypedShell Shell(Dir.Path());
+    ASSERT_TRUE(Shell.Started());
+    Shell.Type(std::string("source ") + Library + "; source '" VORN_SOURCE_DIR "/data/vorn-tac.bash-completion'\r");
+    for (const auto& Row : Rows)
+        // A blank after Tab: readline adds none where the word holds a backquote.
+        Shell.Type("vorn-tac extract evil.adf " + Row.Typed + "\t " + Row.Out + "\r");
+    for (const auto& Row : Rows)
+        EXPECT_TRUE(Exists(Dir / Row.Out)) << Row.Name << "\n" << Shell.Screen();
+    // What a substitution would have made.
+    for (const char* Made : {"p", "P", "q", "Q", "r", "R"})
+        EXPECT_FALSE(Exists(Dir / Made)) << Made << "\n" << Shell.Screen();
 }
 
 TEST(CliHints, MirrorOntoItsOwnFileRewritesIt)

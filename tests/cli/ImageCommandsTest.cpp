@@ -128,6 +128,9 @@ TEST(CliImage, ExtractWritesTheEntrysBytesAsTheDialogDoes)
 {
     TempDir Dir;
     const std::string Image = GameImage().Save(Dir / "disk1.adf");
+    // A refusal for a name that is not there names the entries that are,
+    // as list prints them (the second TEAM1.TAC is reached by no name).
+    const std::string Entries = "; its tactics entries: TEAM1.TAC, AB.TAC, TEAM2.TAC, 'X\\x09Q.TAC', LONGNAME.TAC.";
     struct TCase {
         std::string Entry;
         Bytes Data;          // empty: refused
@@ -139,9 +142,9 @@ TEST(CliImage, ExtractWritesTheEntrysBytesAsTheDialogDoes)
         {"Ab.Tac", TacticsBytes(2), ""},
         {"longname.tac", TacticsBytes(5), ""},
         {"x\tq.tac", {}, "ADF File X\\x09Q.TAC is an invalid Tactics file."},
-        {"nope.tac", {}, "Cannot find Tactics file NOPE.TAC in ADF File."},
+        {"nope.tac", {}, "Cannot find Tactics file NOPE.TAC in ADF File" + Entries},
         // Only tactics entries can be chosen, as in the dialog's list.
-        {"readme", {}, "Cannot find Tactics file README in ADF File."},
+        {"readme", {}, "Cannot find Tactics file README in ADF File" + Entries},
     };
     for (const TCase& C : Cases) {
         const std::string Target = Dir / "out.tac";
@@ -178,6 +181,7 @@ TEST(CliImage, InsertReplacesTheEntryAsTheDialogDoes)
         {"TEAM1.TAC", "mine.tac", "  MiNe\t", "", 0},
         {"team2.tac", "mine.tac", "a b", "", 0},
         {"longname.tac", "mine.tac", "abcde", "", 0},
+        {"team2.tac", "mine.tac", "a.$!/", "", 0}, // punctuation, as the README says
         // One byte a character in the image, as the dialog writes it.
         {"team2.tac", "mine.tac", "\xC3\xA4" "b", "", 0},
         {"team1.tac", "mine.tac", "\xE2\x82\xAC",

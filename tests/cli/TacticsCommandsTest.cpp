@@ -9,8 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -305,6 +309,76 @@ TEST(CliTactics, ImportRefusesBrokenJsonSayingWhereAndWritesNothing)
     const TRun R = RunTac({"import", "--force", "-", Target}, Shuffled);
     EXPECT_EQ(R.Exit, 0) << Describe(R);
     EXPECT_EQ(ReadBytes(Target), TacticsFileBytes(T));
+}
+
+// Nesting is refused while the text is read, before the nested values are
+// built: 16 MB of "[" (under the size limit) costs about what its text does.
+// The peak is the child's own (ru_maxrss from wait4), so a sanitizer build of
+// the tests is measured apart from the tool it runs.
+TEST(CliTactics, DeepJsonIsRefusedWithLittleMemory)
+{
+    TempDir Dir;
+    WriteBytes(Dir / "deep.json", Bytes(16u << 20, '['));
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const int Null = open("/dev/null", O_WRONLY);
+        dup2(Null, 1);
+        dup2(Null, 2);
+        execl(VORN_TAC_PATH, "vorn-tac", "import", (Dir / "deep.json").c_str(), (Dir / "out.tac").c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int Status = 0;
+    rusage Usage{};
+    ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 1);
+    EXPECT_LT(Usage.ru_maxrss, 256 * 1024) << "peak resident size in KiB";
+    EXPECT_FALSE(Exists(Dir / "out.tac"));
+    const TRun R = RunTac({"import", "-", Dir / "out.tac"}, std::string(100, '[') + "]");
+    EXPECT_EQ(R.Err, "vorn-tac: standard input: not valid JSON: lists and objects nested deeper than 64 levels at line 1, "
+                     "column 65.\n");
+}
+
+// A pipe given by name (/dev/stdin, <(...), a FIFO) is read as standard input
+// is; a FIFO named as the output is written straight through, and refused at
+// once, saying why, when no program reads it.
+TEST(CliTactics, PipesByNameAreReadAsStandardInputAndWrittenThrough)
+{
+    TempDir Dir;
+    ASSERT_EQ(RunTac({"new", Dir / "t.tac"}).Exit, 0);
+    ASSERT_EQ(RunTac({"export", Dir / "t.tac", "-o", Dir / "t.json"}).Exit, 0);
+    ASSERT_EQ(mkfifo((Dir / "in").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((Dir / "out").c_str(), 0600), 0);
+    const auto Bash = [&](const std::string& Line) {
+        return RunProgram("/bin/bash", {"-c", "TAC='" VORN_TAC_PATH "'; " + Line}, "", Dir.Path());
+    };
+    const struct {
+        std::string Line;
+        std::string Made; // the tactics file written, "" for none
+    } Rows[] = {
+        {"\"$TAC\" import <(cat t.json) a.tac", "a.tac"},
+        {"cat t.json | \"$TAC\" import /dev/stdin b.tac", "b.tac"},
+        {"cat t.json > in & \"$TAC\" import in c.tac", "c.tac"},
+        {"\"$TAC\" diff <(cat t.tac) /dev/stdin < t.tac", ""},
+        {"\"$TAC\" export <(cat t.tac) | cmp - t.json", ""},
+    };
+    for (const auto& Row : Rows) {
+        const TRun R = Bash(Row.Line);
+        EXPECT_EQ(R.Exit, 0) << Row.Line << Describe(R);
+        EXPECT_EQ(R.Out + R.Err, "") << Row.Line;
+        if (!Row.Made.empty())
+            EXPECT_EQ(ReadBytes(Dir / Row.Made), ReadBytes(Dir / "t.tac")) << Row.Line;
+    }
+    // Nobody reads the FIFO: refused at once, nothing waits.
+    TRun R = RunTac({"new", Dir / "out"});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_EQ(R.Err, "vorn-tac: " + (Dir / "out") + ": no program reads this pipe; start the one that reads it first.\n");
+    // A reader (here the shell, holding it open): the bytes go through.
+    R = Bash("exec 3<>out; \"$TAC\" new out && head -c 6080 <&3 | cmp - t.tac");
+    EXPECT_EQ(R.Exit, 0) << Describe(R);
+    EXPECT_EQ(R.Out + R.Err, "");
 }
 
 TEST(CliTactics, DiffPrintsOneLinePerChangedPlayer)

@@ -196,7 +196,8 @@ TEST(CliToolbox, NamesAreShownAndTypedAsUtf8)
         }
     // A name no entry can hold, and bytes that are not UTF-8.
     R = RunTac({"extract", Image, "\xE2\x82\xAC.tac", "-"});
-    EXPECT_EQ(R.Err, "vorn-tac: Cannot find Tactics file \xE2\x82\xAC.tac in ADF File.\n");
+    EXPECT_EQ(R.Err, "vorn-tac: Cannot find Tactics file \xE2\x82\xAC.tac in ADF File; its tactics entries: "
+                     "'CAF\xC3\xA9.TAC', 'X\\x9BY.TAC', 'D\\x7F.TAC', TEAMONE.TAC.\n");
     R = Shell("\"$TAC\" extract disk1.adf \"$(printf 'caf\\351.tac')\" -", Dir.Path());
     EXPECT_EQ(R.Exit, 2);
     EXPECT_EQ(R.Err.rfind("vorn-tac: extract: ENTRY is not UTF-8 text\n", 0), 0u) << R.Err;

@@ -145,6 +145,11 @@ TEST(Pairs, TextReadsBackAndWrongTextSaysWhy)
         {"2:12", "shirt 12 in '2:12' is not one of 2 to 11"},
         {"2:3,3:4", "shirt 3 is named in more than one pair"},
         {"6:6,6:6", "shirt 6 is named in more than one pair"},
+        {"2:3,", "'2:3,' has a comma with no pair after it"},
+        {"2:3, 4:5 ,\t", "'2:3, 4:5 ,\t' has a comma with no pair after it"},
+        {"2:3,,4:5", "'2:3,,4:5' has a comma with no pair after it"},
+        {"2:3, ,4:5", "'2:3, ,4:5' has a comma with no pair after it"},
+        {",2:3", "',2:3' has a comma with no pair before it"},
     };
     for (const Bad& B : Bads) {
         try {

@@ -1,9 +1,13 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/OwnFiles.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 #include "support/TestFiles.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,27 @@ TEST(Errors, MessagesAndFullStopRule)
     EXPECT_EQ(ErrorBoxText(""), "");
     EXPECT_EQ(FormatMessage("%s is not a valid ADF file of VORN! Disk 1", "/x/d.adf"),
               "/x/d.adf is not a valid ADF file of VORN! Disk 1");
+}
+
+// The system's words follow the plain words of a failure, also where more is
+// said after them; messages of their own get none.
+TEST(Errors, SystemWordsFollowThePlainWords)
+{
+    const std::string Damaged = ": the old contents could not be put back, the file may be damaged";
+    const struct {
+        EInOutError Error;
+        std::string Shown;
+    } Rows[] = {
+        {InOutErrorFromErrno(EIO, ""), "I/O error 5 (Input/output error)"},
+        {InOutErrorFromErrno(EROFS, ""), "File access denied (Read-only file system)"},
+        {EInOutError(5, "I/O error 5" + Damaged, EIO), "I/O error 5 (Input/output error)" + Damaged},
+        {EInOutError(5, "File access denied" + Damaged, EROFS), "File access denied (Read-only file system)" + Damaged},
+        {EInOutError(5, "File access denied, said otherwise", EROFS), "File access denied, said otherwise"},
+        {EInOutError(101, "Disk full" + Damaged, ENOSPC), "Disk full" + Damaged},
+        {EInOutError(5), "File access denied"},
+    };
+    for (const auto& Row : Rows)
+        EXPECT_EQ(MessageWithSystemWords(Row.Error), Row.Shown);
 }
 
 TEST(Paths, SplitTrimAndCase)
@@ -70,7 +95,7 @@ TEST(FileAccess, ErrorCodesOfOpen)
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadOnly); }), 5);
     EXPECT_EQ(CodeOf([&] { TBinaryFile F(Dir / "pipe.adf", TBinaryFile::TMode::ReadWrite); }), 5);
     const unsigned char Byte = 0;
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "pipe.adf", &Byte, 1); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir / "pipe.adf", &Byte, 1); }), 5);
     if (PermissionsApply()) {
         WriteBytes(Dir / "ro", {1});
         chmod((Dir / "ro").c_str(), 0444);
@@ -96,7 +121,7 @@ TEST(AtomicWrite, ReplacesKeepsModeAndLeavesNoTemporary)
     WriteBytes(Path, {9, 9, 9, 9, 9});
     chmod(Path.c_str(), 0640);
     const unsigned char Data[3] = {1, 2, 3};
-    AtomicWriteFile(Path, Data, 3);
+    WriteFileWhole(Path, Data, 3);
     EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
     struct stat St;
     ASSERT_EQ(stat(Path.c_str(), &St), 0);
@@ -110,7 +135,7 @@ TEST(AtomicWrite, FollowsSymbolicLinks)
     WriteBytes(Dir / "real", {0});
     ASSERT_EQ(symlink("real", (Dir / "link").c_str()), 0);
     const unsigned char Data[2] = {7, 8};
-    AtomicWriteFile(Dir / "link", Data, 2);
+    WriteFileWhole(Dir / "link", Data, 2);
     struct stat St;
     ASSERT_EQ(lstat((Dir / "link").c_str(), &St), 0);
     EXPECT_TRUE(S_ISLNK(St.st_mode));
@@ -121,14 +146,14 @@ TEST(AtomicWrite, RefusalsChangeNothing)
 {
     TempDir Dir;
     const unsigned char Data[2] = {7, 8};
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir / "no/such.tac", Data, 2); }), 3);
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Dir.Path(), Data, 2); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir / "no/such.tac", Data, 2); }), 3);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Dir.Path(), Data, 2); }), 5);
     if (!PermissionsApply())
         GTEST_SKIP() << "permissions do not apply to this user";
     const std::string Path = Dir / "ro.tac";
     WriteBytes(Path, {1, 2, 3});
     chmod(Path.c_str(), 0444);
-    EXPECT_EQ(CodeOf([&] { AtomicWriteFile(Path, Data, 2); }), 5);
+    EXPECT_EQ(CodeOf([&] { WriteFileWhole(Path, Data, 2); }), 5);
     EXPECT_EQ(ReadBytes(Path), (Bytes{1, 2, 3}));
     EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"ro.tac"});
 }
@@ -146,11 +171,60 @@ TEST(AtomicWrite, ReadOnlyFolderIsRewrittenInPlace)
     chmod(Sub.c_str(), 0500);
     // No copy can be made beside the file, but the file itself may be written.
     const unsigned char Data[2] = {7, 8};
-    AtomicWriteFile(Sub + "/f", Data, 2);
+    WriteFileWhole(Sub + "/f", Data, 2);
     EXPECT_EQ(ReadBytes(Sub + "/f"), (Bytes{7, 8}));
     struct stat After;
     ASSERT_EQ(stat((Sub + "/f").c_str(), &After), 0);
     EXPECT_EQ(After.st_ino, Before.st_ino);
     EXPECT_EQ(ListDir(Sub), std::vector<std::string>{"f"});
     chmod(Sub.c_str(), 0700);
+}
+
+// The rule for the program's own files under the user's folders: a link, or a
+// file with other names, is written through only when it leads to a regular
+// file that reads as the program's own of that kind.
+TEST(OwnFiles, ALinkIsWrittenThroughOnlyToTheProgramsOwnFile)
+{
+    TempDir Dir;
+    const auto Own = [](const std::string& Text) { return Text.rfind("# mine\n", 0) == 0; };
+    const size_t MaxSize = 64;
+    WriteBytes(Dir / "own", Bytes{'#', ' ', 'm', 'i', 'n', 'e', '\n', 'x', '=', '1', '\n'});
+    WriteBytes(Dir / "notes", Bytes{'d', 'e', 'a', 'r', ' ', 'd', 'i', 'a', 'r', 'y', '\n'});
+    Bytes Large{'#', ' ', 'm', 'i', 'n', 'e', '\n'};
+    Large.resize(MaxSize + 1, 'x');
+    WriteBytes(Dir / "large", Large);
+    ASSERT_EQ(::mkdir((Dir / "folder").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((Dir / "fifo").c_str(), 0600), 0);
+    WriteBytes(Dir / "plain", Bytes{'?'});
+    WriteBytes(Dir / "twice-own", Bytes{'#', ' ', 'm', 'i', 'n', 'e', '\n'});
+    ASSERT_EQ(::link((Dir / "twice-own").c_str(), (Dir / "twice-own-too").c_str()), 0);
+    ASSERT_EQ(::link((Dir / "notes").c_str(), (Dir / "notes-too").c_str()), 0);
+    struct Row {
+        const char* Name;
+        const char* LinksTo; // null: the name is not a link
+        bool MayWrite;
+    };
+    const Row Rows[] = {
+        {"missing", nullptr, true},
+        {"plain", nullptr, true}, // the program's name for its file: replaced whatever it holds
+        {"to-own", "own", true},
+        {"to-link-to-own", "to-own", true},
+        {"to-notes", "notes", false},
+        {"dangling", "nowhere", false},
+        {"to-folder", "folder", false},
+        {"to-large", "large", false},
+        {"to-fifo", "fifo", false}, // and no wait for a writer
+        {"to-null", "/dev/null", false},
+        {"fifo", nullptr, false},
+        {"folder", nullptr, false},
+        {"twice-own", nullptr, true},
+        {"notes-too", nullptr, false},
+    };
+    for (const Row& R : Rows) {
+        if (R.LinksTo) {
+            ASSERT_EQ(::symlink(R.LinksTo, (Dir / R.Name).c_str()), 0) << R.Name;
+        }
+        EXPECT_EQ(MayWriteOwnFile(Dir / R.Name, MaxSize, Own), R.MayWrite) << R.Name;
+    }
+    EXPECT_FALSE(MayWriteOwnFile("", MaxSize, Own));
 }

@@ -34,6 +34,9 @@ std::string Doc(const std::string& Frames)
 TEST(TacticsJson, WrongShapesAreRefusedNamingThePlace)
 {
     const std::string Player = R"({"shirt": 2, "x": 1, "y": 2})";
+    std::string DeepObjects;
+    for (int Level = 0; Level < 65; ++Level)
+        DeepObjects += R"({"a":)";
     struct Row {
         std::string Text;
         std::string Message; // after "in.json: "
@@ -72,6 +75,15 @@ TEST(TacticsJson, WrongShapesAreRefusedNamingThePlace)
         {Doc(R"([{"frame": 1e400}])"), "not valid JSON: a number out of range at /frames/0/frame"},
         {"[[1], [2, -1e400]]", "not valid JSON: a number out of range at /1/1"},
         {"1e999", "not valid JSON: a number out of range at the top level"},
+        // Anything after the value is refused, a NUL byte and what follows too.
+        {"[1] [2]", "not valid JSON: unexpected '['; expected end of input at line 1, column 5"},
+        {std::string("[1]\0x", 5), "not valid JSON: unexpected NUL byte; expected end of input at line 1, column 4"},
+        {std::string("[1]\n\0", 5), "not valid JSON: unexpected NUL byte; expected end of input at line 2, column 1"},
+        {std::string("[1,\0]", 5), "not valid JSON: unexpected NUL byte at line 1, column 4"},
+        // Nesting deeper than any set needs.
+        {std::string(64, '[') + std::string(64, ']'), "not a tactics object"},
+        {"[\"[\", " + std::string(65, '['), "not valid JSON: lists and objects nested deeper than 64 levels at line 1, column 70"},
+        {DeepObjects, "not valid JSON: lists and objects nested deeper than 64 levels at line 1, column 321"},
     };
     for (const Row& R : Rows)
         EXPECT_EQ(Outcome(R.Text), "in.json: " + R.Message) << R.Text;

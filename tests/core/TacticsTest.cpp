@@ -1,6 +1,8 @@
 #include "platform/Errors.h"
 #include "support/TestFiles.h"
 #include "tactics/Common.h"
+#include "tactics/GameStates.h"
+#include "tactics/TacticsDiff.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -139,4 +141,24 @@ TEST(TacticsFile, ReadOnlyFileLoadsButCannotBeSaved)
     }
     EXPECT_EQ(ReadBytes(Path), Before);
     EXPECT_EQ(ListDir(Dir.Path()), std::vector<std::string>{"ro.tac"});
+}
+
+// The compare counts: frames of the state and of the whole set in which some
+// player stands elsewhere, each frame once however many players moved.
+TEST(TacticsDiffCount, FramesOfTheStateAndOfTheFile)
+{
+    tTactics Mine{};
+    tTactics Other{};
+    Other.At(1, FrameOf(0, 1)).X = 5;  // No Possession, zone 1
+    Other.At(2, FrameOf(0, 1)).Y = 5;  // the same frame again
+    Other.At(3, FrameOf(0, 12)).X = 7; // No Possession, zone 12
+    Other.At(4, FrameOf(17, 1)).X = 9; // another state
+    const TDiffCount Count = CountDifferingFrames(Other, Mine, 0);
+    EXPECT_EQ(Count.InState, 2);
+    EXPECT_EQ(Count.InFile, 3);
+    EXPECT_EQ(CountDifferingFrames(Other, Mine, 17).InState, 1);
+    EXPECT_EQ(CompareSummary("b.tac", Mine, Other, 0),
+              std::string("Compared with b.tac: 2 frames of ") + GameStates[0].Name + " differ, 3 of the file");
+    EXPECT_EQ(CompareSummary("b.tac", Mine, Other, 17),
+              std::string("Compared with b.tac: 1 frame of ") + GameStates[17].Name + " differ, 3 of the file");
 }

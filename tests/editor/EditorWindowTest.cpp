@@ -104,6 +104,26 @@ TEST_F(EditorTest, OpensOnTheFirstStateWithThreeButtonsDisabled)
         EXPECT_EQ(Button->shortcut(), Key) << Button->text().toStdString();
 }
 
+// Paste Frame moves no focus: clicked, it keeps the focus a clicked button
+// takes; by its accelerator, the focus stays where it was. From it Tab goes
+// on to the drawing area, last in the order, and then round to the list.
+TEST_F(EditorTest, PasteFrameLeavesTheFocusAndTabEndsWithTheDrawingArea)
+{
+    Open(CentreTactics());
+    Click(Editor->btnCopy);
+    Click(Editor->btnPaste);
+    ASSERT_TRUE(Editor->FFrameModified);
+    EXPECT_EQ(QApplication::focusWidget(), Editor->btnPaste);
+    Editor->lstState->setFocus();
+    QTest::keyClick(Editor.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Editor->lstState);
+    Editor->btnPaste->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Editor->pbxRender);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Editor->lstState);
+}
+
 TEST_F(EditorTest, StatesAndZonesChooseFramesWithTheZoneCarriedOver)
 {
     Open(OffViewTactics());

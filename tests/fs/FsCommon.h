@@ -5,6 +5,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
+#include "platform/FileWrite.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>

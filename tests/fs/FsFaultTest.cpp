@@ -389,7 +389,8 @@ TEST(FsFault, ToolSaysWhenThePutBackFailed)
         bool Unchanged;
     };
     const Case Cases[] = {
-        {"2+", ": I/O error 5: the old contents could not be put back, the file may be damaged.\n", false},
+        {"2+", ": I/O error 5 (Input/output error): the old contents could not be put back, the file may be damaged.\n",
+         false},
         {"2", ": I/O error 5 (Input/output error)\n", true},
     };
     for (const Case& C : Cases) {
@@ -970,4 +971,197 @@ TEST(FsFault, ReadOnlyBindMountReadsAsSuch)
         EXPECT_EQ(R.Err, "vorn-tac: " + Path + ": File access denied (Read-only file system)\n");
     }
     EXPECT_EQ(ReadBytes(Path), Before);
+}
+
+// ---- 14. Writers racing at the rename: each change lands once ----
+
+namespace {
+
+// A folder on each file system the tests write on: the test folder's own and
+// every roomy one prepare-root.sh mounted. Removed with what is in them.
+class TEveryFileSystem {
+public:
+    TEveryFileSystem()
+    {
+        FList.push_back({"test folder", FOwn.Path()});
+        const std::map<std::string, std::string> P = Prepared();
+        for (const char* Kind : {"tmpfs", "btrfs", "xfs", "ext4"}) {
+            const auto It = P.find(Kind);
+            if (It == P.end() || It->second.empty())
+                continue;
+            const std::string Dir = It->second + "/race" + std::to_string(getpid());
+            if (mkdir(Dir.c_str(), 0700) == 0)
+                FList.push_back({Kind, Dir});
+        }
+    }
+    ~TEveryFileSystem()
+    {
+        for (size_t I = 1; I < FList.size(); ++I) {
+            for (const std::string& N : ListDir(FList[I].second))
+                unlink((FList[I].second + "/" + N).c_str());
+            rmdir(FList[I].second.c_str());
+        }
+    }
+    TEveryFileSystem(const TEveryFileSystem&) = delete;
+    TEveryFileSystem& operator=(const TEveryFileSystem&) = delete;
+    // Kind and folder.
+    const std::vector<std::pair<std::string, std::string>>& List() const { return FList; }
+
+private:
+    TempDir FOwn;
+    std::vector<std::pair<std::string, std::string>> FList;
+};
+
+// A disk 1 image with two tactics entries of nine-character names,
+// abcde.tac and fghij.tac, each with its own data.
+Bytes TwoEntryImage()
+{
+    Bytes B(901120, 0);
+    const std::string Header("disk1.dsk", 9);
+    std::copy(Header.begin(), Header.end(), B.begin() + 1024);
+    B[1037] = 2;
+    const auto Entry = [&](size_t At, const std::string& Name, unsigned Start, unsigned Seed) {
+        std::copy(Name.begin(), Name.end(), B.begin() + static_cast<ptrdiff_t>(At));
+        B[At + 12] = static_cast<unsigned char>(Start >> 8);
+        B[At + 13] = static_cast<unsigned char>(Start & 0xFF);
+        B[At + 14] = 0x17;
+        B[At + 15] = 0xC0; // 6,080 bytes
+        const Bytes Data = TacticsLike(Seed);
+        std::copy(Data.begin(), Data.end(), B.begin() + static_cast<ptrdiff_t>(Start * 32));
+    };
+    Entry(1040, "abcde.tac", 64, 1);
+    Entry(1056, "fghij.tac", 300, 2);
+    return B;
+}
+
+// The tool's rename (of any kind) held 300 ms after it was done, the window
+// in which a second writer reaches the file that now has the name.
+std::vector<std::string> DelayedAtTheRename(const std::vector<std::string>& Args)
+{
+    return Traced({"inject=rename,renameat,renameat2:delay_exit=300000"}, Args);
+}
+
+// First runs Delayed under that delay, then Other 150 ms later.
+std::pair<TToolRun, TToolRun> RaceAtTheRename(const std::vector<std::string>& Delayed,
+                                              const std::vector<std::string>& Other)
+{
+    int ErrA = -1, ErrB = -1;
+    const pid_t A = Start(DelayedAtTheRename(Delayed), ErrA);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const pid_t B = Start(Tac(Other), ErrB);
+    const TToolRun RB = Finish(B, ErrB);
+    const TToolRun RA = Finish(A, ErrA);
+    return {RA, RB};
+}
+
+} // namespace
+
+// Two mirrors of one file, the first held just after its rename: both
+// succeed and the file is mirrored twice, that is back as it was.
+TEST(FsFault, MirrorsRacingAtTheRenameEachMirrorOnce)
+{
+    NEED_STRACE();
+    TEveryFileSystem Every;
+    for (const auto& [Kind, Dir] : Every.List()) {
+        const std::string Path = Dir + "/m.tac";
+        WriteBytes(Path, TacticsLike(5));
+        for (int Round = 1; Round <= 2; ++Round) {
+            const auto [A, B] = RaceAtTheRename({"mirror", Path}, {"mirror", Path});
+            EXPECT_EQ(A.Exit, 0) << Kind << ": " << A.Err;
+            EXPECT_EQ(B.Exit, 0) << Kind << ": " << B.Err;
+            EXPECT_EQ(ReadBytes(Path) == TacticsLike(5), true) << Kind << ", round " << Round;
+        }
+        EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"m.tac"}) << Kind;
+    }
+}
+
+// An insertion and a put into one image, either held just after its
+// rename: both succeed, and the image has each change once, as if they had
+// run one after the other.
+TEST(FsFault, InsertAndPutRacingAtTheRenameEachLandOnce)
+{
+    NEED_STRACE();
+    TempDir Work;
+    WriteBytes(Work / "new.tac", TacticsLike(7));
+    WriteBytes(Work / "put.tac", TacticsLike(8));
+    const std::vector<std::string> Insert{"insert", "IMAGE", "abcde.tac", Work / "new.tac", "xyz"};
+    const std::vector<std::string> Put{"put", "IMAGE", "fghij.tac", Work / "put.tac"};
+    const auto On = [](std::vector<std::string> Args, const std::string& Image) {
+        Args[1] = Image;
+        return Args;
+    };
+    // One after the other.
+    WriteBytes(Work / "seq.adf", TwoEntryImage());
+    ASSERT_EQ(RunTool(Tac(On(Insert, Work / "seq.adf"))).Exit, 0);
+    ASSERT_EQ(RunTool(Tac(On(Put, Work / "seq.adf"))).Exit, 0);
+    const Bytes Both = ReadBytes(Work / "seq.adf");
+    TEveryFileSystem Every;
+    for (const auto& [Kind, Dir] : Every.List()) {
+        const std::string Image = Dir + "/disk1.adf";
+        for (bool InsertHeld : {true, false}) {
+            WriteBytes(Image, TwoEntryImage());
+            const auto [A, B] = InsertHeld ? RaceAtTheRename(On(Insert, Image), On(Put, Image))
+                                           : RaceAtTheRename(On(Put, Image), On(Insert, Image));
+            const std::string Case = Kind + (InsertHeld ? ", insertion held" : ", put held");
+            EXPECT_EQ(A.Exit, 0) << Case << ": " << A.Err;
+            EXPECT_EQ(B.Exit, 0) << Case << ": " << B.Err;
+            EXPECT_EQ(ReadBytes(Image) == Both, true) << Case;
+        }
+        EXPECT_EQ(ListDir(Dir), std::vector<std::string>{"disk1.adf"}) << Kind;
+    }
+}
+
+// ---- 15. Creating through a link to a missing file ----
+
+// Four creators of a name that is a link to a missing file, in an ordinary
+// folder and in an append-only one: without -f each is refused and nothing
+// is made; with -f each succeeds and the file is whole.
+TEST(FsFault, CreatorsThroughADanglingLinkAreRefusedWithoutForce)
+{
+    TempDir Own;
+    std::vector<std::string> Folders{Own.Path()};
+    if (const std::string Append = Prepared()["append"]; !Append.empty() && access(Append.c_str(), W_OK) == 0)
+        Folders.push_back(Append);
+    const std::string Tag = std::to_string(getpid());
+    for (const std::string& Dir : Folders) {
+        // Named "new…": what an append-only folder keeps for ever is told
+        // apart from strays that way.
+        const std::string LinkName = "new-link-" + Tag + ".tac";
+        const std::string TargetName = "new-missing-" + Tag + ".tac";
+        const std::string Link = Dir + "/" + LinkName;
+        const std::string Target = Dir + "/" + TargetName;
+        ASSERT_EQ(symlink(TargetName.c_str(), Link.c_str()), 0) << Dir;
+        for (bool Force : {false, true}) {
+            std::vector<std::string> Args{"new", Link};
+            if (Force)
+                Args.insert(Args.begin() + 1, "-f");
+            std::vector<std::pair<pid_t, int>> Runs;
+            for (int I = 0; I < 4; ++I) {
+                int Err = -1;
+                const pid_t Pid = Start(Tac(Args), Err);
+                Runs.push_back({Pid, Err});
+            }
+            for (const auto& [Pid, Err] : Runs) {
+                const TToolRun R = Finish(Pid, Err);
+                if (Force) {
+                    EXPECT_EQ(R.Exit, 0) << Dir << ": " << R.Err;
+                } else {
+                    EXPECT_EQ(R.Exit, 1) << Dir;
+                    EXPECT_EQ(R.Err, "vorn-tac: " + Link + ": the name is a link to a missing file; not writing "
+                                                           "through it without --force (-f), which creates that file.\n");
+                }
+            }
+            EXPECT_EQ(Exists(Target), Force) << Dir;
+            if (Force) {
+                EXPECT_EQ(ReadBytes(Target).size(), 6080u) << Dir;
+            }
+        }
+        // The append-only folder holds what other tests made there too.
+        std::vector<std::string> Names = ListDir(Dir);
+        if (Dir != Own.Path())
+            Names.erase(std::remove_if(Names.begin(), Names.end(),
+                                       [&](const std::string& N) { return N != LinkName && N != TargetName; }),
+                        Names.end());
+        EXPECT_EQ(Names, (std::vector<std::string>{LinkName, TargetName})) << Dir;
+    }
 }

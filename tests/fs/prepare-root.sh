@@ -83,6 +83,32 @@ else
   echo "prepare-root: 128 MB btrfs at $base/btrfs"
 fi
 
+# Roomy file systems of each kind, where writers race and the load run works:
+# a tmpfs, and an XFS and an ext4 in loop files (the folder of the tests
+# themselves is whatever /tmp is).
+mkdir -p "$base/tmpfs"
+if mount -t tmpfs -o size=64m,mode=0755,uid=$uid,gid=$gid vorn-tmpfs "$base/tmpfs" 2>/dev/null; then
+  echo "tmpfs=$base/tmpfs" >>"$ready"
+  echo "prepare-root: 64 MB tmpfs at $base/tmpfs"
+fi
+loop_fs() { # kind, size, mkfs command...
+  local kind=$1 size=$2; shift 2
+  mkdir -p "$base/$kind"
+  if ! command -v "$1" >/dev/null; then
+    echo "prepare-root: no $1; the tests on $kind skip"
+  elif ! truncate -s "$size" "$base/$kind.img" || ! "$@" "$base/$kind.img" >/dev/null 2>&1; then
+    echo "prepare-root: $1 failed; the tests on $kind skip"
+  elif ! mount -o loop "$base/$kind.img" "$base/$kind" 2>/dev/null; then
+    echo "prepare-root: no loop device for $kind; the tests on $kind skip"
+  else
+    chown "$uid:$gid" "$base/$kind" && chmod 755 "$base/$kind"
+    echo "$kind=$base/$kind" >>"$ready"
+    echo "prepare-root: $size $kind at $base/$kind"
+  fi
+}
+loop_fs xfs 320M mkfs.xfs -q -f
+loop_fs ext4 64M mkfs.ext4 -q -F
+
 # A read-only bind mount of a folder holding a file of the test user.
 mkdir -p "$base/ro-source" "$base/ro" && chown "$uid:$gid" "$base/ro-source"
 head -c 6080 /dev/zero >"$base/ro-source/t.tac" && chown "$uid:$gid" "$base/ro-source/t.tac"

@@ -349,8 +349,9 @@ TEST_F(EditSessionTest, AFailedSaveOrMirrorKeepsEverything)
     Drag(2, {Pt(40, 40)});
     Store->FileName() = Dir / "gone/team.tac";
     EXPECT_THROW(Session.Save(), Exception);
-    EXPECT_EQ(Flags(), (F{true, true, false}));
+    EXPECT_EQ(Flags(), (F{false, true, false})) << "the commit stands: nothing of the frame to restore";
     EXPECT_EQ(Session.Tactics().At(2, 1), Pt(40, 40)) << "the frame on show was committed first";
+    EXPECT_TRUE(Session.Working() == Session.Tactics());
     tTactics OnDisk;
     LoadTactics(File, OnDisk, true);
     EXPECT_TRUE(OnDisk == Original);

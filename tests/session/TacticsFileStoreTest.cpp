@@ -294,7 +294,8 @@ TEST_F(TacticsFileStoreTest, TheSessionKeepsItsWorkWhenTheUserSaysNo)
     EXPECT_THROW(Session.Save(), EAbort);
     EXPECT_EQ(Asked, std::vector<std::string>{"team.tac"});
     EXPECT_TRUE(Session.Modified());
-    EXPECT_TRUE(Session.FrameModified());
+    EXPECT_FALSE(Session.FrameModified()) << "the frame was committed before the question, and stays so";
+    EXPECT_TRUE(Session.Tactics() == Working);
     EXPECT_FALSE(Session.History().AtSaved());
     EXPECT_TRUE(Session.Working() == Working);
     EXPECT_EQ(ReadBytes(File), FileBytes(Other));

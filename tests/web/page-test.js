@@ -309,10 +309,13 @@ test('saving through a file handle: written in place, asked when the file change
   await b.eval('window.disk.bytes = window.disk.bytes.map((v, i) => i === 100 ? v ^ 1 : v)');
   await b.key('F2', 'F2', 113);
   await b.click('#btnSave');
-  assert.strictEqual(await dialogText(b), 'plain.tac has changed since it was opened. Do you want to overwrite it?');
+  assert.strictEqual(await dialogText(b),
+    "plain.tac has changed on disk since it was opened. Replace it with the editor's tactics?");
   await answer(b, 'no');
   assert.strictEqual(await b.eval('window.disk.writes'), 1);
   assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
+  // Save committed the frame before it asked: nothing of it to restore.
+  assert.strictEqual(await b.eval('document.getElementById("btnRestore").disabled'), true);
   await b.click('#btnSave');
   await dialogText(b);
   await answer(b, 'yes');
@@ -340,7 +343,65 @@ test('saving through a file handle: written in place, asked when the file change
     'Tactics file ATTAC.TAC in ADF File has changed since it was opened: nothing was written.');
   await answer(b, 'ok');
   assert.strictEqual(await b.eval('window.disk.writes'), 0);
+  assert.strictEqual(await b.eval('document.getElementById("btnRestore").disabled'), true);
   // The test leaves the page with changes: no question in the way.
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('a file too large to read is refused by its size in vorn-tac\'s words; names show control bytes as list does', async (b) => {
+  // Three gigabytes, and nothing written: more than a browser holds.
+  const big = path.join(work, 'huge.adf');
+  fs.closeSync(fs.openSync(big, 'w'));
+  fs.truncateSync(big, 3 * 1024 ** 3);
+  await openFile(b, big);
+  assert.strictEqual(await dialogText(b), vornTacMessage(['list', 'huge.adf']));
+  await answer(b, 'ok');
+  fs.rmSync(big);
+
+  const odd = path.join(work, 'odd.adf');
+  fs.writeFileSync(odd, fixtures.image([
+    { name: 'plain.tac', size: 6080 }, { name: 'a\x01b.tac', size: 6080 }, { name: 'c\\d.tac', size: 6080 },
+    { name: 'e\x9bf.tac', size: 6080 }, { name: 'g\x7f.tac', size: 6080 }]));
+  await openFile(b, odd);
+  await b.waitFor('window.vornPage.doc.name === "odd.adf" && document.getElementById("lstADF").options.length === 5');
+  const names = await b.eval('[...document.getElementById("lstADF").options].map((o) => o.text)');
+  assert.deepStrictEqual(names, execFileSync(vornTac, ['list', odd], { encoding: 'utf8' }).trim().split('\n'));
+  assert.deepStrictEqual(names, ['PLAIN.TAC', 'A\\x01B.TAC', 'C\\x5CD.TAC', 'E\\x9BF.TAC', 'G\\x7F.TAC']);
+});
+
+// The page's commands come from the core's table: each button shows the
+// table's label and runs its command; each key of the table reaches the
+// session, and a key the page leaves to the browser does nothing.
+test('buttons and keys are the command table\'s', async (b) => {
+  const tac = path.join(work, 'wiring.tac');
+  fs.writeFileSync(tac, fixtures.tactics(3));
+  await openFile(b, tac);
+  await b.waitFor('window.vornPage.doc.name === "wiring.tac" && window.vornPage.doc.editor !== null');
+  const buttons = await b.eval(`(() => {
+    const table = Object.fromEntries(window.vornPage.commands.map((c) => [c.name, c]));
+    return [...document.querySelectorAll('[data-command]')].map((e) => [e.textContent, table[e.dataset.command].label]);
+  })()`);
+  assert.ok(buttons.length >= 10);
+  for (const [shown, label] of buttons) assert.strictEqual(shown, label);
+  const state = () => b.eval('window.vornPage.doc.editor.state()');
+  await b.click('#pbxRender');
+  const rows = [
+    // key, code, keyCode, modifiers (2 Ctrl, 8 Shift), what it changes
+    ['c', 'KeyC', 67, 2, (s) => !s.hasCopy, 'Ctrl+C is the browser\'s'],
+    ['F2', 'F2', 113, 0, (s) => s.frameModified && s.canUndo, 'F2 mirrors the frame'],
+    ['z', 'KeyZ', 90, 2, (s) => s.canRedo && !s.canUndo, 'Ctrl+Z undoes'],
+    ['Z', 'KeyZ', 90, 10, (s) => s.canUndo && !s.canRedo, 'Ctrl+Shift+Z redoes'],
+    ['F5', 'F5', 116, 0, (s) => s.ghost && s.checked.ghost, 'F5 shows the ghost'],
+  ];
+  for (const [key, code, keyCode, mods, done, what] of rows) {
+    await b.key(key, code, keyCode, mods);
+    assert.ok(done(await state()), what);
+  }
+  // Restore asks the table's question first.
+  await b.click('#btnRestore');
+  assert.strictEqual(await dialogText(b), 'Do you really want to restore this Frame?');
+  await answer(b, 'yes');
+  assert.strictEqual((await state()).frameModified, false);
   await b.eval('window.vornPage.doc.editor.discard()');
 });
 

@@ -30,16 +30,6 @@
 
 namespace {
 
-// Every player of every frame in sight and apart from the others.
-tTactics InSight()
-{
-    tTactics T;
-    for (int F = 1; F <= FrameCount; ++F)
-        for (int P = 1; P <= PlayerCount; ++P)
-            T.At(P, F) = Pt(80 + (P - 1) * 80 + F % 5, 750 + (P % 2) * 200 + F % 7);
-    return T;
-}
-
 class DesignActionsTest : public WorkbenchFixture {
 protected:
     void OpenBench(const tTactics& T)
@@ -81,7 +71,7 @@ protected:
 // them by as much, each kept on the pitch; Ctrl+Z puts them back at once.
 TEST_F(DesignActionsTest, CtrlClickSelectsAndADragMovesTheSelection)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     Click(2, Qt::ControlModifier);
     Click(5, Qt::ControlModifier);
@@ -121,7 +111,7 @@ TEST_F(DesignActionsTest, CtrlClickSelectsAndADragMovesTheSelection)
 // the arrows then move them all, one step each press.
 TEST_F(DesignActionsTest, TheBandSelectsAndTheArrowsMoveTheSelection)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     // A band round players 1 to 4 (X 80..320, Y 750..950).
     const QPoint From = Bench->Pitch->ViewportPointOf(Pt(40, 700)).toPoint();
@@ -156,7 +146,7 @@ TEST_F(DesignActionsTest, TheBandSelectsAndTheArrowsMoveTheSelection)
 // Swap Positions exchanges two selected players in one step.
 TEST_F(DesignActionsTest, SwapPositionsOfTwoSelectedPlayers)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     EXPECT_FALSE(Design->actSwap->isEnabled());
     Click(3, Qt::ControlModifier);
@@ -174,7 +164,7 @@ TEST_F(DesignActionsTest, SwapPositionsOfTwoSelectedPlayers)
 // drag is (the kick-off rule included) and is one step.
 TEST_F(DesignActionsTest, DoubleClickPlacesAPlayerExactly)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     struct Row { int State; int X, Y; tPitchPoint Stored; };
     const Row Rows[] = {{0, 123, 456, Pt(123, 456)}, {17, 500, 100, Pt(500, 696)}};
@@ -214,7 +204,7 @@ TEST_F(DesignActionsTest, DoubleClickPlacesAPlayerExactly)
 // With the grid on, a drag lands on a grid point; each size from the menu.
 TEST_F(DesignActionsTest, TheGridSnapsDragsToItsPoints)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     for (QAction* Grid : {Design->actGrid16, Design->actGrid32, Design->actGrid64}) {
         Grid->trigger();
@@ -239,7 +229,7 @@ TEST_F(DesignActionsTest, TheGridSnapsDragsToItsPoints)
 // View -> Symmetric and the editor's F7 are one switch.
 TEST_F(DesignActionsTest, PinsFillAndSymmetricFromTheMenus)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     for (int Zone : {1, 4, 9, 12})
         QTest::mouseClick(Bench->Overview, Qt::LeftButton, {}, Design->PinRect(Zone).center());
@@ -305,7 +295,7 @@ TEST_F(DesignActionsTest, PairsAndCopyStateToDialogs)
 // The menus hold every aid, and the Keys list names them with their keys.
 TEST_F(DesignActionsTest, MenusAndKeysListTellTheAids)
 {
-    OpenBench(InSight());
+    OpenBench(InSightTactics());
     for (QAction* A : Design->Actions())
         EXPECT_GE(A->associatedObjects().size(), 2) << A->text().toStdString(); // the window and a menu
     const QString Keys = Bench->KeysText();
@@ -319,7 +309,7 @@ TEST_F(DesignActionsTest, MenusAndKeysListTellTheAids)
 // before it replaces one; the tactics open stay as they are.
 TEST_F(DesignActionsTest, NewFromTemplateWritesANewFile)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     const std::string Target = Dir / "new433.tac";
     int Asked = 0;
@@ -350,7 +340,7 @@ TEST_F(DesignActionsTest, NewFromTemplateWritesANewFile)
 // every move; the drag and its fill are one step.
 TEST_F(DesignActionsTest, LiveFillWhileAnAnchorIsDragged)
 {
-    const tTactics T = InSight();
+    const tTactics T = InSightTactics();
     OpenBench(T);
     S().SetAnchor(0, 1, true);
     S().SetAnchor(0, 12, true);

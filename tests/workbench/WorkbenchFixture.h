@@ -15,6 +15,16 @@
 #include <utility>
 #include <vector>
 
+// Every player of every frame in sight on the pitch and apart from the others.
+inline tTactics InSightTactics()
+{
+    tTactics T;
+    for (int F = 1; F <= FrameCount; ++F)
+        for (int P = 1; P <= PlayerCount; ++P)
+            T.At(P, F) = Pt(80 + (P - 1) * 80 + F % 5, 750 + (P % 2) * 200 + F % 7);
+    return T;
+}
+
 class WorkbenchFixture : public EditorTest {
 protected:
     void SetUp() override

@@ -9,12 +9,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -73,17 +79,6 @@ protected:
     }
 
 };
-
-tTactics InSightTactics()
-{
-    tTactics T;
-    FillDefaultTactics(T);
-    // Each player of each frame somewhere on the pitch, apart from the others.
-    for (int F = 1; F <= FrameCount; ++F)
-        for (int P = 1; P <= PlayerCount; ++P)
-            T.At(P, F) = Pt(80 + (P - 1) * 80 + F % 5, 750 + (P % 2) * 200 + F % 7);
-    return T;
-}
 
 TEST_F(WorkbenchTest, F6OpensItBesideTheEditorAndCtrlWClosesIt)
 {
@@ -265,14 +260,16 @@ TEST_F(WorkbenchTest, SaveAsWritesANewFileAndTheSessionSavesThereFromThenOn)
     }
     {
         // A folder that does not exist: the error is shown, and the session
-        // keeps its file, its flags and its title.
+        // keeps its file, its unsaved flag and its title; the frame on show
+        // stays committed, so there is nothing of it to restore.
         ModalAnswers Modal([&](QDialog& D) { return TypeIntoFileDialog(D, Dir / "nowhere/x.tac"); });
         MessageAnswers Answers;
         Bench->actSaveAs->trigger();
         ProcessEvents();
         ASSERT_EQ(Answers.Asked.size(), 1u);
         EXPECT_EQ(Answers.Asked[0].Type, mtError);
-        EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
+        EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false}));
+        EXPECT_FALSE(Bench->actRestoreFrame->isEnabled());
         EXPECT_EQ(Editor->windowTitle(), QStringLiteral("VORN! Tactics Editor - [first.tac]"));
     }
     {
@@ -324,6 +321,74 @@ TEST_F(WorkbenchTest, SaveAsksBeforeReplacingAFileAnotherProgramSaved)
     EXPECT_FALSE(Bench->actSave->isEnabled());
 }
 
+// Save commits the frame on show before it writes. When the write fails the
+// commit stands: the session has no frame change left to restore. The editor
+// keeps its buttons as they were shown until its next UpdateButtons (the
+// first Copy Frame); the workbench follows the session at once.
+TEST_F(WorkbenchTest, AFailedSaveKeepsTheCommitAndTheEditorsButtonsUntilTheirNextUpdate)
+{
+    Open(InSightTactics());
+    OpenBench();
+    BenchDrag(1, QPoint(20, 20));
+    TEditSession& S = Editor->Session();
+    const tPitchPoint Dragged = S.Working().At(1, S.Frame());
+    ASSERT_NE(Dragged, Original.At(1, S.Frame()));
+    ASSERT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
+
+    // The file's folder goes away under the windows: the write fails.
+    const std::string Sub = Dir / "sub";
+    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
+    Editor->FFileName = Sub + "/gone.tac";
+    ASSERT_EQ(::rmdir(Sub.c_str()), 0);
+    for (const bool FromClosing : {false, true}) {
+        SCOPED_TRACE(FromClosing ? "the closing question's Yes" : "Save Changes");
+        MessageAnswers Answers(FromClosing ? std::deque<int>{mrYes} : std::deque<int>{});
+        Click(FromClosing ? Editor->btnExit : Editor->btnSave);
+        ProcessEvents();
+        ASSERT_EQ(Answers.Asked.size(), FromClosing ? 2u : 1u) << "the error box";
+        EXPECT_TRUE(Editor->isVisible());
+        EXPECT_FALSE(S.FrameModified());
+        EXPECT_TRUE(S.Modified());
+        EXPECT_EQ(S.Tactics().At(1, S.Frame()), Dragged) << "the commit stands";
+        EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, true})) << "as shown before the save";
+        EXPECT_FALSE(Bench->actRestoreFrame->isEnabled());
+        EXPECT_TRUE(Bench->actSave->isEnabled());
+    }
+
+    // Restore Frame, still offered, finds nothing to restore.
+    {
+        MessageAnswers Answers({mrYes});
+        Click(Editor->btnRestore);
+        EXPECT_EQ(S.Working().At(1, S.Frame()), Dragged);
+    }
+    ExpectViewsFollow("after Restore Frame");
+}
+
+TEST_F(WorkbenchTest, TheFirstCopyFrameAfterAFailedSaveTurnsRestoreFrameOff)
+{
+    Open(InSightTactics());
+    OpenBench();
+    BenchDrag(1, QPoint(20, 20));
+    const std::string Sub = Dir / "sub";
+    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
+    Editor->FFileName = Sub + "/gone.tac";
+    ASSERT_EQ(::rmdir(Sub.c_str()), 0);
+    {
+        MessageAnswers Answers;
+        Click(Editor->btnSave);
+        ProcessEvents();
+        ASSERT_EQ(Answers.Asked.size(), 1u);
+    }
+    ASSERT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
+    Click(Editor->btnCopy);
+    EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false}));
+    ExpectViewsFollow("after the first Copy Frame");
+    // The next Copy Frame updates nothing, and a paste turns it on again.
+    Click(Editor->btnPaste);
+    EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true}));
+    ExpectViewsFollow("after Paste Frame");
+}
+
 TEST_F(WorkbenchTest, SizeAndTogglesComeBackAndBadSettingsStopNothing)
 {
     Open(InSightTactics());
@@ -357,6 +422,164 @@ TEST_F(WorkbenchTest, SizeAndTogglesComeBackAndBadSettingsStopNothing)
     EXPECT_FALSE(Bench);
     EXPECT_TRUE(Answers.Asked.empty());
     EXPECT_TRUE(Editor->isVisible());
+}
+
+// Every key of the settings file damaged at random, a byte at a time, and the
+// workbench opened on each: it opens, uses what still verifies, and a blob of
+// Qt's that does not verify is never handed to Qt.
+TEST_F(WorkbenchTest, RandomDamageOfEverySettingOpensTheWorkbenchAllTheSame)
+{
+    Open(InSightTactics());
+    OpenBench();
+    Bench->resize(900, 700);
+    Bench->actGhost->trigger();
+    Bench->actOverview->trigger();
+    Bench->Pitch->SetZoom(2.5, QPointF(100, 100));
+    const QByteArray Layout = Bench->saveState();
+    Bench->close();
+    ProcessEvents();
+    const std::string Conf = Dir / "config/vorn-ed/workbench.conf";
+    const Bytes Good = ReadBytes(Conf);
+    std::vector<std::string> Lines;
+    {
+        std::string Line;
+        for (unsigned char C : Good) {
+            if (C == '\n') {
+                Lines.push_back(Line);
+                Line.clear();
+            } else {
+                Line += static_cast<char>(C);
+            }
+        }
+    }
+    const auto FileOf = [](const std::vector<std::string>& L) {
+        Bytes B;
+        for (const std::string& Line : L) {
+            B.insert(B.end(), Line.begin(), Line.end());
+            B.push_back('\n');
+        }
+        return B;
+    };
+    const auto OpenOn = [&](const Bytes& Text, const std::string& What) {
+        SCOPED_TRACE(What);
+        WriteBytes(Conf, Text);
+        OpenBench();
+        ASSERT_TRUE(Bench);
+        EXPECT_TRUE(Bench->isVisible());
+        EXPECT_GE(Bench->Pitch->Zoom(), 1.0);
+        EXPECT_LE(Bench->Pitch->Zoom(), TPitchCanvas::MaxZoom);
+        Bench->close();
+        ProcessEvents();
+        ASSERT_FALSE(Bench);
+    };
+
+    // The known crash: the layout's byte 15 changed, in the form the
+    // workbench once wrote it (plain base64) and in the form it writes now,
+    // with the checksum of the undamaged layout.
+    const size_t LayoutLine = std::find_if(Lines.begin(), Lines.end(), [](const std::string& L) {
+                                  return L.rfind("layout=", 0) == 0;
+                              }) - Lines.begin();
+    ASSERT_LT(LayoutLine, Lines.size());
+    ASSERT_GT(Layout.size(), 15);
+    QByteArray Damaged = Layout;
+    Damaged[15] = static_cast<char>(0x94);
+    std::vector<std::string> Old = Lines;
+    Old[LayoutLine] = "layout=" + Damaged.toBase64().toStdString();
+    OpenOn(FileOf(Old), "the old form");
+    const std::string& Line = Lines[LayoutLine];
+    const size_t Space = Line.rfind(' ');
+    const size_t Blob = (Space == std::string::npos ? Line.find('=') : Space) + 1;
+    Old[LayoutLine] = Line.substr(0, Blob) + Damaged.toBase64().toStdString();
+    OpenOn(FileOf(Old), "the form of now");
+
+    std::mt19937 Random(20261214);
+    int DamagedKeys = 0;
+    for (size_t L = 0; L < Lines.size(); ++L) {
+        const size_t Eq = Lines[L].find('=');
+        if (Eq == std::string::npos)
+            continue;
+        ++DamagedKeys;
+        for (int Round = 0; Round < 24; ++Round) {
+            std::vector<std::string> Bad = Lines;
+            std::string& Line = Bad[L];
+            const size_t At = std::uniform_int_distribution<size_t>(0, Line.size() - 1)(Random);
+            const char Was = Line[At];
+            while (Line[At] == Was)
+                Line[At] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(Random));
+            OpenOn(FileOf(Bad), Lines[L].substr(0, Eq) + " byte " + std::to_string(At) + " := "
+                                    + std::to_string(static_cast<unsigned char>(Line[At])));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_EQ(DamagedKeys, 5) << "geometry, layout, zoom, ghost, overview";
+
+    // Undamaged, everything comes back.
+    WriteBytes(Conf, Good);
+    OpenBench();
+    EXPECT_EQ(Bench->size(), QSize(900, 700));
+    EXPECT_TRUE(Bench->actGhost->isChecked());
+    EXPECT_FALSE(Bench->OverviewDock->isVisible());
+    EXPECT_DOUBLE_EQ(Bench->Pitch->Zoom(), 2.5);
+}
+
+// The settings file kept elsewhere and linked in, as dotfile managers do: a
+// link to the workbench's own settings is written through; a link to any
+// other file is left alone, with its target, and that is said once.
+TEST_F(WorkbenchTest, TheSettingsAreWrittenThroughALinkOnlyToTheWorkbenchsOwnFile)
+{
+    Open(InSightTactics());
+    const std::string Folder = Dir / "config/vorn-ed";
+    const std::string Conf = Folder + "/workbench.conf";
+    std::filesystem::create_directories(Folder);
+    std::filesystem::create_directories(Dir / "home");
+    const Bytes Notes{'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'};
+    WriteBytes(Dir / "home/notes.txt", Notes);
+    ASSERT_EQ(::symlink((Dir / "home/notes.txt").c_str(), Conf.c_str()), 0);
+    const auto LinkLeftAlone = [&](const std::string& Target) {
+        std::error_code Error;
+        EXPECT_TRUE(std::filesystem::is_symlink(Conf, Error));
+        EXPECT_EQ(std::filesystem::read_symlink(Conf, Error).string(), Target);
+        EXPECT_EQ(ListDir(Folder), std::vector<std::string>{"workbench.conf"}) << "nothing left beside it";
+    };
+
+    MessageAnswers Answers;
+    OpenBench();
+    const QString Notice = Bench->statusBar()->currentMessage();
+    EXPECT_TRUE(Notice.startsWith(QStringLiteral("The workbench's settings are not kept: "))) << Notice.toStdString();
+    EXPECT_TRUE(Notice.contains(ToQ(Conf)));
+    Bench->actGhost->trigger();
+    Bench->close();
+    ProcessEvents();
+    EXPECT_EQ(ReadBytes(Dir / "home/notes.txt"), Notes);
+    LinkLeftAlone(Dir / "home/notes.txt");
+    OpenBench();
+    EXPECT_FALSE(Bench->actGhost->isChecked());
+    EXPECT_TRUE(Bench->statusBar()->currentMessage().isEmpty()) << "said once";
+    Bench->close();
+    ProcessEvents();
+
+    // Dangling: the file it names is not made.
+    ASSERT_EQ(::unlink(Conf.c_str()), 0);
+    ASSERT_EQ(::symlink((Dir / "dotfiles/workbench.conf").c_str(), Conf.c_str()), 0);
+    OpenBench();
+    Bench->close();
+    ProcessEvents();
+    EXPECT_FALSE(Exists(Dir / "dotfiles"));
+    LinkLeftAlone(Dir / "dotfiles/workbench.conf");
+
+    // The link leads to the workbench's own settings: kept there.
+    std::filesystem::create_directories(Dir / "dotfiles");
+    const std::string Fresh = WorkbenchSettingsText({});
+    WriteBytes(Dir / "dotfiles/workbench.conf", Bytes(Fresh.begin(), Fresh.end()));
+    OpenBench();
+    Bench->actGhost->trigger();
+    Bench->close();
+    ProcessEvents();
+    LinkLeftAlone(Dir / "dotfiles/workbench.conf");
+    OpenBench();
+    EXPECT_TRUE(Bench->actGhost->isChecked());
+    EXPECT_TRUE(Answers.Asked.empty());
 }
 
 } // namespace

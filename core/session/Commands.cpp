@@ -1,0 +1,286 @@
+#include "Commands.h"
+
+#include "EditSession.h"
+#include "tactics/GameStates.h"
+#include "tactics/Pairs.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using S = const TEditSession&;
+
+std::string StateName(int StateIndex)
+{
+    return GameStates[StateIndex < 0 ? 0 : StateIndex].Name;
+}
+
+std::string Plural(int N, const char* Word)
+{
+    return std::to_string(N) + " " + Word + (N == 1 ? "" : "s");
+}
+
+const TCommandQuestion RestoreQuestion{"Do you really want to restore this Frame?", TCommandQuestion::YesNo,
+                                       TCommandQuestion::Yes};
+const TCommandQuestion SaveBeforeClosing{"Do you want to save changes before closing?", TCommandQuestion::YesNoCancel,
+                                         TCommandQuestion::Yes};
+
+constexpr unsigned All = cfEditor | cfWorkbench | cfPage;
+constexpr unsigned Desktop = cfEditor | cfWorkbench;
+
+std::vector<TCommand> MakeCommands()
+{
+    using I = TCommandId;
+    const auto Grid = [](I Id, const char* Name, const char* Label, int Units) {
+        return TCommand{Id, Name, Label, nullptr, nullptr, {}, cfWorkbench, 0, {}, true, 0, nullptr,
+                        [Units](S Session) { return Session.Grid() == Units; }, nullptr,
+                        [Units](TEditSession& Session) { Session.SetGrid(Units); }, nullptr};
+    };
+    std::vector<TCommand> C = {
+        // File
+        {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr, nullptr, {"Ctrl+N"}, cfWorkbench, 0,
+         {}, true, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // The editor's Save Changes has no shortcut (its accelerator is
+        // Alt+S, and Enter presses it); the page keeps Ctrl+S.
+        {I::Save, "save", "&Save", "&Save Changes", nullptr, {"Ctrl+S"}, All, cfEditor, {}, true, 0,
+         [](S Session) { return Session.Modified(); }, nullptr, nullptr, [](TEditSession& Session) { Session.Save(); },
+         [](S Session) { return "Saved " + Session.DisplayName(); }},
+        {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench, 0, {}, true, cfWorkbench,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        // Esc closes the editor, as Exit does.
+        {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
+         nullptr, nullptr, nullptr, nullptr},
+        // Edit
+        {I::Undo, "undo", "&Undo", nullptr, "Undo the last change", {"Ctrl+Z"}, All, 0, {}, true, cfEditor | cfPage,
+         [](S Session) { return Session.History().CanUndo(); }, nullptr, nullptr,
+         [](TEditSession& Session) { Session.Undo(); }, nullptr},
+        {I::Redo, "redo", "&Redo", nullptr, nullptr, {"Ctrl+Shift+Z", "Ctrl+Y"}, All, 0, {}, true, cfEditor | cfPage,
+         [](S Session) { return Session.History().CanRedo(); }, nullptr, nullptr,
+         [](TEditSession& Session) { Session.Redo(); }, nullptr},
+        // The page leaves Ctrl+C, Ctrl+V and Ctrl+R to the browser.
+        {I::CopyFrame, "copyFrame", "&Copy Frame", "&Copy Frame", "Copy the ten positions of the frame on show",
+         {"Ctrl+C"}, All, cfEditor | cfPage, {}, true, 0, nullptr, nullptr, nullptr,
+         [](TEditSession& Session) { Session.CopyFrame(); },
+         [](S Session) { return "Copied frame " + std::to_string(Session.Frame()); }},
+        {I::PasteFrame, "pasteFrame", "&Paste Frame", "&Paste Frame",
+         "Paste the copied positions into the frame on show", {"Ctrl+V"}, All, cfEditor | cfPage, {}, true, cfEditor | cfPage,
+         [](S Session) { return Session.HasCopy(); }, nullptr, nullptr,
+         [](TEditSession& Session) { Session.PasteFrame(); }, nullptr},
+        {I::RestoreFrame, "restoreFrame", "R&estore Frame", "&Restore Frame", nullptr, {"Ctrl+R"}, All,
+         cfEditor | cfPage, {}, true, All, [](S Session) { return Session.FrameModified(); }, nullptr,
+         &RestoreQuestion, [](TEditSession& Session) { Session.RestoreFrame(); }, nullptr},
+        {I::MirrorFrame, "mirrorFrame", "&Mirror Frame", nullptr,
+         "Mirror the frame left to right: each shirt takes his partner's mirror image", {"F2"}, All, 0, {}, true,
+         All, nullptr, nullptr, nullptr, [](TEditSession& Session) { Session.MirrorFrame(); },
+         [](S Session) { return "Mirrored frame " + std::to_string(Session.Frame()); }},
+        {I::MirrorState, "mirrorState", "Mirror &State", nullptr,
+         "Mirror the game state: each zone takes the mirror image of the zone opposite; "
+         "Player N has Possession is written into (and shown in) his partner's state",
+         {"F3"}, All, 0, {}, true, All, nullptr, nullptr, nullptr,
+         [](TEditSession& Session) { Session.MirrorState(); },
+         [](S Session) {
+             return "Mirrored the " + std::to_string(Session.ZoneCount()) + " zones of "
+                 + StateName(Session.StateIndex());
+         }},
+        {I::CopyToAllZones, "copyToAllZones", "Copy Frame to &All Zones", nullptr,
+         "Copy the frame to every zone of its game state", {"F4"}, All, 0, {}, true, All, nullptr, nullptr,
+         nullptr, [](TEditSession& Session) { Session.CopyFrameToState(); },
+         [](S Session) {
+             const int Others = Session.ZoneCount() - 1;
+             return "Copied frame " + std::to_string(Session.Frame()) + " to the " + std::to_string(Others)
+                 + " other zone" + (Others == 1 ? "" : "s") + " of " + StateName(Session.StateIndex());
+         }},
+        {I::Pairs, "pairs", "Pa&irs...", nullptr, nullptr, {"Ctrl+Shift+P"}, cfWorkbench, 0, {}, true, cfWorkbench,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::ToggleAnchor, "toggleAnchor", "&Anchor Zone", nullptr,
+         "Mark the zone as an anchor for Fill, or unmark it (a pin in its corner)", {"F8"}, Desktop, 0, {}, true, 0,
+         nullptr, [](S Session) { return Session.IsAnchor(Session.StateIndex(), Session.Zone()); }, nullptr,
+         [](TEditSession& Session) { Session.ToggleAnchor(); }, nullptr},
+        {I::FillState, "fillState", "&Fill State", nullptr,
+         "Fill the game state: every other zone computed from the anchor zones", {"Shift+F8"}, Desktop, 0, {}, true,
+         Desktop, nullptr, nullptr, nullptr, [](TEditSession& Session) { Session.FillState(); },
+         [](S Session) {
+             const int Anchors = static_cast<int>(Session.Anchors(Session.StateIndex()).size());
+             return "Filled " + StateName(Session.StateIndex()) + " from " + Plural(Anchors, "anchor zone");
+         }},
+        {I::CopyStateTo, "copyStateTo", "Copy State &To...", nullptr, nullptr, {"Ctrl+Shift+C"}, cfWorkbench, 0, {},
+         true, cfWorkbench, [](S Session) { return !TEditSession::StatesLike(Session.StateIndex()).empty(); }, nullptr,
+         nullptr, nullptr, nullptr},
+        {I::Swap, "swap", "S&wap Positions", nullptr, nullptr, {"Ctrl+Shift+X"}, cfWorkbench, 0, {}, true, cfWorkbench,
+         [](S Session) { return Session.Selection().size() == 2; }, nullptr, nullptr,
+         [](TEditSession& Session) {
+             const std::vector<int> Chosen = Session.Selection();
+             if (Chosen.size() == 2)
+                 Session.SwapPositions(Chosen[0], Chosen[1]);
+         },
+         [](S Session) {
+             const std::vector<int>& Chosen = Session.Selection();
+             return Chosen.size() != 2 ? std::string()
+                                       : "Swapped shirts " + std::to_string(Chosen[0] + 1) + " and "
+                     + std::to_string(Chosen[1] + 1);
+         }},
+        // View
+        {I::ZoomIn, "zoomIn", "Zoom &In", nullptr, nullptr, {"Ctrl++", "Ctrl+="}, cfWorkbench, 0, {}, false, 0,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::ZoomOut, "zoomOut", "Zoom &Out", nullptr, nullptr, {"Ctrl+-"}, cfWorkbench, 0, {}, false, 0, nullptr,
+         nullptr, nullptr, nullptr, nullptr},
+        {I::Fit, "fit", "&Fit", nullptr, nullptr, {"Ctrl+0"}, cfWorkbench, 0, {}, false, 0, nullptr, nullptr, nullptr,
+         nullptr, nullptr},
+        {I::Ghost, "ghost", "&Ghost", nullptr, "Ghost on or off: the frame shown before, faintly under this one",
+         {"F5"}, All, 0, {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Overview, "overview", "&Zone Overview", nullptr, nullptr, {"Ctrl+Shift+O"}, cfWorkbench, 0, {}, false, 0,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Problems, "problems", "P&roblems", nullptr, nullptr, {"Ctrl+Shift+E"}, cfWorkbench, 0, {}, false, 0,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Compare, "compare", "Compare &With...", nullptr, nullptr, {"Ctrl+K"}, cfWorkbench, 0, {}, false,
+         cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Play, "play", "&Play", nullptr, "Play: drag the ball and watch the team follow", {"P"}, cfWorkbench, 0,
+         {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Replay, "replay", "&Replay Ball Path", nullptr, nullptr, {"Space"}, cfWorkbench, 0, {}, false, 0, nullptr,
+         nullptr, nullptr, nullptr, nullptr},
+        {I::Symmetric, "symmetric", "&Symmetric",
+         nullptr,
+         "Symmetric editing on or off: every move also puts the partner's mirror image in the mirrored zone "
+         "(a dashed line down the middle while on)",
+         {"F7"}, Desktop, 0, {}, true, cfEditor, nullptr, [](S Session) { return Session.Symmetric(); }, nullptr,
+         [](TEditSession& Session) { Session.SetSymmetric(!Session.Symmetric()); }, nullptr},
+        {I::LiveFill, "liveFill", "&Live Fill", nullptr, nullptr, {"Ctrl+F8"}, cfWorkbench, 0, {}, true, 0, nullptr,
+         [](S Session) { return Session.LiveFill(); }, nullptr,
+         [](TEditSession& Session) { Session.SetLiveFill(!Session.LiveFill()); }, nullptr},
+        Grid(I::GridOff, "gridOff", "Grid &Off", 0),
+        Grid(I::Grid16, "grid16", "Grid &16", 16),
+        Grid(I::Grid32, "grid32", "Grid &32", 32),
+        Grid(I::Grid64, "grid64", "Grid &64", 64),
+        {I::NextGrid, "nextGrid", "&Next Grid", nullptr, nullptr, {"Ctrl+G"}, cfWorkbench, 0, {}, true, 0, nullptr,
+         nullptr, nullptr, [](TEditSession& Session) { Session.SetGrid(NextGrid(Session.Grid())); }, nullptr},
+        // Help
+        {I::Keys, "keys", "&Keys", nullptr, "This list of keys", {"F1"}, All, 0, {}, false, All, nullptr, nullptr,
+         nullptr, nullptr, nullptr},
+        {I::About, "about", "&About", nullptr, nullptr, {}, cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr,
+         nullptr, nullptr, nullptr},
+        // The editor's way to the workbench.
+        {I::Workbench, "workbench", "&Workbench", nullptr, "The workbench: a large window on the same tactics", {"F6"},
+         cfEditor, 0, {}, false, cfEditor, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    return C;
+}
+
+} // namespace
+
+std::string TCommand::PlainLabel() const
+{
+    std::string Text;
+    for (const char* P = Label; *P; ++P)
+        if (*P != '&')
+            Text += *P;
+    if (Text.size() > 3 && Text.compare(Text.size() - 3, 3, "...") == 0)
+        Text.erase(Text.size() - 3);
+    return Text;
+}
+
+std::string TCommand::What() const
+{
+    return Description ? std::string(Description) : PlainLabel();
+}
+
+const std::vector<std::string>& TCommand::KeysIn(TCommandFace Face) const
+{
+    return (OwnKeysIn & Face) ? OwnKeys : Keys;
+}
+
+bool TCommand::IsEnabled(const TEditSession& Session) const
+{
+    if (!Session.IsOpen() || Session.StateIndex() < 0)
+        return false;
+    return !Enabled || Enabled(Session);
+}
+
+const std::vector<TCommand>& Commands()
+{
+    static const std::vector<TCommand> Table = MakeCommands();
+    return Table;
+}
+
+const TCommand& Command(TCommandId Id)
+{
+    const std::vector<TCommand>& Table = Commands();
+    const size_t Index = static_cast<size_t>(Id);
+    // The table is in the order of the ids.
+    if (Index >= Table.size() || Table[Index].Id != Id)
+        throw std::logic_error("command table out of order");
+    return Table[Index];
+}
+
+const TCommand* CommandNamed(const std::string& Name)
+{
+    for (const TCommand& C : Commands())
+        if (Name == C.Name)
+            return &C;
+    return nullptr;
+}
+
+const TCommand* CommandForKey(TCommandFace Face, const std::string& Key)
+{
+    for (const TCommand& C : Commands()) {
+        if (!C.IsIn(Face))
+            continue;
+        const std::vector<std::string>& Keys = C.KeysIn(Face);
+        if (std::find(Keys.begin(), Keys.end(), Key) != Keys.end())
+            return &C;
+    }
+    return nullptr;
+}
+
+const TCommandQuestion& RestoreFrameQuestion()
+{
+    return RestoreQuestion;
+}
+
+const TCommandQuestion& SaveBeforeClosingQuestion()
+{
+    return SaveBeforeClosing;
+}
+
+TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name)
+{
+    return {Name + " has changed on disk since it was opened. Replace it with the editor's tactics?",
+            TCommandQuestion::YesNo, TCommandQuestion::Yes};
+}
+
+TCommandQuestion ReplaceExistingFileQuestion(const std::string& FileName)
+{
+    return {FileName + " already exists.\nDo you want to replace it?", TCommandQuestion::YesNo,
+            TCommandQuestion::Yes};
+}
+
+const std::string& SwapNeedsTwoMessage()
+{
+    static const std::string Text = "Select two players to swap (Ctrl+click each)";
+    return Text;
+}
+
+std::string SavedAsMessage(const std::string& Path)
+{
+    return "Saved as " + Path;
+}
+
+std::string CopiedStateMessage(const TEditSession& Session, int States)
+{
+    return "Copied " + StateName(Session.StateIndex()) + " to " + Plural(States, "state");
+}
+
+std::string PairsMessage(const TEditSession& Session)
+{
+    return "Pairs for this session: " + PairsText(Session.Pairs());
+}
+
+std::string WroteTemplateMessage(const std::string& Template, const std::string& Path)
+{
+    return "Wrote the " + Template + " formation to " + Path;
+}
+
+int NextGrid(int Units)
+{
+    return Units == 0 ? 16 : Units == 64 ? 0 : Units * 2;
+}

@@ -1,0 +1,170 @@
+// The workbench on its own: opening a file or an image entry, the start page's
+// templates, the recent list, and unsaved work offered back.
+#include "app/FrontDoor.h"
+#include "platform/FileIO.h"
+#include "session/Recovery.h"
+#include "support/TestSupport.h"
+#include "tactics/Templates.h"
+#include "workbench/Workbench.h"
+#include "workbench/WorkbenchSettings.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class FrontDoorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Keep("XDG_CONFIG_HOME", Config);
+        Keep("XDG_STATE_HOME", State);
+        setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
+        File = Dir / "attack.tac";
+        SaveTactics(File, MakeTemplate(1));
+    }
+    void TearDown() override
+    {
+        std::vector<QPointer<QWidget>> Windows;
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (qobject_cast<TWorkbench*>(W) || W->objectName() == QLatin1String("StartPage"))
+                Windows.emplace_back(W);
+        for (const QPointer<QWidget>& W : Windows)
+            delete W.data();
+        Restore("XDG_CONFIG_HOME", Config);
+        Restore("XDG_STATE_HOME", State);
+    }
+    static void Keep(const char* Name, std::string& Saved) { Saved = getenv(Name) ? getenv(Name) : "\x01"; }
+    static void Restore(const char* Name, const std::string& Saved)
+    {
+        if (Saved == "\x01")
+            unsetenv(Name);
+        else
+            setenv(Name, Saved.c_str(), 1);
+    }
+    std::string Config, State;
+    TempDir Dir;
+    std::string File;
+};
+
+bool SameSet(const tTactics& A, const tTactics& B)
+{
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+} // namespace
+
+TEST_F(FrontDoorTest, AFileOpensInAWorkbenchOfItsOwnAndIsNotedAsRecent)
+{
+    TWorkbench* W = OpenInWorkbench(File);
+    ASSERT_NE(W, nullptr);
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_EQ(W->parentWidget(), nullptr);
+    EXPECT_TRUE(SameSet(W->Session().Tactics(), MakeTemplate(1)));
+    EXPECT_EQ(W->Session().DisplayName(), "attack.tac");
+    const auto Recent = LoadWorkbenchSettings().Recent;
+    ASSERT_FALSE(Recent.empty());
+    EXPECT_EQ(Recent.front(), File);
+}
+
+TEST_F(FrontDoorTest, TheStartPageListsTheTemplatesAndOpensOneAsANewDocument)
+{
+    auto* Page = new TStartPage;
+    Page->show();
+    ASSERT_EQ(Page->lstTemplates->count(), TemplateCount);
+    EXPECT_EQ(Page->lstTemplates->item(0)->text(), "4-4-2");
+    EXPECT_EQ(Page->lstTemplates->currentRow(), 0);
+    EXPECT_FALSE(Page->lstTemplates->item(0)->icon().isNull());
+    Page->OpenTemplate(0);
+    TWorkbench* W = nullptr;
+    for (QWidget* T : QApplication::topLevelWidgets())
+        if (auto* B = qobject_cast<TWorkbench*>(T))
+            W = B;
+    ASSERT_NE(W, nullptr);
+    EXPECT_TRUE(SameSet(W->Session().Tactics(), MakeTemplate(0)));
+    EXPECT_EQ(W->Session().DisplayName(), "Untitled");
+    EXPECT_FALSE(W->Session().Store()->HasPlace());
+}
+
+TEST_F(FrontDoorTest, RecentFilesOfTwoProgramsAreMergedAndMissingOnesMarked)
+{
+    // Two programs note files at the same moment, many times over.
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    for (int I = 0; I < 20; ++I)
+        NoteRecentFile((Dir / (Child == 0 ? "child" : "parent")) + std::to_string(I % 4) + ".tac");
+    if (Child == 0)
+        _exit(0);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    const auto Recent = LoadWorkbenchSettings().Recent;
+    EXPECT_EQ(Recent.size(), 8u);
+    for (int I = 0; I < 4; ++I) {
+        EXPECT_NE(std::find(Recent.begin(), Recent.end(), (Dir / "child") + std::to_string(I) + ".tac"), Recent.end());
+        EXPECT_NE(std::find(Recent.begin(), Recent.end(), (Dir / "parent") + std::to_string(I) + ".tac"), Recent.end());
+    }
+    // The page shows them, the missing ones marked; the list keeps ten.
+    for (int I = 0; I < 12; ++I)
+        NoteRecentFile(Dir / ("more" + std::to_string(I) + ".tac"));
+    NoteRecentFile(File);
+    TStartPage Page;
+    ASSERT_EQ(Page.lstRecent->count(), 10);
+    EXPECT_EQ(Page.lstRecent->item(0)->text(), "attack.tac");
+    EXPECT_EQ(Page.lstRecent->item(1)->text(), "more11.tac (missing)");
+}
+
+TEST_F(FrontDoorTest, WorkLeftByAnEndedProgramIsOfferedWhenItsFileOpens)
+{
+    tTactics Work = MakeTemplate(1);
+    Work.At(3, 1) = {100, 200};
+    {
+        TRecoveryRecord R;
+        R.Origin = ExpandFileName(File);
+        R.Name = "attack.tac";
+        R.SavedAt = 1797256920;
+        StampOrigin(File, R.OriginSize, R.OriginMTimeNs);
+        R.Tactics = Work;
+        TRecoveryKeeper Keeper(RecoveryFolder());
+        Keeper.Keep(R);
+    } // the program ended without saving
+
+    {
+        MessageAnswers Answers({1}); // Discard
+        TWorkbench* W = OpenInWorkbench(File);
+        ASSERT_NE(W, nullptr);
+        EXPECT_EQ(Answers.Asked.size(), 1u);
+        EXPECT_FALSE(W->Session().Modified());
+        EXPECT_TRUE(FindRecoveries(RecoveryFolder()).empty()) << "a discard removes the kept work";
+        delete W;
+    }
+    // Left once more by an ended program, and this time restored.
+    {
+        TRecoveryRecord R;
+        R.Origin = ExpandFileName(File);
+        R.Name = "attack.tac";
+        R.SavedAt = 1797256920;
+        StampOrigin(File, R.OriginSize, R.OriginMTimeNs);
+        R.Tactics = Work;
+        TRecoveryKeeper Keeper(RecoveryFolder());
+        Keeper.Keep(R);
+    }
+    MessageAnswers Answers({0}); // Restore
+    TWorkbench* W = OpenInWorkbench(File);
+    ASSERT_NE(W, nullptr);
+    ASSERT_EQ(Answers.Asked.size(), 1u);
+    EXPECT_NE(Answers.Asked[0].Text.toStdString().find("attack.tac has unsaved work from "), std::string::npos);
+    EXPECT_EQ(Answers.Asked[0].Choices, (QStringList{"Restore", "Discard"}));
+    EXPECT_EQ(Answers.Asked[0].Default, 0);
+    EXPECT_TRUE(W->Session().Modified());
+    EXPECT_TRUE(SameSet(W->Session().Working(), Work));
+    tTactics OnDisk;
+    LoadTactics(File, OnDisk, true);
+    EXPECT_TRUE(SameSet(OnDisk, MakeTemplate(1))) << "restored work is unsaved until saved";
+}
