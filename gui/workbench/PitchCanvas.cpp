@@ -1,6 +1,6 @@
 #include "PitchCanvas.h"
 
-#include "PitchTools.h"
+#include "PitchTool.h"
 #include "scene/WorkbenchGeometry.h"
 #include "widgets/PitchInput.h"
 #include "widgets/Ui.h"

@@ -12,6 +12,7 @@
 // Select; in Play digits give the ball to a shirt.
 #pragma once
 
+#include "PitchTool.h"
 #include "session/PitchKeys.h"
 #include "session/PointerController.h"
 
@@ -22,19 +23,6 @@
 class TEditSession;
 class TPitchCanvas;
 class TPlayMode;
-
-class TPitchTool {
-public:
-    virtual ~TPitchTool() = default;
-    virtual void Press(const TPointerPress& Press, QPointF At) = 0;
-    // LeftHeld: whether the left button is still down.
-    virtual void Move(QPointF At, bool LeftHeld) = 0;
-    virtual void Release(QPointF At) = 0;
-    // A question or window takes the pointer.
-    virtual void Cancel() = 0;
-    // A key of the pitch (session/PitchKeys.h codes); true when used.
-    virtual bool Key(int Key, unsigned Mods) = 0;
-};
 
 class TPitchTools {
 public:
