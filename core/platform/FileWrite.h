@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileIO.h"
+#include "WriteFaults.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,13 +63,4 @@ void WriteNewFile(const std::string& Path, const void* Data, size_t Size);
 void UpdateFileLocked(const std::string& Path, size_t MaxSize,
                       const std::function<void(std::vector<uint8_t>& Bytes)>& Change);
 
-// A seam for the tests: consulted before each write and sync of a file being
-// written. It returns 0 to let the step go ahead, or a system error number to
-// make it fail; a write whose Count it lowers first writes that many bytes for
-// real and then fails (a write that stops part way). Returns the previous one.
-enum class TFileStep { Write, Sync };
-using TFileFault = std::function<int(TFileStep Step, size_t& Count)>;
-TFileFault SetFileFault(TFileFault Fault);
-// Another seam: false makes every temporary file a named one, as on a system
-// without unnamed files.
-void SetUnnamedTemporaries(bool Allowed);
+// The tests' seams (SetFileFault, SetUnnamedTemporaries) are in WriteFaults.h.

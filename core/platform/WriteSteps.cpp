@@ -1,6 +1,6 @@
 #include "WriteSteps.h"
 
-#include "FileWrite.h"
+#include "WriteFaults.h"
 
 #include <cerrno>
 #include <fcntl.h>

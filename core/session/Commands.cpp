@@ -44,7 +44,9 @@ std::vector<TCommand> MakeCommands()
         // The editor's Save Changes has no shortcut (its accelerator is
         // Alt+S, and Enter presses it); the page keeps Ctrl+S.
         {I::Save, "save", "&Save", "&Save Changes", nullptr, {"Ctrl+S"}, All, cfEditor, {}, true, 0,
-         [](S Session) { return Session.Modified(); }, nullptr, nullptr, [](TEditSession& Session) { Session.Save(); },
+         // A new document kept nowhere yet can always be saved (under a name).
+         [](S Session) { return Session.Modified() || (Session.Store() && !Session.Store()->HasPlace()); }, nullptr,
+         nullptr, [](TEditSession& Session) { Session.Save(); },
          [](S Session) { return "Saved " + Session.DisplayName(); }},
         {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench, 0, {}, true, cfWorkbench,
          nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -240,6 +242,17 @@ const TCommandQuestion& RestoreFrameQuestion()
 const TCommandQuestion& SaveBeforeClosingQuestion()
 {
     return SaveBeforeClosing;
+}
+
+TCommandQuestion SaveChangesQuestion(const std::string& Name)
+{
+    return {"Save changes to " + Name + " before closing?", TCommandQuestion::YesNoCancel, TCommandQuestion::Yes,
+            {"Save", "Discard", "Cancel"}};
+}
+
+TCommandQuestion KeptWorkQuestion(const std::string& Text)
+{
+    return {Text, TCommandQuestion::YesNo, TCommandQuestion::Yes, {"Restore", "Discard"}};
 }
 
 TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name)

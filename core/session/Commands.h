@@ -70,6 +70,9 @@ struct TCommandQuestion {
     std::string Text;
     TButtons Buttons = YesNo;
     TAnswer Default = Yes;
+    // The buttons' own words in place of Yes, No (and Cancel), for windows
+    // of our own ("Save", "Discard", "Cancel"); empty: Yes, No, Cancel.
+    std::vector<std::string> Labels = {};
 };
 
 struct TCommand {
@@ -131,6 +134,11 @@ const TCommand* CommandForKey(TCommandFace Face, const std::string& Key);
 // The editing questions and messages, for every face that asks or says them.
 const TCommandQuestion& RestoreFrameQuestion();
 const TCommandQuestion& SaveBeforeClosingQuestion();
+// The workbench alone, closing with unsaved changes: Save, Discard, Cancel.
+TCommandQuestion SaveChangesQuestion(const std::string& Name);
+// Work an ended program left unsaved (Text says whose and when): Restore,
+// the default, or Discard.
+TCommandQuestion KeptWorkQuestion(const std::string& Text);
 // Save found the file changed by another program since it was opened.
 TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name);
 // Save As or New From Template picked the name of a file that exists.

@@ -10,6 +10,7 @@
 #include "tactics/GameStates.h"
 #include "tactics/TacticsStore.h"
 #include "tactics/Templates.h"
+#include "widgets/CommandUi.h"
 #include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
 #include "workbench/Workbench.h"
@@ -146,12 +147,11 @@ void OfferKeptWork(TWorkbench* Window, const std::string& Origin, const std::str
     for (const TRecoveryOffer& Offer : FindRecoveries(RecoveryFolder())) {
         if (Offer.Record.Origin != Origin || Offer.Record.Entry != Entry)
             continue;
-        const int Answer = AskChoice(QString::fromLatin1(WorkbenchTitle), ToQ(RecoveryQuestion(Offer.Record)),
-                                     {QObject::tr("Restore"), QObject::tr("Discard")}, 0);
-        if (Answer == 0) {
+        const int Answer = Ask(KeptWorkQuestion(RecoveryQuestion(Offer.Record)));
+        if (Answer == mrYes) {
             if (TKeepWork* Keep = KeeperOf(Window))
                 Keep->Recovery().Restore(Offer);
-        } else if (Answer == 1) {
+        } else if (Answer == mrNo) {
             TSessionRecovery::Discard(Offer);
         }
     }
@@ -369,12 +369,11 @@ void TStartPage::OpenUnsaved(int Row)
 {
     if (Row < 0 || Row >= static_cast<int>(FOffers.size()))
         return;
-    if (AskChoice(QString::fromLatin1(WorkbenchTitle), ToQ(RecoveryQuestion(FOffers[Row].Record)),
-                  {tr("Restore"), tr("Discard")}, 0)
-        == 1) {
+    const int Answer = Ask(KeptWorkQuestion(RecoveryQuestion(FOffers[Row].Record)));
+    if (Answer == mrNo)
         DiscardUnsaved(Row);
+    if (Answer != mrYes)
         return;
-    }
     if (RestoreInWorkbench(FOffers[Row]))
         close();
 }

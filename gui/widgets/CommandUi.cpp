@@ -22,6 +22,17 @@ QString KeysText(const std::vector<std::string>& Keys)
 
 int Ask(const TCommandQuestion& Question)
 {
+    if (!Question.Labels.empty()) {
+        QStringList Labels;
+        for (const std::string& L : Question.Labels)
+            Labels << QString::fromStdString(L);
+        const int Default = Question.Default == TCommandQuestion::Yes ? 0 : Question.Default == TCommandQuestion::No ? 1 : 2;
+        switch (AskChoice(QString::fromLatin1(ApplicationTitle), QString::fromStdString(Question.Text), Labels, Default)) {
+        case 0: return mrYes;
+        case 1: return mrNo;
+        default: return mrCancel;
+        }
+    }
     // The program's message dialog has Yes as its default button.
     return MessageDlg(Question.Text, mtConfirmation,
                       Question.Buttons == TCommandQuestion::YesNoCancel ? mbYesNoCancel : mbYesNo);

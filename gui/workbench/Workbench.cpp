@@ -215,6 +215,9 @@ void TWorkbench::SetCommandRun(TCommandId Id, std::function<void()> Run)
 
 void TWorkbench::RunCommand(TCommandId Id)
 {
+    // A new document has no file yet: Save asks for its name.
+    if (Id == TCommandId::Save && FSession.Store() && !FSession.Store()->HasPlace())
+        Id = TCommandId::SaveAs;
     const TCommand& C = Command(Id);
     if (C.EndsPointer(cfWorkbench))
         Pitch->PointerUp();
@@ -395,6 +398,26 @@ void TWorkbench::SaveSettings()
 
 void TWorkbench::closeEvent(QCloseEvent* Event)
 {
+    // A workbench on its own owns its document: unsaved changes are saved,
+    // thrown away or kept open, as the person says. (Opened from the editor,
+    // the editor asks when it closes.)
+    if (!parentWidget() && FSession.Modified()) {
+        bool Keep = false;
+        Guarded([&] {
+            switch (Ask(SaveChangesQuestion(FSession.DisplayName()))) {
+            case mrYes:
+                SaveClick();
+                Keep = FSession.Modified();
+                break;
+            case mrNo: FSession.DiscardChanges(); break;
+            default: Keep = true;
+            }
+        });
+        if (Keep || FSession.Modified()) {
+            Event->ignore();
+            return;
+        }
+    }
     Guarded([&] {
         FTools->Pointer().Cancel();
         SaveSettings();

@@ -168,3 +168,45 @@ TEST_F(FrontDoorTest, WorkLeftByAnEndedProgramIsOfferedWhenItsFileOpens)
     LoadTactics(File, OnDisk, true);
     EXPECT_TRUE(SameSet(OnDisk, MakeTemplate(1))) << "restored work is unsaved until saved";
 }
+
+TEST_F(FrontDoorTest, ANewDocumentIsSavedUnderANameAndAskedAboutBeforeClosing)
+{
+    TWorkbench* W = NewInWorkbench(MakeTemplate(0));
+    ASSERT_NE(W, nullptr);
+    ASSERT_TRUE(W->Action(TCommandId::Save)->isEnabled()) << "Save takes a new document even unchanged";
+    // Ctrl+S asks for a name and writes exactly the template's file.
+    const std::string Target = Dir / "new442.tac";
+    {
+        ModalAnswers Files([&](QDialog& D) { return TypeIntoFileDialog(D, Target); });
+        W->Action(TCommandId::Save)->trigger();
+    }
+    const std::string Expected = Dir / "expected.tac";
+    SaveTactics(Expected, MakeTemplate(0));
+    EXPECT_EQ(ReadBytes(Target), ReadBytes(Expected));
+    EXPECT_EQ(W->Session().DisplayName(), "new442.tac");
+    EXPECT_FALSE(W->Session().Modified());
+
+    // Unsaved changes: Cancel keeps the window, Discard closes it, the file as saved.
+    W->Session().Nudge(3, 16, 0);
+    ASSERT_TRUE(W->Session().Modified());
+    QPointer<TWorkbench> Window(W);
+    {
+        MessageAnswers Answers({2});
+        W->close();
+        ASSERT_EQ(Answers.Asked.size(), 1u);
+        EXPECT_EQ(Answers.Asked[0].Text, "Save changes to new442.tac before closing?");
+        EXPECT_EQ(Answers.Asked[0].Choices, (QStringList{"Save", "Discard", "Cancel"}));
+        EXPECT_EQ(Answers.Asked[0].Default, 0);
+    }
+    ProcessEvents();
+    ASSERT_TRUE(Window);
+    EXPECT_TRUE(W->isVisible());
+    {
+        MessageAnswers Answers({1});
+        W->close();
+    }
+    ProcessEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Window) << "closed and gone";
+    EXPECT_EQ(ReadBytes(Target), ReadBytes(Expected));
+}
