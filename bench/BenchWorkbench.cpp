@@ -54,7 +54,7 @@ void DragMove(benchmark::State& State, bool Overview)
     TPitchCanvas& Pitch = *Bench.Pitch;
     const QPointF At = Pitch.ViewportPointOf(Editor->Session().Working().At(5, Editor->Session().Frame()));
     Pitch.PointerDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, false, At);
-    if (Pitch.DragPlayer() != 5)
+    if (Editor->Session().DragPlayer() != 5)
         std::abort();
     int Step = 0;
     for (auto _ : State) {

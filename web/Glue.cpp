@@ -6,6 +6,7 @@
 // the finished message as the desktop's error box shows it (and "notice" for
 // the refusals the maintenance dialog shows as a notice).
 #include "PageEditor.h"
+#include "session/PitchKeys.h"
 
 #include "diskimage/AdfImage.h"
 #include "platform/Errors.h"
@@ -228,6 +229,15 @@ val Constants()
     C.set("markRingWidth", MarkRingWidth);
     C.set("shirtNumberPixelSize", ShirtNumberPixelSize);
     C.set("ghostAlpha", GhostAlpha);
+    // The pitch's keys: their codes (digits and Space as their characters).
+    val Keys = val::object();
+    Keys.set("Escape", int(pkEscape));
+    Keys.set("ArrowLeft", int(pkLeft));
+    Keys.set("ArrowRight", int(pkRight));
+    Keys.set("ArrowUp", int(pkUp));
+    Keys.set("ArrowDown", int(pkDown));
+    C.set("pitchKeys", Keys);
+    C.set("coarseStep", CoarseStep);
     val Colours = val::object();
     Colours.set("background", PitchBackgroundRgb);
     Colours.set("highlight", ZoneHighlightRgb);
@@ -456,6 +466,13 @@ public:
     val MouseDown(bool LeftAlone, int X, int Y) { return Do([&] { FEditor.MouseDown(LeftAlone, X, Y); }); }
     val MouseMove(int X, int Y) { return Do([&] { FEditor.MouseMove(X, Y); }); }
     val MouseUp() { return Do([&] { FEditor.MouseUp(); }); }
+    val PitchKey(int Key, unsigned Mods)
+    {
+        bool Used = false;
+        val R = Do([&] { Used = FEditor.PitchKey(Key, Mods); });
+        R.set("used", Used);
+        return R;
+    }
     // A command of the table by its name; "ran" false: the page's own.
     val Run(const std::string& Name)
     {
@@ -532,6 +549,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("mouseDown", &TWebEditor::MouseDown)
         .function("mouseMove", &TWebEditor::MouseMove)
         .function("mouseUp", &TWebEditor::MouseUp)
+        .function("pitchKey", &TWebEditor::PitchKey)
         .function("run", &TWebEditor::Run)
         .function("choosePlayer", &TWebEditor::ChoosePlayer)
         .function("clearKeyPlayer", &TWebEditor::ClearKeyPlayer)

@@ -1,21 +1,11 @@
 #include "PageEditor.h"
 
 #include "platform/Errors.h"
+#include "session/PitchKeys.h"
 #include "tactics/Editing.h"
 
 #include <string>
 
-
-namespace {
-
-tPitchPoint ViewPoint(int X, int Y)
-{
-    if (X < INT16_MIN || X > INT16_MAX || Y < INT16_MIN || Y > INT16_MAX)
-        throw ERangeError("Range check error");
-    return {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
-}
-
-} // namespace
 
 TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
     : FStore(std::make_shared<TTacticsMemoryStore>(FileOrder, Name)),
@@ -23,6 +13,14 @@ TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
 {
     FSession.Open(FStore);
     FSession.ChooseState(0);
+    FPointer.SetMapping([this] {
+        TViewMapping M;
+        M.PitchRect = FPitchRect;
+        M.Width = PitchViewWidth;
+        M.Height = PitchViewHeight;
+        M.ZoneCount = ZoneRects(M.Zones);
+        return M;
+    });
 }
 
 int TPageEditor::ZoneRects(TRect (&Zones)[MaxZones + 1]) const
@@ -47,69 +45,38 @@ void TPageEditor::SelectState(int Index)
     FSession.ChooseState(Index);
 }
 
-void TPageEditor::SelectZoneAt(int X, int Y)
-{
-    TRect Zones[MaxZones + 1];
-    const int Zone = ZoneAt(Zones, ZoneRects(Zones), X, Y);
-    if (Zone > 0 && Zone != FSession.Zone())
-        FSession.ChooseZone(Zone);
-}
-
 void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
 {
-    // A press during a drag is a new press: the drag ends first.
-    EndPointer();
-    FDragPlayer = -1;
-    if (LeftAlone) {
-        const THit Hit = PlayerAt(FSession.Working(), FSession.Frame(), FPitchRect, X, Y);
-        if (Hit.Player > 0) {
-            FDragPlayer = Hit.Player;
-            FDragDX = Hit.DX;
-            FDragDY = Hit.DY;
-            FSession.BeginDrag(Hit.Player);
-            FDragging = true;
-        }
-    }
-    if (FDragPlayer == -1)
-        SelectZoneAt(X, Y);
+    TPointerPress Press;
+    if (!LeftAlone)
+        Press.Button = TPointerButton::Other;
+    FPointer.Press(Press, X, Y);
 }
 
 void TPageEditor::MouseMove(int X, int Y)
 {
-    if (FDragPlayer > 0) {
-        try {
-            // The session keeps the player on the pitch, and at the kick-offs
-            // below the halfway line.
-            FSession.DragTo(MapPoint(ViewPoint(X + FDragDX, Y + FDragDY), FPitchRect, PitchBounds));
-        } catch (...) {
-            // A point that cannot be mapped ends the drag where the last
-            // good move put the player.
-            EndPointer();
-            throw;
-        }
-    } else if (FDragPlayer == -1) {
-        SelectZoneAt(X, Y);
-    }
+    FPointer.Move(X, Y);
 }
 
 void TPageEditor::MouseUp()
 {
-    EndPointer();
+    FPointer.Release(0, 0);
 }
 
 void TPageEditor::EndPointer()
 {
-    FDragPlayer = 0;
-    if (FDragging) {
-        FDragging = false;
-        FSession.EndDrag();
-    }
+    FPointer.Cancel();
 }
 
-
-
-
-
+bool TPageEditor::PitchKey(int Key, unsigned Mods)
+{
+    const TPitchKey* K = FindPitchKey(Key, Mods);
+    if (!K)
+        return false;
+    if (K->Command == TPitchCommand::Move || K->Command == TPitchCommand::NeighbourZone)
+        EndPointer();
+    return RunPitchKey(FSession, TKeyTarget::ChosenPlayer, Key, Mods);
+}
 
 
 namespace {

@@ -1,8 +1,8 @@
 // The page's editor: a view and controller of the edit session (the
 // document the desktop editor shows), as the desktop's editor window is. It
-// keeps what belongs to the view: the zones in view pixels, the pointer's
-// drag and sweep, the ghost. No drawing and no questions: the page asks,
-// then calls.
+// keeps what belongs to the view: the zones in view pixels and the ghost;
+// the pointer's drag and sweep and the pitch's keys are the core's rules, as
+// on the desktop. No drawing and no questions: the page asks, then calls.
 //
 // The view is the designed 254 x 366 view; the page scales it to its size.
 #pragma once
@@ -10,6 +10,7 @@
 #include "scene/PitchScene.h"
 #include "session/Commands.h"
 #include "session/EditSession.h"
+#include "session/PointerController.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
     bool CanRedo() const { return FSession.History().CanRedo(); }
     bool Ghost() const { return FGhost; }
     int KeyPlayer() const { return FSession.ChosenPlayer(); }
-    int DragPlayer() const { return FDragPlayer; }
+    int DragPlayer() const { return FPointer.DragPlayer(); }
     TRect ZoneRect(int Zone) const;
     tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
 
@@ -40,6 +41,9 @@ public:
     void MouseDown(bool LeftAlone, int X, int Y);
     void MouseMove(int X, int Y);
     void MouseUp();
+    // A key of the pitch (session/PitchKeys.h codes): true when it was one
+    // and did something.
+    bool PitchKey(int Key, unsigned Mods);
     // Runs the page's command Name of the command table as its key or
     // button does (a question the page asks first); false for one the page
     // runs itself (Save, Keys). A name that is no command raises.
@@ -70,19 +74,15 @@ public:
     std::string ReadoutAt(int X, int Y) const;
 
 private:
-    void SelectZoneAt(int X, int Y);
     void EndPointer();
     int ZoneRects(TRect (&Zones)[MaxZones + 1]) const;
 
     TEditSession FSession;
     std::shared_ptr<TTacticsMemoryStore> FStore;
     TRect FPitchRect{};
-    // The pointer: 1..10 the player being dragged, 0 nothing, -1 a press
-    // away from every player (moves choose zones).
-    int FDragPlayer = 0;
-    int FDragDX = 0;
-    int FDragDY = 0;
-    bool FDragging = false;
+    // The pointer, as the workbench's: a grabbed player follows the
+    // pointer's movement, and a press during a drag ends the drag first.
+    TPointerController FPointer{FSession, {TDragRule::ByMovement, /*EndDragOnPress=*/true, false, false}};
     bool FGhost = false;
     tTactics FHandedOut{}; // what SaveBytes last gave the page, native order
 };

@@ -476,23 +476,13 @@
   // The view's own keys: players by shirt number, nudges, neighbouring zones.
   view.addEventListener('keydown', (e) => {
     if (!doc.editor) return;
+    // The core's table decides; the page only names the key.
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
-    const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-    if (mods === 0 && /^[0-9]$/.test(e.key)) {
-      const d = Number(e.key);
-      act((ed) => ed.choosePlayer(d >= 2 ? d - 1 : d === 0 ? 9 : 10));
-    } else if (e.key === ' ' && (mods === 0 || mods === 1)) {
-      const k = doc.editor.state().keyPlayer;
-      const step = mods === 1 ? 9 : 1;
-      act((ed) => ed.choosePlayer(k === 0 ? (step === 1 ? 1 : 10) : (k - 1 + step) % 10 + 1));
-    } else if (arrows[e.key] && (mods === 0 || mods === 1 || mods === 2)) {
-      const [dx, dy] = arrows[e.key];
-      if (mods === 2) act((ed) => ed.neighbourZone(dx, dy));
-      else act((ed) => ed.nudge(dx * (mods === 1 ? 16 : 1), dy * (mods === 1 ? 16 : 1)));
-    } else {
-      return;
-    }
-    e.preventDefault();
+    const code = e.key.length === 1 ? e.key.charCodeAt(0) : C.pitchKeys[e.key] || 0;
+    if (!code) return;
+    let used = false;
+    act((ed) => { const r = ed.pitchKey(code, mods); used = r.used === true; return r; });
+    if (used) e.preventDefault();
   });
 
   // A key event as the table writes keys: "Ctrl+Shift+Z", "F2", "Space".
@@ -513,7 +503,7 @@
   // The pitch view's own keys; the commands' keys come from the table.
   const pitchKeys = 'In the pitch view (Tab to it):\n2 to 9, 0 (10), 1 (11)\tchoose the player by shirt number\n' +
     'Space, Shift+Space\tchoose the next or previous player\nArrows\tmove the chosen player by one pitch unit\n' +
-    'Shift+Arrows\tmove it by 16 pitch units\nCtrl+Arrows\tchoose the neighbouring zone';
+    'Shift+Arrows\tmove it by ' + C.coarseStep + ' pitch units\nCtrl+Arrows\tchoose the neighbouring zone';
   const keysText = () => 'Keys of the editor\n\nAnywhere in the page:\n' +
     commands.filter((c) => c.keys.length).map((c) => `${c.keys.join(', ')}\t${c.what}`).join('\n') +
     '\n\n' + pitchKeys;

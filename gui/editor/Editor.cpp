@@ -6,6 +6,7 @@
 #include "widgets/CommandUi.h"
 #include "widgets/KeepWork.h"
 #include "widgets/ListBox.h"
+#include "widgets/PitchInput.h"
 #include "platform/Paths.h"
 #include "widgets/Ui.h"
 #include "widgets/Widgets.h"
@@ -37,7 +38,6 @@ constexpr int ClientHeight = 415;
 constexpr int StateRowHeight = 13;
 
 // A nudge with Shift moves this many pitch units (about four view pixels).
-constexpr int CoarseStep = 16;
 
 // A dotted frame drawn round the view, outside its pixels, while the view has
 // the keyboard focus. It lies under the view's panel, which covers all but
@@ -58,14 +58,6 @@ protected:
         Painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
-
-// A view point as the mapping takes it: both coordinates signed 16-bit.
-tPitchPoint ViewPoint(int X, int Y)
-{
-    if (X < INT16_MIN || X > INT16_MAX || Y < INT16_MIN || Y > INT16_MAX)
-        throw ERangeError("Range check error");
-    return {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
-}
 
 } // namespace
 
@@ -119,6 +111,17 @@ void tfrmEditor::Open(bool Load)
     FPitchPicture = QPicture();
     DrawPitchPicture();
     FLabelFont = PitchLabelFont(font());
+    // The pointer reads the view as it is drawn now: the pitch rectangle
+    // and the zones of the state on show.
+    FPointer.SetMapping([this] {
+        TViewMapping M;
+        M.PitchRect = FPitchRect;
+        M.Width = pbxRender->width();
+        M.Height = pbxRender->height();
+        M.ZoneCount = FZoneCount;
+        std::copy(std::begin(FZones), std::end(FZones), std::begin(M.Zones));
+        return M;
+    });
 
     if (Load)
         FSession->Open(FStore);
@@ -471,44 +474,18 @@ void tfrmEditor::pbxRenderPaint(QPainter& Canvas)
 
 void tfrmEditor::pbxRenderMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y)
 {
-    FDragPlayer = -1;
     // Only the left button alone grabs; the lowest number wins where discs
-    // overlap.
-    if (Shift == ssLeft) {
-        const THit Hit = PlayerAt(FWorking, FFrame, FPitchRect, X, Y);
-        if (Hit.Player > 0) {
-            FDragPlayer = Hit.Player;
-            FDragDX = Hit.DX;
-            FDragDY = Hit.DY;
-            FSession->BeginDrag(Hit.Player);
-            FDragging = true;
-        }
-    }
-    if (FDragPlayer == -1)
-        SelectZoneAt(X, Y);
+    // overlap; any other press chooses the zone under it.
+    if (FPointer.Press(PointerPressOf(Shift), X, Y) & peZone)
+        UpdateButtons();
 }
 
 void tfrmEditor::pbxRenderMouseMove(TShiftState, int X, int Y)
 {
-    if (FDragPlayer > 0) {
-        try {
-            DragTo(X, Y);
-        } catch (...) {
-            // A point that cannot be mapped ends the drag; the player stays
-            // where the last good move put it.
-            EndPointer();
-            throw;
-        }
-    } else if (FDragPlayer == -1) {
-        SelectZoneAt(X, Y);
-    }
-}
-
-void tfrmEditor::DragTo(int X, int Y)
-{
-    // The session keeps the player on the pitch, and at the kick-offs below
-    // the halfway line.
-    FSession->DragTo(ScreenToPitch(ViewPoint(X + FDragDX, Y + FDragDY)));
+    // A point that cannot be mapped ends the drag and raises; the player
+    // stays where the last good move put it.
+    if (FPointer.Move(X, Y) & peZone)
+        UpdateButtons();
 }
 
 void tfrmEditor::pbxRenderMouseUp(Qt::MouseButton, TShiftState, int, int)
@@ -518,13 +495,8 @@ void tfrmEditor::pbxRenderMouseUp(Qt::MouseButton, TShiftState, int, int)
 
 void tfrmEditor::SelectZoneAt(int X, int Y)
 {
-    if (FZoneCount < 1)
-        return;
-    const int Zone = ZoneAt(FZones, FZoneCount, X, Y);
-    if (Zone > 0 && Zone != FZone) {
-        FSession->ChooseZone(Zone);
+    if (FPointer.ChooseZoneAt(X, Y))
         UpdateButtons();
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -621,31 +593,19 @@ void tfrmEditor::CreateActions()
             Add(this, ToQ(C.What()), KeySequences(C.KeysIn(cfEditor)), [this, Id] { RunCommand(Id); });
         }
 
-    // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
-    for (int Player = 1; Player <= PlayerCount; ++Player) {
-        const int Shirt = Player + 1;
-        Add(pbxRender, QStringLiteral("Choose shirt %1").arg(Shirt), {QKeySequence(Qt::Key_0 + Shirt % 10)},
-            [this, Player] { ChoosePlayer(Player); }, "Choose the player by shirt number (0 for 10, 1 for 11)");
+    // The pitch's keys: the view's own (Esc stays the dialog's).
+    for (const TPitchKey& K : PitchKeys()) {
+        std::function<void()> Run;
+        switch (K.Command) {
+        case TPitchCommand::ChoosePlayer: Run = [this, P = K.Player] { ChoosePlayer(P); }; break;
+        case TPitchCommand::NextPlayer: Run = [this] { ChoosePlayer(NextPlayer(FKeyPlayer, false)); }; break;
+        case TPitchCommand::PreviousPlayer: Run = [this] { ChoosePlayer(NextPlayer(FKeyPlayer, true)); }; break;
+        case TPitchCommand::Move: Run = [this, DX = K.DX, DY = K.DY] { NudgePlayer(DX, DY); }; break;
+        case TPitchCommand::NeighbourZone: Run = [this, DX = K.DX, DY = K.DY] { ChooseNeighbourZone(DX, DY); }; break;
+        case TPitchCommand::LetGo: continue;
+        }
+        Add(pbxRender, QString::fromLatin1(K.Name), {KeySequenceOf(K)}, std::move(Run), K.Row);
     }
-    Add(pbxRender, "Choose the next player", {QKeySequence(Qt::Key_Space)},
-        [this] { ChoosePlayer(FKeyPlayer % PlayerCount + 1); }, "Choose the next or the previous player");
-    Add(pbxRender, "Choose the previous player", {QKeySequence(Qt::SHIFT | Qt::Key_Space)},
-        [this] { ChoosePlayer(FKeyPlayer <= 1 ? PlayerCount : FKeyPlayer - 1); },
-        "Choose the next or the previous player");
-    struct Way { Qt::Key Key; const char* Name; int DX, DY; };
-    const Way Ways[] = {{Qt::Key_Left, "left", -1, 0}, {Qt::Key_Right, "right", 1, 0},
-                        {Qt::Key_Up, "up", 0, -1},     {Qt::Key_Down, "down", 0, 1}};
-    for (const Way& W : Ways)
-        Add(pbxRender, QStringLiteral("Move the chosen player %1").arg(QLatin1String(W.Name)), {QKeySequence(W.Key)},
-            [this, W] { NudgePlayer(W.DX, W.DY); }, "Move the chosen player by one pitch unit");
-    for (const Way& W : Ways)
-        Add(pbxRender, QStringLiteral("Move the chosen player %1 further").arg(QLatin1String(W.Name)),
-            {QKeySequence(Qt::SHIFT | W.Key)}, [this, W] { NudgePlayer(W.DX * CoarseStep, W.DY * CoarseStep); },
-            "Move the chosen player by 16 pitch units");
-    for (const Way& W : Ways)
-        Add(pbxRender, QStringLiteral("Choose the zone %1").arg(QLatin1String(W.Name)),
-            {QKeySequence(Qt::CTRL | W.Key)}, [this, W] { ChooseNeighbourZone(W.DX, W.DY); },
-            "Choose the neighbouring zone");
 }
 
 QString tfrmEditor::KeysText() const
@@ -684,11 +644,7 @@ bool tfrmEditor::event(QEvent* Event)
 
 void tfrmEditor::EndPointer()
 {
-    FDragPlayer = 0;
-    if (FDragging) {
-        FDragging = false;
-        FSession->EndDrag();
-    }
+    FPointer.Cancel();
 }
 
 void tfrmEditor::Undo()

@@ -13,6 +13,7 @@
 #include "render/PitchPainter.h"
 #include "session/Commands.h"
 #include "session/EditSession.h"
+#include "session/PointerController.h"
 #include "tactics/Common.h"
 #include "tactics/EditHistory.h"
 #include "tactics/GameStates.h"
@@ -88,9 +89,11 @@ public:
     const int& FZone = FSession->Zone();
     const int& FFrame = FSession->Frame();
     const int& FZoneCount = FSession->ZoneCount();
-    int FDragPlayer = 0; // 1..10 dragged, 0 idle, -1 a press that grabbed nothing: choosing zones
-    int FDragDX = 0;     // dragged player's centre minus the pointer at the press
-    int FDragDY = 0;
+    // The pointer's rules are the core's; the window hands it its events.
+    TPointerController FPointer{*FSession, {TDragRule::Absolute, /*EndDragOnPress=*/false, false, false}};
+    const int& FDragPlayer = FPointer.DragPlayer(); // 1..10 dragged, 0 idle, -1 a press that grabbed nothing: choosing zones
+    const int& FDragDX = FPointer.DragDX();         // dragged player's centre minus the pointer at the press
+    const int& FDragDY = FPointer.DragDY();
     TRect FZones[MaxZones + 1] = {}; // 1..FZoneCount valid
     TRect FPitchRect{};
     const tTactics& FTactics = FSession->Tactics(); // committed: what Save writes
@@ -202,7 +205,6 @@ private:
     // Follows the session: the view, the list and the buttons.
     void SessionChanged(TSessionChanges Changes);
     void ComposeView();
-    void DragTo(int X, int Y);
     // The keys beyond the designed window, as actions with their text and
     // shortcut: window-wide ones on the window, the view's own on pbxRender.
     void CreateActions();
@@ -210,6 +212,5 @@ private:
     TPitchView ViewWithAids() const;
 
     int FObserver = 0;       // this window's entry in the session's observers
-    bool FDragging = false;  // this window began the session's drag
     bool FSaving = false;    // within btnSaveClick: the buttons wait for its UpdateButtons
 };

@@ -1,12 +1,13 @@
 #include "DesignActions.h"
 
 #include "PitchCanvas.h"
-#include "Workbench.h"
-#include "WorkbenchGeometry.h"
+#include "WorkbenchHost.h"
+#include "scene/WorkbenchGeometry.h"
 #include "ZoneOverview.h"
 #include "platform/Paths.h"
 #include "render/DesignMarks.h"
 #include "session/EditSession.h"
+#include "session/PointerController.h"
 #include "tactics/Editing.h"
 #include "tactics/Pairs.h"
 #include "tactics/Templates.h"
@@ -20,9 +21,9 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,9 +41,6 @@
 namespace {
 
 constexpr int MessageMs = 8000;
-// Shift+Arrows move the selection this many pitch units, as they move one
-// chosen player.
-constexpr int CoarseStep = 16;
 // How far outside a disc its selection ring lies, in pixels.
 constexpr int RingGap = 3;
 constexpr unsigned SelectionRgb = 0x00FFFF;
@@ -53,11 +51,6 @@ constexpr int PinArea = 16;
 QString StateName(int StateIndex)
 {
     return QString::fromLatin1(GameStates[StateIndex].Name);
-}
-
-Qt::KeyboardModifiers ModsOnly(Qt::KeyboardModifiers Mods)
-{
-    return Mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 } // namespace
@@ -81,7 +74,7 @@ protected:
         TEditSession& S = FOwner.FSession;
         if (S.StateIndex() < 0)
             return;
-        TPitchCanvas& Pitch = *FOwner.FWorkbench.Pitch;
+        TPitchCanvas& Pitch = FOwner.FWorkbench.HostPitch();
         QPainter P(this);
         if (S.Grid() > 0) {
             P.setPen(QPen(QColor(qRed(GridRgb), qGreen(GridRgb), qBlue(GridRgb), 80), 1));
@@ -140,7 +133,7 @@ protected:
             return;
         QPainter P(this);
         P.setRenderHint(QPainter::Antialiasing);
-        for (int Zone = 1; Zone <= FOwner.FWorkbench.Overview->ZoneCount(); ++Zone) {
+        for (int Zone = 1; Zone <= FOwner.FWorkbench.HostOverview().ZoneCount(); ++Zone) {
             if (!S.IsAnchor(S.StateIndex(), Zone))
                 continue;
             const QRect R = FOwner.PinRect(Zone);
@@ -156,18 +149,17 @@ private:
     TDesignActions& FOwner;
 };
 
-TDesignActions::TDesignActions(TWorkbench& Workbench)
-    : QObject(&Workbench), FWorkbench(Workbench), FSession(Workbench.Session())
+TDesignActions::TDesignActions(TWorkbenchHost& Host)
+    : QObject(&Host.HostWindow()), FWorkbench(Host), FSession(Host.HostSession())
 {
     CreateActions();
-    FPitchLayer = new TPitchLayer(*this, FWorkbench.Pitch->viewport());
+    FPitchLayer = new TPitchLayer(*this, FWorkbench.HostPitch().viewport());
     FPitchLayer->show();
-    FOverviewPins = new TOverviewPins(*this, FWorkbench.Overview);
+    FOverviewPins = new TOverviewPins(*this, &FWorkbench.HostOverview());
     FOverviewPins->show();
-    FWorkbench.Pitch->viewport()->installEventFilter(this);
-    FWorkbench.Pitch->installEventFilter(this);
-    FWorkbench.Overview->installEventFilter(this);
-    FWorkbench.Overview->setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
+    FWorkbench.HostPitch().viewport()->installEventFilter(this);
+    FWorkbench.HostOverview().installEventFilter(this);
+    FWorkbench.HostOverview().setToolTip(tr("Click a zone to show it; click the top left corner of its picture to pin it "
                                        "as an anchor for Fill State, or to unpin it"));
     FObserver = FSession.AddObserver([this](unsigned C) { Guarded([&] { SessionChanged(C); }); });
     SessionChanged(scModes | scAnchors | scSelection);
@@ -176,9 +168,8 @@ TDesignActions::TDesignActions(TWorkbench& Workbench)
 TDesignActions::~TDesignActions()
 {
     FSession.RemoveObserver(FObserver);
-    FWorkbench.Pitch->viewport()->removeEventFilter(this);
-    FWorkbench.Pitch->removeEventFilter(this);
-    FWorkbench.Overview->removeEventFilter(this);
+    FWorkbench.HostPitch().viewport()->removeEventFilter(this);
+    FWorkbench.HostOverview().removeEventFilter(this);
     delete FPitchLayer;
     delete FOverviewPins;
 }
@@ -188,23 +179,23 @@ void TDesignActions::CreateActions()
     // The workbench makes the actions from the command table; the aids run
     // the ones that ask with dialogs of their own.
     using I = TCommandId;
-    actNewFromTemplate = FWorkbench.Action(I::NewFromTemplate);
-    actPairs = FWorkbench.Action(I::Pairs);
-    actToggleAnchor = FWorkbench.Action(I::ToggleAnchor);
-    actFillState = FWorkbench.Action(I::FillState);
-    actCopyStateTo = FWorkbench.Action(I::CopyStateTo);
-    actSwap = FWorkbench.Action(I::Swap);
-    actSymmetric = FWorkbench.Action(I::Symmetric);
-    actLiveFill = FWorkbench.Action(I::LiveFill);
-    actGridOff = FWorkbench.Action(I::GridOff);
-    actGrid16 = FWorkbench.Action(I::Grid16);
-    actGrid32 = FWorkbench.Action(I::Grid32);
-    actGrid64 = FWorkbench.Action(I::Grid64);
-    actNextGrid = FWorkbench.Action(I::NextGrid);
-    FWorkbench.SetCommandRun(I::NewFromTemplate, [this] { NewFromTemplateClick(); });
-    FWorkbench.SetCommandRun(I::Pairs, [this] { PairsClick(); });
-    FWorkbench.SetCommandRun(I::CopyStateTo, [this] { CopyStateToClick(); });
-    FWorkbench.SetCommandRun(I::Swap, [this] { SwapNow(); });
+    actNewFromTemplate = FWorkbench.HostAction(I::NewFromTemplate);
+    actPairs = FWorkbench.HostAction(I::Pairs);
+    actToggleAnchor = FWorkbench.HostAction(I::ToggleAnchor);
+    actFillState = FWorkbench.HostAction(I::FillState);
+    actCopyStateTo = FWorkbench.HostAction(I::CopyStateTo);
+    actSwap = FWorkbench.HostAction(I::Swap);
+    actSymmetric = FWorkbench.HostAction(I::Symmetric);
+    actLiveFill = FWorkbench.HostAction(I::LiveFill);
+    actGridOff = FWorkbench.HostAction(I::GridOff);
+    actGrid16 = FWorkbench.HostAction(I::Grid16);
+    actGrid32 = FWorkbench.HostAction(I::Grid32);
+    actGrid64 = FWorkbench.HostAction(I::Grid64);
+    actNextGrid = FWorkbench.HostAction(I::NextGrid);
+    FWorkbench.HostSetCommandRun(I::NewFromTemplate, [this] { NewFromTemplateClick(); });
+    FWorkbench.HostSetCommandRun(I::Pairs, [this] { PairsClick(); });
+    FWorkbench.HostSetCommandRun(I::CopyStateTo, [this] { CopyStateToClick(); });
+    FWorkbench.HostSetCommandRun(I::Swap, [this] { SwapNow(); });
 
     FGridGroup = new QActionGroup(this);
     const std::pair<QAction*, int> Grids[] = {{actGridOff, 0}, {actGrid16, 16}, {actGrid32, 32}, {actGrid64, 64}};
@@ -234,7 +225,7 @@ QList<QPair<QString, QString>> TDesignActions::PointerRows()
 
 void TDesignActions::Report(const QString& Message)
 {
-    FWorkbench.statusBar()->showMessage(Message, MessageMs);
+    FWorkbench.HostWindow().statusBar()->showMessage(Message, MessageMs);
 }
 
 void TDesignActions::SessionChanged(unsigned Changes)
@@ -254,12 +245,12 @@ void TDesignActions::SessionChanged(unsigned Changes)
 
 void TDesignActions::FillStateClick()
 {
-    FWorkbench.RunCommand(TCommandId::FillState);
+    FWorkbench.HostRunCommand(TCommandId::FillState);
 }
 
 void TDesignActions::SwapClick()
 {
-    FWorkbench.RunCommand(TCommandId::Swap);
+    FWorkbench.HostRunCommand(TCommandId::Swap);
 }
 
 void TDesignActions::SwapNow()
@@ -276,7 +267,8 @@ void TDesignActions::SwapNow()
 
 void TDesignActions::PairsClick()
 {
-    QDialog Dialog(&FWorkbench);
+    FWorkbench.HostPitch().PointerUp();
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Pairs"));
     auto* Layout = new QVBoxLayout(&Dialog);
     Layout->addWidget(new QLabel(tr("Partners on the other flank, as shirt:shirt; a shirt not named is his own "
@@ -307,10 +299,11 @@ void TDesignActions::PairsClick()
 
 void TDesignActions::CopyStateToClick()
 {
+    FWorkbench.HostPitch().PointerUp();
     const std::vector<int> Like = TEditSession::StatesLike(FSession.StateIndex());
     if (Like.empty())
         return;
-    QDialog Dialog(&FWorkbench);
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Copy State To"));
     auto* Layout = new QVBoxLayout(&Dialog);
     Layout->addWidget(new QLabel(tr("Copy every zone of %1 to:").arg(StateName(FSession.StateIndex())), &Dialog));
@@ -341,10 +334,10 @@ void TDesignActions::CopyStateToClick()
 
 void TDesignActions::PlaceExactly(int Player)
 {
-    FWorkbench.Pitch->PointerUp();
+    FWorkbench.HostPitch().PointerUp();
     const tPitchPoint At = FSession.Working().At(Player, FSession.Frame());
     const TRect Bounds = EditBounds(FSession.Frame());
-    QDialog Dialog(&FWorkbench);
+    QDialog Dialog(&FWorkbench.HostWindow());
     Dialog.setWindowTitle(tr("Place Shirt %1").arg(Player + 1));
     auto* Form = new QFormLayout(&Dialog);
     const auto Box = [&](const char* Name, int Low, int High, int Value) {
@@ -370,7 +363,7 @@ void TDesignActions::PlaceExactly(int Player)
 
 bool TDesignActions::AskForNewFile(std::string& Path)
 {
-    QFileDialog Dialog(&FWorkbench, tr("New From Template"));
+    QFileDialog Dialog(&FWorkbench.HostWindow(), tr("New From Template"));
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setNameFilter(tr("Tactics files (*.tac *.TAC);;All files (*)"));
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -388,7 +381,8 @@ bool TDesignActions::AskForNewFile(std::string& Path)
 
 void TDesignActions::NewFromTemplateClick()
 {
-    QInputDialog Ask(&FWorkbench);
+    FWorkbench.HostPitch().PointerUp();
+    QInputDialog Ask(&FWorkbench.HostWindow());
     Ask.setWindowTitle(tr("New From Template"));
     Ask.setLabelText(tr("Formation:"));
     QStringList Items;
@@ -414,30 +408,26 @@ void TDesignActions::NewFromTemplateClick()
 
 int TDesignActions::PlayerAtViewport(QPointF At) const
 {
-    if (FSession.StateIndex() < 0)
-        return 0;
-    TPitchCanvas& Pitch = *FWorkbench.Pitch;
-    const QPointF View = At - QPointF(Pitch.Origin());
-    tTactics Shown = FSession.Working();
-    for (int P = 1; P <= PlayerCount; ++P)
-        Shown.At(P, FSession.Frame()) = DrawablePoint(Shown.At(P, FSession.Frame()));
-    return PlayerAt(Shown, FSession.Frame(), Pitch.Layout().PitchRect, static_cast<int>(std::floor(View.x())),
-                    static_cast<int>(std::floor(View.y())))
-        .Player;
+    return FPointer ? FPointer->PlayerAt(At.x(), At.y()) : 0;
 }
 
-std::vector<int> TDesignActions::PlayersInside(const QRectF& Band) const
+bool TDesignActions::Banding() const
 {
-    std::vector<int> Players;
-    for (int P = 1; P <= PlayerCount; ++P)
-        if (Band.contains(FWorkbench.Pitch->ViewportPointOf(DrawablePoint(FSession.Working().At(P, FSession.Frame())))))
-            Players.push_back(P);
-    return Players;
+    return FPointer && FPointer->Banding();
+}
+
+QRectF TDesignActions::Band() const
+{
+    if (!FPointer)
+        return QRectF();
+    const TPointF A = FPointer->BandFrom();
+    const TPointF B = FPointer->BandTo();
+    return QRectF(QPointF(A.X, A.Y), QPointF(B.X, B.Y)).normalized();
 }
 
 QRect TDesignActions::PinRect(int Zone) const
 {
-    const QRect Thumb = FWorkbench.Overview->ThumbRect(Zone);
+    const QRect Thumb = FWorkbench.HostOverview().ThumbRect(Zone);
     return QRect(Thumb.topLeft(), QSize(PinArea, PinArea));
 }
 
@@ -452,102 +442,21 @@ void TDesignActions::SetEditing(bool Editing)
 
 bool TDesignActions::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (!FEditing)
+    // The layer over the pitch follows the pitch's size; the pins over the
+    // overview take their presses.
+    if (Watched == FWorkbench.HostPitch().viewport() && Event->type() == QEvent::Resize)
+        FPitchLayer->setGeometry(FWorkbench.HostPitch().viewport()->rect());
+    if (!FEditing || Watched != &FWorkbench.HostOverview())
         return QObject::eventFilter(Watched, Event);
     bool Used = false;
-    if (Watched == FWorkbench.Pitch->viewport())
-        Guarded([&] { Used = PitchEvent(Event); });
-    else if (Watched == FWorkbench.Pitch)
-        Guarded([&] { Used = PitchKey(Event); });
-    else if (Watched == FWorkbench.Overview)
-        Guarded([&] { Used = OverviewEvent(Event); });
+    Guarded([&] { Used = OverviewEvent(Event); });
     return Used || QObject::eventFilter(Watched, Event);
-}
-
-bool TDesignActions::PitchEvent(QEvent* Event)
-{
-    switch (Event->type()) {
-    case QEvent::Resize: FPitchLayer->setGeometry(FWorkbench.Pitch->viewport()->rect()); return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        if (E->button() != Qt::LeftButton)
-            return false;
-        const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
-        const int Player = PlayerAtViewport(E->position());
-        if (Event->type() == QEvent::MouseButtonDblClick && Mods == Qt::NoModifier) {
-            // The first press grabbed the player; the second asks where
-            // he goes exactly.
-            if (Player == 0)
-                return false;
-            FWorkbench.Pitch->PointerUp();
-            PlaceExactly(Player);
-            return true;
-        }
-        if (Mods == Qt::ControlModifier) {
-            if (Player > 0)
-                FSession.ToggleSelected(Player);
-            return true;
-        }
-        if (Mods == Qt::ShiftModifier && Player == 0) {
-            FBanding = true;
-            FBandFrom = FBandTo = E->position();
-            FPitchLayer->update();
-            return true;
-        }
-        return false;
-    }
-    case QEvent::MouseMove: {
-        if (!FBanding)
-            return false;
-        FBandTo = static_cast<QMouseEvent*>(Event)->position();
-        FPitchLayer->update();
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!FBanding)
-            return false;
-        FBanding = false;
-        FBandTo = static_cast<QMouseEvent*>(Event)->position();
-        FSession.SetSelection(PlayersInside(Band()));
-        FPitchLayer->update();
-        return true;
-    }
-    default: return false;
-    }
-}
-
-bool TDesignActions::PitchKey(QEvent* Event)
-{
-    if (Event->type() != QEvent::KeyPress || FSession.Selection().empty())
-        return false;
-    auto* E = static_cast<QKeyEvent*>(Event);
-    const Qt::KeyboardModifiers Mods = ModsOnly(E->modifiers());
-    if (E->key() == Qt::Key_Escape && Mods == Qt::NoModifier) {
-        FSession.SetSelection({});
-        return true;
-    }
-    int DX = 0, DY = 0;
-    switch (E->key()) {
-    case Qt::Key_Left: DX = -1; break;
-    case Qt::Key_Right: DX = 1; break;
-    case Qt::Key_Up: DY = -1; break;
-    case Qt::Key_Down: DY = 1; break;
-    default: return false;
-    }
-    if (Mods == Qt::NoModifier)
-        FSession.MoveSelection(DX, DY);
-    else if (Mods == Qt::ShiftModifier)
-        FSession.MoveSelection(DX * CoarseStep, DY * CoarseStep);
-    else
-        return false;
-    return true;
 }
 
 bool TDesignActions::OverviewEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) {
-        FOverviewPins->setGeometry(FWorkbench.Overview->rect());
+        FOverviewPins->setGeometry(FWorkbench.HostOverview().rect());
         FOverviewPins->raise();
         return false;
     }
@@ -556,7 +465,7 @@ bool TDesignActions::OverviewEvent(QEvent* Event)
     auto* E = static_cast<QMouseEvent*>(Event);
     if (E->button() != Qt::LeftButton)
         return false;
-    for (int Zone = 1; Zone <= FWorkbench.Overview->ZoneCount(); ++Zone)
+    for (int Zone = 1; Zone <= FWorkbench.HostOverview().ZoneCount(); ++Zone)
         if (PinRect(Zone).contains(E->position().toPoint())) {
             FSession.SetAnchor(FSession.StateIndex(), Zone, !FSession.IsAnchor(FSession.StateIndex(), Zone));
             return true;

@@ -2,8 +2,8 @@
 // fill, copying a state, several players at once, exact placement, the grid
 // and new files from formations. They are actions added to the workbench's
 // menus, a layer over its pitch that draws the selection, the band and the
-// grid and takes the presses the pitch leaves to the workbench (Ctrl, Shift,
-// double clicks), and pins over its zone overview.
+// grid (the pointer's selection gestures are the pitch's tools'), and pins
+// over its zone overview.
 #pragma once
 
 #include <QList>
@@ -19,12 +19,13 @@ class QAction;
 class QActionGroup;
 class QWidget;
 class TEditSession;
-class TWorkbench;
+class TPointerController;
+class TWorkbenchHost;
 
 class TDesignActions : public QObject {
     Q_OBJECT
 public:
-    explicit TDesignActions(TWorkbench& Workbench);
+    explicit TDesignActions(TWorkbenchHost& Host);
     ~TDesignActions() override;
 
     QAction* actNewFromTemplate = nullptr;
@@ -59,13 +60,13 @@ public:
     // Asks for X and Y of a player of the frame on show and places him.
     void PlaceExactly(int Player);
 
+    // The pitch's pointer, whose band the layer draws (not owned).
+    void SetPointer(const TPointerController* Pointer) { FPointer = Pointer; }
     // The pointer over the pitch, in the viewport's pixels.
     // The player whose disc is under the point; 0 none.
     int PlayerAtViewport(QPointF At) const;
-    // The players whose centres lie inside a rectangle of the viewport.
-    std::vector<int> PlayersInside(const QRectF& Band) const;
-    bool Banding() const { return FBanding; }
-    QRectF Band() const { return QRectF(FBandFrom, FBandTo).normalized(); }
+    bool Banding() const;
+    QRectF Band() const;
 
     // The layers drawn over the pitch and the overview.
     QWidget* PitchLayer() const { return FPitchLayer; }
@@ -82,22 +83,18 @@ private:
     // Swap Positions as its action runs it: says what is missing, if anything.
     void SwapNow();
     void SessionChanged(unsigned Changes);
-    bool PitchEvent(QEvent* Event);
-    bool PitchKey(QEvent* Event);
     bool OverviewEvent(QEvent* Event);
     void Report(const QString& Message);
     bool AskForNewFile(std::string& Path);
 
-    TWorkbench& FWorkbench;
+    TWorkbenchHost& FWorkbench;
     TEditSession& FSession;
     QActionGroup* FGridGroup = nullptr;
     QWidget* FPitchLayer = nullptr;
     bool FEditing = true;
     QWidget* FOverviewPins = nullptr;
     int FObserver = 0;
-    bool FBanding = false;
-    QPointF FBandFrom;
-    QPointF FBandTo;
+    const TPointerController* FPointer = nullptr;
 
     friend class TPitchLayer;
     friend class TOverviewPins;

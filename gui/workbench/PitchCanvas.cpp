@@ -1,5 +1,8 @@
 #include "PitchCanvas.h"
 
+#include "PitchTool.h"
+#include "scene/WorkbenchGeometry.h"
+#include "widgets/PitchInput.h"
 #include "widgets/Ui.h"
 #include "tactics/Editing.h"
 
@@ -24,11 +27,6 @@ const QColor CompareColour(0x00, 0xE0, 0xFF);
 constexpr int CompareRingWidth = 2;
 // One step of Ctrl+Plus, Ctrl+Minus or the wheel.
 constexpr double WheelNotch = 120.0;
-
-Qt::KeyboardModifiers ModsOnly(Qt::KeyboardModifiers Mods)
-{
-    return Mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-}
 
 } // namespace
 
@@ -138,6 +136,12 @@ QPointF TPitchCanvas::ViewportPointOf(tPitchPoint P) const
     const QPointF View(R.Left + double(P.X) * (R.Right - R.Left) / Pitch.X,
                        R.Top + double(P.Y) * (R.Bottom - R.Top) / Pitch.Y);
     return View + QPointF(Origin());
+}
+
+TViewMapping TPitchCanvas::Mapping() const
+{
+    const QPoint O = Origin();
+    return MappingOf(FLayout, O.x(), O.y());
 }
 
 void TPitchCanvas::SetZoom(double Zoom, QPointF At)
@@ -343,12 +347,14 @@ bool TPitchCanvas::viewportEvent(QEvent* Event)
     }
     case QEvent::MouseMove: {
         auto* E = static_cast<QMouseEvent*>(Event);
-        Guarded([&] { PointerMove(E->position()); });
+        Guarded([&] { PointerMove(E->position(), E->buttons()); });
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        Guarded([&] { PointerUp(); });
+    case QEvent::MouseButtonRelease: {
+        auto* E = static_cast<QMouseEvent*>(Event);
+        Guarded([&] { PointerRelease(E->position()); });
         return true;
+    }
     case QEvent::Leave:
         if (OnPointer)
             Guarded([&] { OnPointer(false, 0, 0); });
@@ -370,73 +376,40 @@ bool TPitchCanvas::viewportEvent(QEvent* Event)
 void TPitchCanvas::PointerDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods,
                                bool Double, QPointF At)
 {
-    // Presses with Shift or Ctrl, and double clicks, are kept for the
-    // workbench's own tools: they do nothing yet, and end what is going on.
-    if (Double || (ModsOnly(Mods) & (Qt::ShiftModifier | Qt::ControlModifier))) {
-        PointerUp();
-        return;
-    }
     if (!FTactics)
         return;
-    const QPointF View = ToView(At);
-    const int X = static_cast<int>(std::floor(View.x()));
-    const int Y = static_cast<int>(std::floor(View.y()));
-    if (FDragPlayer > 0 && OnRelease)
-        OnRelease();
-    FDragPlayer = -1;
-    if (Button == Qt::LeftButton && Buttons == Qt::LeftButton && ModsOnly(Mods) == Qt::NoModifier) {
-        tTactics Shown;
-        tTactics Ghost;
-        DrawableCopy(Shown, Ghost);
-        const THit Hit = PlayerAt(Shown, FFrame, FLayout.PitchRect, X, Y);
-        if (Hit.Player > 0) {
-            FDragPlayer = Hit.Player;
-            FDragStart = FTactics->At(Hit.Player, FFrame);
-            FPressAt = View;
-            if (OnGrab)
-                OnGrab(Hit.Player);
-            return;
-        }
-    }
-    PointerMove(At);
+    if (TPitchTool* Tool = ActiveTool ? ActiveTool() : nullptr)
+        Tool->Press(PointerPressOf(Button, Buttons, Mods, Double), At);
 }
 
-void TPitchCanvas::PointerMove(QPointF At)
+void TPitchCanvas::PointerMove(QPointF At, Qt::MouseButtons Held)
 {
-    const QPointF View = ToView(At);
     if (OnPointer) {
-        double PX = 0;
-        double PY = 0;
-        ViewToPitch(FLayout.PitchRect, View.x(), View.y(), PX, PY);
-        const bool Inside = View.x() >= 0 && View.y() >= 0 && View.x() < FLayout.Width && View.y() < FLayout.Height;
-        OnPointer(Inside, PX, PY);
+        const TViewMapping M = Mapping();
+        const TPointF P = M.PitchOf(At.x(), At.y());
+        OnPointer(M.Inside(At.x(), At.y()), P.X, P.Y);
     }
     if (!FTactics)
         return;
-    if (FDragPlayer > 0) {
-        const QPointF D = View - FPressAt;
-        const tPitchPoint P = DraggedPoint(FDragStart, D.x(), D.y(), FLayout.PitchRect, FFrame);
-        if (OnDrag)
-            OnDrag(FDragPlayer, P);
-    } else if (FDragPlayer == -1) {
-        const int Zone = ZoneAt(FLayout.Zones, FLayout.ZoneCount, static_cast<int>(std::floor(View.x())),
-                                static_cast<int>(std::floor(View.y())));
-        if (Zone > 0 && Zone != FZone && OnZone)
-            OnZone(Zone);
-    }
+    if (TPitchTool* Tool = ActiveTool ? ActiveTool() : nullptr)
+        Tool->Move(At, Held & Qt::LeftButton);
+}
+
+void TPitchCanvas::PointerRelease(QPointF At)
+{
+    if (TPitchTool* Tool = ActiveTool ? ActiveTool() : nullptr)
+        Tool->Release(At);
 }
 
 void TPitchCanvas::PointerUp()
 {
-    const bool Was = FDragPlayer != 0;
-    FDragPlayer = 0;
-    if (Was && OnRelease)
-        OnRelease();
+    if (TPitchTool* Tool = ActiveTool ? ActiveTool() : nullptr)
+        Tool->Cancel();
 }
 
 QString TPitchCanvas::ReadoutAt(QPointF At) const
 {
-    if (!FTactics || FDragPlayer != 0)
+    if (!FTactics || (Busy && Busy()))
         return QString();
     const QPointF View = ToView(At);
     const int X = static_cast<int>(std::floor(View.x()));
@@ -450,8 +423,10 @@ QString TPitchCanvas::ReadoutAt(QPointF At) const
 void TPitchCanvas::keyPressEvent(QKeyEvent* Event)
 {
     bool Used = false;
-    if (OnKeyDown)
-        Guarded([&] { Used = OnKeyDown(Event->key(), Event->modifiers()); });
+    TPitchTool* Tool = ActiveTool ? ActiveTool() : nullptr;
+    const int Key = PitchKeyOf(Event->key());
+    if (Tool && Key)
+        Guarded([&] { Used = Tool->Key(Key, PitchModsOf(Event->modifiers())); });
     if (Used)
         Event->accept();
     else

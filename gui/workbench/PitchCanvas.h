@@ -1,17 +1,20 @@
 // The workbench's pitch: the frame on show drawn by the editor's painter at
 // the window's size and the screen's density, zoomed about the pointer and
-// scrolled when larger than the window. It shows what it is handed and
-// reports what the pointer does; the document it belongs to makes the
-// changes and hands the results back.
+// scrolled when larger than the window. It shows what it is handed and hands
+// each pointer event and key to the active tool (PitchTools.h), one at a
+// time; the document makes the changes and hands the results back.
 #pragma once
 
-#include "WorkbenchGeometry.h"
+#include "scene/WorkbenchGeometry.h"
 #include "render/PitchPainter.h"
+#include "session/ViewMapping.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 
 #include <functional>
+
+class TPitchTool;
 
 class TPitchCanvas : public QAbstractScrollArea {
     Q_OBJECT
@@ -36,7 +39,6 @@ public:
     int StateIndex() const { return FStateIndex; }
     int Zone() const { return FZone; }
     int Frame() const { return FFrame; }
-    int DragPlayer() const { return FDragPlayer; }
 
     // Zoom relative to the fitted view (1 = the whole pitch fits).
     static constexpr double MaxZoom = 8.0;
@@ -53,31 +55,29 @@ public:
     QPoint Origin() const;
     // Where a pitch point shows, in viewport pixels (fractional).
     QPointF ViewportPointOf(tPitchPoint P) const;
+    // The view as the pointer's rules read it, in viewport pixels.
+    TViewMapping Mapping() const;
 
-    // The pointer, as the viewport's events hand it on (tests call these
-    // with viewport positions too).
+    // The pointer, as the viewport's events hand it to the active tool
+    // (tests call these with viewport positions too). PointerUp: a question
+    // or window takes the pointer; what goes on ends.
     void PointerDown(Qt::MouseButton Button, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods, bool Double,
                      QPointF At);
-    void PointerMove(QPointF At);
+    void PointerMove(QPointF At, Qt::MouseButtons Held = Qt::LeftButton);
+    void PointerRelease(QPointF At);
     void PointerUp();
+    // The tool that takes the events now; none: the pointer does nothing.
+    std::function<TPitchTool*()> ActiveTool;
+    // Whether a drag or band goes on (no readout meanwhile).
+    std::function<bool()> Busy;
     // The readout for a viewport point: the player there, or the state, zone
     // and frame; empty off the view.
     QString ReadoutAt(QPointF At) const;
 
-    // A player was grabbed (its number).
-    std::function<void(int Player)> OnGrab;
-    // The grabbed player is to stand at P.
-    std::function<void(int Player, tPitchPoint P)> OnDrag;
-    // The button went up: the drag or sweep is over.
-    std::function<void()> OnRelease;
-    // A press or sweep chose another zone of the state.
-    std::function<void(int Zone)> OnZone;
     // The pointer moved over the view (Inside false: it left it), with its
     // place in pitch units.
     std::function<void(bool Inside, double X, double Y)> OnPointer;
     std::function<void()> OnZoomChanged;
-    // A key while the canvas has the focus; true when it was used.
-    std::function<bool(int Key, Qt::KeyboardModifiers Mods)> OnKeyDown;
     // Painting of a mode over the field: under the players and over them,
     // in view pixels (the painter is translated to the view's origin).
     std::function<void(QPainter& Painter)> OnPaintUnder;
@@ -116,8 +116,4 @@ private:
 
     QImage FField; // the viewport's field (background to zone borders) at the screen's density
     bool FFieldValid = false;
-
-    int FDragPlayer = 0; // 1..10 dragged, 0 idle, -1 sweeping over zones
-    tPitchPoint FDragStart{};
-    QPointF FPressAt;    // view pixels
 };

@@ -1,15 +1,17 @@
 #include "PlayMode.h"
 
 #include "PitchCanvas.h"
-#include "Workbench.h"
+#include "WorkbenchHost.h"
 #include "ZoneOverview.h"
 #include "render/PlayPainter.h"
+#include "session/PitchKeys.h"
 #include "tactics/Editing.h"
 #include "widgets/Ui.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +63,10 @@ const TSetPiece SetPieces[] = {
 };
 const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
 
-TPlayMode::TPlayMode(TWorkbench& Bench) : QObject(&Bench), FBench(Bench), FSession(Bench.Session())
+TPlayMode::TPlayMode(TWorkbenchHost& Host)
+    : QObject(&Host.HostWindow()), FBench(Host), FSession(Host.HostSession())
 {
+    QMainWindow& Bench = Host.HostWindow();
     actPlay = new QAction(tr("&Play"), &Bench);
     actPlay->setCheckable(true);
     actPlay->setShortcut(QKeySequence(Qt::Key_P));
@@ -122,8 +126,9 @@ void TPlayMode::Enter()
 {
     if (FActive || FSession.StateIndex() < 0)
         return;
+    // What the editing tool holds ends before the play tool takes over.
+    FBench.HostPitch().PointerUp();
     FActive = true;
-    FBench.Pitch->PointerUp();
     FMoment = FSession.Working();
     const int State = FSession.StateIndex();
     FModel.Start(FSession.Working(), State, ZoneCentreInPitch(GameStates[State].Layout, FSession.Zone()),
@@ -131,11 +136,10 @@ void TPlayMode::Enter()
     FModel.SetFindings(FFindings);
     FShownState = -1;
     FPainted = QRegion();
-    FBench.Pitch->viewport()->installEventFilter(this);
-    FBench.Pitch->OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
-    FBench.Pitch->OnPaintOver = [this](QPainter& P) { PaintOver(P); };
-    FBench.Pitch->SetGhost(nullptr, 0);
-    FBench.Pitch->SetMarkedPlayer(0);
+    FBench.HostPitch().OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
+    FBench.HostPitch().OnPaintOver = [this](QPainter& P) { PaintOver(P); };
+    FBench.HostPitch().SetGhost(nullptr, 0);
+    FBench.HostPitch().SetMarkedPlayer(0);
     actReplay->setEnabled(true);
     {
         const QSignalBlocker Quiet(actPlay);
@@ -151,11 +155,10 @@ void TPlayMode::Leave()
     if (!FActive)
         return;
     FActive = false;
-    FGrabbed = false;
+    FBall.Release();
     FTimer.stop();
-    FBench.Pitch->viewport()->removeEventFilter(this);
-    FBench.Pitch->OnPaintUnder = nullptr;
-    FBench.Pitch->OnPaintOver = nullptr;
+    FBench.HostPitch().OnPaintUnder = nullptr;
+    FBench.HostPitch().OnPaintOver = nullptr;
     actReplay->setEnabled(false);
     {
         const QSignalBlocker Quiet(actPlay);
@@ -163,7 +166,7 @@ void TPlayMode::Leave()
     }
     if (OnLeft)
         OnLeft();
-    FBench.Pitch->viewport()->update();
+    FBench.HostPitch().viewport()->update();
 }
 
 void TPlayMode::SetSpeed(double Speed)
@@ -191,7 +194,7 @@ void TPlayMode::GivePossession(int Player)
 {
     // The ball at his feet: just below his disc, where it shows.
     const TPointF At = FModel.Players().At[Player - 1];
-    const TRect& R = FBench.Pitch->Layout().PitchRect;
+    const TRect& R = FBench.HostPitch().Layout().PitchRect;
     const double Scale = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
     FModel.SetState(PossessionState(Player), {At.X, At.Y + (DiscRadius + BallRadius - 2) / Scale});
     Animate();
@@ -214,19 +217,17 @@ void TPlayMode::ChooseZone(int Zone)
     Animate();
 }
 
-bool TPlayMode::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+bool TPlayMode::KeyDown(int Key, unsigned Mods)
 {
-    const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (Mods != Qt::NoModifier)
+    if (Mods != 0)
         return false;
-    if (Key == Qt::Key_Escape) {
+    if (Key == pkEscape) {
         Leave();
         return true;
     }
-    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+    if (Key >= '0' && Key <= '9') {
         // The shirt's digit, as in editing: 0 for 10, 1 for 11.
-        const int Digit = Key - Qt::Key_0;
-        GivePossession(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
+        GivePossession(PlayerOfDigit(Key - '0'));
         return true;
     }
     return false;
@@ -248,85 +249,29 @@ void TPlayMode::SetFindings(const std::vector<TTacticsFinding>& Findings)
     FModel.SetFindings(Findings);
 }
 
-bool TPlayMode::eventFilter(QObject* Watched, QEvent* Event)
+void TPlayMode::PointerPress(TPointerButton Button, QPointF At)
 {
-    if (!FActive || Watched != FBench.Pitch->viewport())
-        return QObject::eventFilter(Watched, Event);
-    switch (Event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        Guarded([&] { Press(E->button(), E->position()); });
-        return true;
-    }
-    case QEvent::MouseMove: {
-        auto* E = static_cast<QMouseEvent*>(Event);
-        // A release lost to another window ends the grab too.
-        if (!(E->buttons() & Qt::LeftButton))
-            FGrabbed = false;
-        Guarded([&] { Move(E->position()); });
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        FGrabbed = false;
-        return true;
-    default: return QObject::eventFilter(Watched, Event);
-    }
-}
-
-void TPlayMode::Press(Qt::MouseButton Button, QPointF At)
-{
-    if (Button == Qt::RightButton) {
-        FModel.SetState(OppositionHasPossession, FModel.Ball());
-        Animate();
+    if (!FActive)
         return;
-    }
-    if (Button != Qt::LeftButton)
-        return;
-    // The ball first: it may lie at a player's feet.
     const QPointF Ball = BallViewportPoint();
-    if (std::hypot(At.x() - Ball.x(), At.y() - Ball.y()) <= BallRadius + 3) {
-        FGrabbed = true;
-        FGrabOffset = Ball - At;
-        return;
+    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, BallRadius, FBench.HostPitch().Mapping(), FMoment,
+                        FModel.Frame())) {
+    case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
+    case TBallAction::ToOpposition: FModel.SetState(OppositionHasPossession, FModel.Ball()); break;
+    case TBallAction::Free: FModel.SetState(NoPossession, FModel.Ball()); break;
+    default: return;
     }
-    tTactics Shown;
-    const int Frame = FModel.Frame();
-    for (int P = 1; P <= PlayerCount; ++P)
-        Shown.At(P, Frame) = DrawablePoint(FMoment.At(P, Frame));
-    const QPointF View = At - QPointF(FBench.Pitch->Origin());
-    const THit Hit = PlayerAt(Shown, Frame, FBench.Pitch->Layout().PitchRect, static_cast<int>(std::floor(View.x())),
-                              static_cast<int>(std::floor(View.y())));
-    if (Hit.Player > 0) {
-        GivePossession(Hit.Player);
-        return;
-    }
-    FModel.SetState(NoPossession, FModel.Ball());
     Animate();
 }
 
-void TPlayMode::Move(QPointF At)
+void TPlayMode::PointerMove(QPointF At, bool LeftHeld)
 {
-    const TPointF P = PitchPointOf(At);
-    if (FBench.Pitch->OnPointer)
-        FBench.Pitch->OnPointer(true, P.X, P.Y);
-    if (!FGrabbed)
+    if (!FActive)
         return;
-    // Kept within the view, so that it can always be taken again.
-    const TWorkbenchLayout& L = FBench.Pitch->Layout();
-    const QPointF O(FBench.Pitch->Origin());
-    const QPointF Inside(std::clamp(At.x() + FGrabOffset.x(), O.x(), O.x() + L.Width - 1),
-                         std::clamp(At.y() + FGrabOffset.y(), O.y(), O.y() + L.Height - 1));
-    FModel.MoveBall(PitchPointOf(Inside));
+    if (FBall.Move(At.x(), At.y(), LeftHeld, FBench.HostPitch().Mapping()) != TBallAction::Moved)
+        return;
+    FModel.MoveBall(FBall.Ball());
     Animate();
-}
-
-TPointF TPlayMode::PitchPointOf(QPointF ViewportPoint) const
-{
-    const QPointF View = ViewportPoint - QPointF(FBench.Pitch->Origin());
-    TPointF P;
-    ViewToPitch(FBench.Pitch->Layout().PitchRect, View.x(), View.y(), P.X, P.Y);
-    return P;
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +283,7 @@ void TPlayMode::Animate()
     if (!FModel.Moving() || FTimer.isActive())
         return;
     // At the screen's refresh rate; the pointer's events run in between.
-    const QScreen* Screen = FBench.screen();
+    const QScreen* Screen = FBench.HostWindow().screen();
     const double Rate = Screen && Screen->refreshRate() > 1 ? Screen->refreshRate() : 60.0;
     FTimer.start(std::max(1, static_cast<int>(std::lround(1000.0 / Rate))));
     FClock.start();
@@ -370,11 +315,11 @@ void TPlayMode::Show()
     if (State != FShownState || Zone != FShownZone) {
         FShownState = State;
         FShownZone = Zone;
-        FBench.Pitch->ShowFrame(FMoment, State, Zone);
-        FBench.Overview->ShowState(FSession.Working(), State, Zone);
+        FBench.HostPitch().ShowFrame(FMoment, State, Zone);
+        FBench.HostOverview().ShowState(FSession.Working(), State, Zone);
         {
-            const QSignalBlocker Quiet(FBench.cboState);
-            FBench.cboState->setCurrentIndex(State);
+            const QSignalBlocker Quiet(FBench.HostStates());
+            FBench.HostStates().setCurrentIndex(State);
         }
         if (OnShown)
             OnShown(QStringLiteral("Playing \u00b7 %1 \u00b7 zone %2 \u00b7 frame %3")
@@ -383,35 +328,35 @@ void TPlayMode::Show()
                         .arg(FModel.Frame()),
                     QString::fromLatin1(GameStates[State].Name));
         FPainted = QRegion();
-        FBench.Pitch->viewport()->update();
+        FBench.HostPitch().viewport()->update();
         return;
     }
     // Only what the moment covers now and covered before.
     const QRegion Now = PlayArea();
-    FBench.Pitch->viewport()->update(Now.united(FPainted));
+    FBench.HostPitch().viewport()->update(Now.united(FPainted));
     FPainted = Now;
 }
 
 QPointF TPlayMode::BallViewportPoint() const
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    return BallInView(View, FModel.Ball()) + QPointF(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    return BallInView(View, FModel.Ball()) + QPointF(FBench.HostPitch().Origin());
 }
 
 QPointF TPlayMode::PlayerViewportPoint(int Player) const
 {
     const TPointF P = FModel.Players().At[Player - 1];
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    return BallInView(View, P) + QPointF(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    return BallInView(View, P) + QPointF(FBench.HostPitch().Origin());
 }
 
 QRegion TPlayMode::PlayArea() const
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
-    const QPointF O(FBench.Pitch->Origin());
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    const QPointF O(FBench.HostPitch().Origin());
     const auto Box = [&](TPointF A, TPointF B, int Reach) {
         const QPointF P = BallInView(View, A) + O, Q = BallInView(View, B) + O;
         return QRectF(P, Q).normalized().toAlignedRect().adjusted(-Reach, -Reach, Reach + 1, Reach + 1);
@@ -432,7 +377,7 @@ void TPlayMode::PaintUnder(QPainter& Painter)
 {
     // The trails, fading with age, under the discs.
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     const double Now = FModel.Time();
@@ -452,6 +397,6 @@ void TPlayMode::PaintUnder(QPainter& Painter)
 void TPlayMode::PaintOver(QPainter& Painter)
 {
     TPitchView View;
-    View.PitchRect = FBench.Pitch->Layout().PitchRect;
+    View.PitchRect = FBench.HostPitch().Layout().PitchRect;
     PaintBall(Painter, View, FModel.Ball());
 }

@@ -10,9 +10,10 @@
 // on their way, and the pointer goes to the play, not to the editing.
 #pragma once
 
-#include "PlayModel.h"
+#include "session/PlayModel.h"
 
 #include "session/EditSession.h"
+#include "session/PointerController.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -25,7 +26,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QPainter;
-class TWorkbench;
+class TWorkbenchHost;
 
 // A set piece: a state of one zone or two, with the ball on its spot.
 struct TSetPiece {
@@ -40,7 +41,7 @@ extern const int SetPieceCount;
 class TPlayMode : public QObject {
     Q_OBJECT
 public:
-    explicit TPlayMode(TWorkbench& Bench);
+    explicit TPlayMode(TWorkbenchHost& Host);
     ~TPlayMode() override;
 
     QAction* actPlay = nullptr;   // View > Play (P), the toolbar's button
@@ -68,8 +69,13 @@ public:
     // it is now.
     void SessionChanged(TSessionChanges Changes);
     void SetFindings(const std::vector<TTacticsFinding>& Findings);
-    // A key on the pitch while playing; true when used.
-    bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
+    // A key on the pitch while playing (session/PitchKeys.h codes); true
+    // when used: Esc stops playing, a shirt's digit gives him the ball.
+    bool KeyDown(int Key, unsigned Mods);
+    // The pointer while playing, as the play tool hands it on.
+    void PointerPress(TPointerButton Button, QPointF At);
+    void PointerMove(QPointF At, bool LeftHeld);
+    void PointerRelease() { FBall.Release(); }
 
     // Moves the play on by Seconds and shows it, as a tick of the timer does.
     void StepBy(double Seconds);
@@ -86,27 +92,20 @@ public:
     std::function<void()> OnLeft;
     std::function<void(const QString& Where, const QString& Message)> OnShown;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void Tick();
     void Show();
     void Animate();
-    void Press(Qt::MouseButton Button, QPointF At);
-    void Move(QPointF At);
-    TPointF PitchPointOf(QPointF ViewportPoint) const;
     QRegion PlayArea() const;
     void PaintUnder(QPainter& Painter);
     void PaintOver(QPainter& Painter);
 
-    TWorkbench& FBench;
+    TWorkbenchHost& FBench;
     TEditSession& FSession;
     TPlayModel FModel;
     tTactics FMoment{}; // the session's set, its frame on show holding the players on their way
     bool FActive = false;
-    bool FGrabbed = false;   // the ball follows the pointer
-    QPointF FGrabOffset;     // from the pointer to the ball's centre, viewport pixels
+    TBallPointer FBall;      // the pointer's hold on the ball
     int FShownState = -1;
     int FShownZone = 0;
     QRegion FPainted;        // the pixels the last moment painted over the field

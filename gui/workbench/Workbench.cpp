@@ -2,6 +2,7 @@
 
 #include "DesignActions.h"
 #include "PitchCanvas.h"
+#include "PitchTools.h"
 #include "PlayMode.h"
 #include "ProblemsDock.h"
 #include "ShapeDock.h"
@@ -34,8 +35,6 @@
 namespace {
 
 const char* const WorkbenchCaption = "VORN! Tactics Workbench";
-// Shift+Arrows move a player this many pitch units.
-constexpr int CoarseStep = 16;
 constexpr double ZoomStep = 1.25;
 // How long a message about several frames stays in the status bar.
 constexpr int MessageMs = 8000;
@@ -70,28 +69,19 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     FSession.SetReplaceQuestion(AskReplaceChangedFile);
     Pitch = new TPitchCanvas(this);
     setCentralWidget(Pitch);
-    Play = new TPlayMode(*this);
+    Play = new TPlayMode(static_cast<TWorkbenchHost&>(*this));
     CreateActions();
     CreateMenus();
     CreateToolBar();
     CreateDocks();
     CreateStatusBar();
 
-    Pitch->OnGrab = [this](int Player) {
-        FDragging = Player;
-        FSession.BeginDrag(Player);
-    };
-    Pitch->OnDrag = [this](int, tPitchPoint P) { FSession.DragTo(P); };
-    Pitch->OnRelease = [this] {
-        FDragging = 0;
-        FSession.EndDrag();
-        ShowPlayer();
-    };
-    Pitch->OnZone = [this](int Zone) { FSession.ChooseZone(Zone); };
+    FTools = std::make_unique<TPitchTools>(FSession, *Pitch, Play);
+    Pitch->ActiveTool = [this] { return &FTools->Active(); };
+    Pitch->Busy = [this] { return FTools->Pointer().DragPlayer() != 0 || FTools->Pointer().Banding(); };
     Pitch->OnPointer = [this](bool Inside, double X, double Y) {
         lblPointer->setText(Inside ? QStringLiteral("X %1, Y %2").arg(std::lround(X)).arg(std::lround(Y)) : QString());
     };
-    Pitch->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Mods) { return KeyDown(Key, Mods); };
     Pitch->OnZoomChanged = [this] {
         actFit->setEnabled(Pitch->Zoom() != 1.0);
         actZoomOut->setEnabled(Pitch->Zoom() > 1.0);
@@ -118,7 +108,16 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     };
     Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
     Problems->SetTactics(&FSession.Working());
-    Design = new TDesignActions(*this);
+    Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
+    Design->SetPointer(&FTools->Pointer());
+    FTools->OnEvents = [this](TPointerEvents Events) {
+        if (Events & peReleased)
+            ShowPlayer();
+        if (Events & peBand)
+            Design->PitchLayer()->update();
+        if (Events & pePlace)
+            Design->PlaceExactly(FTools->Pointer().PlacePlayer());
+    };
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
@@ -137,12 +136,12 @@ TWorkbench::~TWorkbench()
     delete Design;
     // Play mode is a child object that goes after this window has become a
     // plain widget: it must hear no more of the pitch's events by then.
-    Pitch->viewport()->removeEventFilter(Play);
+    Pitch->ActiveTool = nullptr;
+    Pitch->Busy = nullptr;
     FSession.RemoveObserver(FObserver);
     Pitch->OnPaintUnder = nullptr;
     Pitch->OnPaintOver = nullptr;
-    if (FDragging)
-        FSession.EndDrag();
+    FTools->Pointer().Cancel();
     SaveSettings();
 }
 
@@ -439,10 +438,7 @@ void TWorkbench::closeEvent(QCloseEvent* Event)
         }
     }
     Guarded([&] {
-        if (FDragging) {
-            FDragging = 0;
-            FSession.EndDrag();
-        }
+        FTools->Pointer().Cancel();
         SaveSettings();
     });
     Event->accept();
@@ -563,14 +559,15 @@ void TWorkbench::ShowPlayer()
 {
     const int Chosen = FSession.ChosenPlayer();
     Pitch->SetMarkedPlayer(Chosen);
-    const int Player = FDragging ? FDragging : Chosen;
+    const int Dragging = FTools->Dragging();
+    const int Player = Dragging ? Dragging : Chosen;
     if (Player < 1) {
         lblPlayer->clear();
         return;
     }
     const tPitchPoint P = FSession.Working().At(Player, FSession.Frame());
     lblPlayer->setText(QStringLiteral("%1 shirt %2 at %3, %4")
-                           .arg(FDragging ? tr("Dragging") : tr("Chosen"))
+                           .arg(Dragging ? tr("Dragging") : tr("Chosen"))
                            .arg(Player + 1)
                            .arg(P.X)
                            .arg(P.Y));
@@ -701,47 +698,6 @@ void TWorkbench::SetCompare(std::unique_ptr<tTactics> Other, const std::string& 
 QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex)
 {
     return ToQ(CompareSummary(Name, Mine, Other, StateIndex));
-}
-
-bool TWorkbench::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
-{
-    if (Play->Active())
-        return Play->KeyDown(Key, Modifiers);
-    const Qt::KeyboardModifiers Mods = Modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (Mods == Qt::NoModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
-        // Shirt numbers 2..9 by their digit, 10 by 0 and 11 by 1.
-        const int Digit = Key - Qt::Key_0;
-        FSession.ChoosePlayer(Digit >= 2 ? Digit - 1 : Digit == 0 ? 9 : 10);
-        return true;
-    }
-    if (Key == Qt::Key_Space && (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier)) {
-        const int Chosen = FSession.ChosenPlayer();
-        const int Step = Mods == Qt::ShiftModifier ? PlayerCount - 1 : 1;
-        FSession.ChoosePlayer(Chosen == 0 ? (Step == 1 ? 1 : PlayerCount) : (Chosen - 1 + Step) % PlayerCount + 1);
-        return true;
-    }
-    if (Key == Qt::Key_Escape && Mods == Qt::NoModifier && FSession.ChosenPlayer()) {
-        FSession.ChoosePlayer(0);
-        return true;
-    }
-    int DX = 0;
-    int DY = 0;
-    switch (Key) {
-    case Qt::Key_Left: DX = -1; break;
-    case Qt::Key_Right: DX = 1; break;
-    case Qt::Key_Up: DY = -1; break;
-    case Qt::Key_Down: DY = 1; break;
-    default: return false;
-    }
-    if (Mods == Qt::ControlModifier)
-        FSession.ChooseNeighbourZone(DX, DY);
-    else if (Mods == Qt::NoModifier && FSession.ChosenPlayer())
-        FSession.Nudge(FSession.ChosenPlayer(), DX, DY);
-    else if (Mods == Qt::ShiftModifier && FSession.ChosenPlayer())
-        FSession.Nudge(FSession.ChosenPlayer(), DX * CoarseStep, DY * CoarseStep);
-    else
-        return false;
-    return true;
 }
 
 QString TWorkbench::KeysText() const

@@ -8,6 +8,7 @@
 
 #include "session/Commands.h"
 #include "session/EditSession.h"
+#include "WorkbenchHost.h"
 #include "WorkbenchSettings.h"
 
 #include <QMainWindow>
@@ -23,13 +24,24 @@ class QDockWidget;
 class QLabel;
 class TDesignActions;
 class TPitchCanvas;
+class TPitchTools;
 class TPlayMode;
 class TProblemsDock;
 class TShapeDock;
 class TZoneOverview;
 
-class TWorkbench : public QMainWindow {
+class TWorkbench : public QMainWindow, private TWorkbenchHost {
     Q_OBJECT
+    // What its parts see of it.
+    QMainWindow& HostWindow() override { return *this; }
+    TEditSession& HostSession() override { return FSession; }
+    TPitchCanvas& HostPitch() override { return *Pitch; }
+    TZoneOverview& HostOverview() override { return *Overview; }
+    QComboBox& HostStates() override { return *cboState; }
+    QAction* HostAction(TCommandId Id) override { return Action(Id); }
+    void HostSetCommandRun(TCommandId Id, std::function<void()> Run) override { SetCommandRun(Id, std::move(Run)); }
+    void HostRunCommand(TCommandId Id) override { RunCommand(Id); }
+
 public:
     // A view of Session, which it shares with the window that opened it;
     // parented to that window (the editor, which runs modally: a window
@@ -68,6 +80,8 @@ public:
     TProblemsDock* Problems = nullptr;
     TShapeDock* Shape = nullptr; // the frame's shape figures (View > Shape)
     TPlayMode* Play = nullptr;
+    // The tools that take the pitch's pointer and keys.
+    TPitchTools& Tools() { return *FTools; }
     QComboBox* cboState = nullptr;
     QLabel* lblWhere = nullptr;   // state, zone and frame
     QLabel* lblPointer = nullptr; // the pointer in pitch units
@@ -132,7 +146,6 @@ private:
     void FollowCommands();
     void ShowPlayer();
     void ShowGhost();
-    bool KeyDown(int Key, Qt::KeyboardModifiers Mods);
     // A change of several frames, with a message saying what it did.
     void Report(const QString& Message);
     // Asks for a file with the program's file dialog; false on Cancel.
@@ -147,7 +160,8 @@ private:
     tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
     int FShownFrame = 0;
     bool FSettingsSaved = false;
-    int FDragging = 0; // the player the workbench's pointer drags
+    // The pitch's tools (Edit, Select, Play) and its pointer.
+    std::unique_ptr<TPitchTools> FTools;
     std::vector<QAction*> FActions;             // by command id
     std::vector<std::function<void()>> FRuns;   // the workbench's own, by id
 };

@@ -15,6 +15,7 @@
 
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
+#include "tactics/ZoneGeometry.h"
 
 #include <string>
 #include <vector>
@@ -33,11 +34,11 @@ constexpr unsigned GhostAlpha = 150;
 constexpr unsigned MarkRgb = 0xFFFF00;
 
 // The editor's view, in pixels: the size pictures are drawn at (times a scale).
-constexpr int PitchViewWidth = 254;
-constexpr int PitchViewHeight = 366;
+constexpr int PitchViewWidth = DesignedViewWidth;
+constexpr int PitchViewHeight = DesignedViewHeight;
 
-// Margin between the view's edge and the pitch, in pixels.
-constexpr int PitchMargin = 8;
+// Margin between the view's edge and the pitch, in pixels, at every scale.
+constexpr int PitchMargin = DesignedViewMargin;
 // Radius of a player's disc, in pixels.
 constexpr int DiscRadius = 10;
 // The shirt numbers: a bold sans-serif face of this many pixels, unsmoothed.

@@ -118,10 +118,12 @@ test('a real drag saved back gives the bytes of vorn-tac put of the same edit; u
     await b.mouse('mouseMoved', from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
   await b.mouse('mouseReleased', to.x, to.y);
   const after = await b.eval('window.vornPage.doc.editor.positions(1).positions');
-  // The drag's rule: the grabbed offset kept, the view point mapped to the
-  // pitch with truncating division (view 254 x 366, pitch inset by 8).
-  const expectX = Math.trunc((cx + 20 - 8) * 912 / 238);
-  const expectY = Math.trunc((cy - 30 - 8) * 1392 / 350);
+  // The drag's rule, as the workbench's: the pointer's movement in view
+  // pixels at the view's scale (view 254 x 366, pitch inset by 8), rounded,
+  // added to where the player stood.
+  const [startX, startY] = before4(imageBytes);
+  const expectX = startX + Math.round(20 * 912 / 238);
+  const expectY = startY + Math.round(-30 * 1392 / 350);
   assert.deepStrictEqual([after[4], after[5]], [expectX, expectY]);
   assert.strictEqual(await b.eval('document.getElementById("btnSave").disabled'), false);
 
@@ -217,6 +219,41 @@ test('a press with Shift or a double click on a player chooses the zone under it
     const s1 = await b.eval('window.vornPage.doc.editor.state()');
     assert.strictEqual(s1.zone, zoneOf(before[2 * i], before[2 * i + 1]), how);
     assert.strictEqual(s1.frameModified, false, how);
+  }
+});
+
+// The pitch's keys are the desktop's table: each row a key and what the
+// session holds after it.
+test('the keys of the pitch choose, move and let go of a player as on the desktop', async (b) => {
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
+    l.dispatchEvent(new Event('change')); })()`);
+  await b.click('#pbxRender');
+  const s0 = await b.eval('window.vornPage.doc.editor.state()');
+  const at = async () => (await b.eval(`window.vornPage.doc.editor.positions(${s0.frame}).positions`)).slice(4, 6);
+  const [x, y] = await at();
+  const coarse = 16;
+  const rows = [
+    // key, code, keyCode, CDP modifiers (Shift 8, Ctrl 2), chosen player after, player 3's place after
+    ['4', 'Digit4', 52, 0, 3, [x, y]],
+    ['ArrowRight', 'ArrowRight', 39, 8, 3, [Math.min(x + coarse, 912), y]],
+    ['ArrowUp', 'ArrowUp', 38, 0, 3, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    [' ', 'Space', 32, 0, 4, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    [' ', 'Space', 32, 8, 3, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    ['Escape', 'Escape', 27, 0, 0, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+    ['ArrowLeft', 'ArrowLeft', 37, 0, 0, [Math.min(x + coarse, 912), Math.max(y - 1, 0)]],
+  ];
+  for (const [key, code, keyCode, mods, chosen, place] of rows) {
+    await b.key(key, code, keyCode, mods);
+    assert.strictEqual((await b.eval('window.vornPage.doc.editor.state()')).keyPlayer, chosen, key);
+    assert.deepStrictEqual(await at(), place, key);
+  }
+  // Two moves, two steps of the history: undone, the saved image is the opened one.
+  await b.key('z', 'KeyZ', 90, 2);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await at(), [x, y]);
+  if (!(await b.eval('document.getElementById("btnSave").disabled'))) {
+    const saved = await downloaded(b, () => b.click('#btnSave'));
+    assert.ok(saved.bytes.equals(imageBytes), 'undoing the keys did not bring the opened bytes back');
   }
 });
 

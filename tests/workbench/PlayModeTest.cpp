@@ -6,7 +6,7 @@
 #include "workbench/DesignActions.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/PlayMode.h"
-#include "workbench/PlayModel.h"
+#include "session/PlayModel.h"
 #include "workbench/ProblemsDock.h"
 #include "workbench/Workbench.h"
 #include "workbench/ZoneOverview.h"

@@ -5,7 +5,10 @@
 
 #include "support/TestSupport.h"
 #include "workbench/PitchCanvas.h"
-#include "workbench/WorkbenchGeometry.h"
+#include "workbench/PitchTools.h"
+#include "session/EditSession.h"
+#include "support/MemoryStore.h"
+#include "scene/WorkbenchGeometry.h"
 #include "workbench/WorkbenchSettings.h"
 #include "workbench/ZoneOverview.h"
 #include "tactics/Editing.h"
@@ -138,6 +141,8 @@ TEST(WorkbenchGeometry, DrawablePointsStayOutOfSightAndMapAtEveryScale)
 // ---------------------------------------------------------------------------
 // The canvas
 
+// The pitch with its tools on a session of a set in memory: what the pointer
+// does is read back from the session.
 class CanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -146,22 +151,33 @@ protected:
         // Player 1 of every frame on the centre spot.
         for (int F = 1; F <= FrameCount; ++F)
             T.At(1, F) = Pt(456, 696);
+        Open();
         Canvas.resize(700, 900);
-        Canvas.ShowFrame(T, 0, 1);
-        Canvas.OnGrab = [this](int P) { Grabbed.push_back(P); };
-        Canvas.OnDrag = [this](int P, tPitchPoint Q) {
-            const tPitchPoint Before = T.At(P, Canvas.Frame());
-            T.At(P, Canvas.Frame()) = Q;
-            Canvas.PlayerMoved(P, Before);
-            Drags.push_back(Q);
+        Canvas.ActiveTool = [this] { return &Tools.Active(); };
+        Tools.OnEvents = [this](TPointerEvents E) {
+            if (E & peGrabbed)
+                Grabbed.push_back(Tools.Dragging());
+            if (E & peReleased)
+                ++Releases;
         };
-        Canvas.OnZone = [this](int Z) {
-            Zones.push_back(Z);
-            Canvas.ShowFrame(T, Canvas.StateIndex(), Z);
-        };
-        Canvas.OnRelease = [this] { ++Releases; };
+        Session.AddObserver([this](TSessionChanges C) {
+            if (C & scFrame) {
+                Zones.push_back(Session.Zone());
+                Canvas.ShowFrame(Session.Working(), Session.StateIndex(), Session.Zone());
+            } else if (C & scPositions) {
+                Canvas.PlayersChanged();
+            }
+        });
         Canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Canvas));
+    }
+    // Opens the session on T as it is now.
+    void Open()
+    {
+        Session.Open(std::make_shared<TMemoryStore>(T));
+        Session.ChooseState(0);
+        Canvas.ShowFrame(Session.Working(), 0, 1);
+        Zones.clear();
     }
     void TearDown() override
     {
@@ -169,11 +185,13 @@ protected:
             QTest::mouseRelease(Canvas.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
     }
     QPoint At(tPitchPoint P) const { return Canvas.ViewportPointOf(P).toPoint(); }
+    const tTactics& W() const { return Session.Working(); }
 
     tTactics T;
+    TEditSession Session;
     TPitchCanvas Canvas{nullptr};
+    TPitchTools Tools{Session, Canvas, nullptr};
     std::vector<int> Grabbed;
-    std::vector<tPitchPoint> Drags;
     std::vector<int> Zones;
     int Releases = 0;
 };
@@ -184,10 +202,10 @@ TEST_F(CanvasTest, ADragAwayAndBackLeavesThePlayerExactlyWhereHeWas)
     QTest::mousePress(Canvas.viewport(), Qt::LeftButton, {}, Press);
     ASSERT_EQ(Grabbed, std::vector<int>{1});
     QTest::mouseMove(Canvas.viewport(), Press + QPoint(150, 90));
-    EXPECT_NE(T.At(1, 1), Pt(456, 696));
+    EXPECT_NE(W().At(1, 1), Pt(456, 696));
     QTest::mouseMove(Canvas.viewport(), Press);
     QTest::mouseRelease(Canvas.viewport(), Qt::LeftButton, {}, Press);
-    EXPECT_EQ(T.At(1, 1), Pt(456, 696));
+    EXPECT_EQ(W().At(1, 1), Pt(456, 696));
     EXPECT_EQ(Releases, 1);
 }
 
@@ -208,7 +226,7 @@ TEST_F(CanvasTest, ShiftCtrlAndDoubleClicksAreLeftAlone)
     Canvas.PointerDown(Qt::LeftButton, Qt::LeftButton, {}, true, Empty);
     Canvas.PointerMove(Empty + QPoint(5, 5));
     EXPECT_TRUE(Zones.empty());
-    EXPECT_EQ(T.At(1, 1), Pt(456, 696));
+    EXPECT_EQ(W().At(1, 1), Pt(456, 696));
 }
 
 TEST_F(CanvasTest, APlainPressOffThePlayersChoosesTheZoneAndSweeps)
@@ -257,14 +275,15 @@ TEST_F(CanvasTest, ADragAtHighZoomGrabsAndMovesByThePointersTravel)
     const QPoint To = Press + QPoint(int(std::lround(40 * S)), int(std::lround(-25 * S)));
     QTest::mouseMove(Canvas.viewport(), To);
     QTest::mouseRelease(Canvas.viewport(), Qt::LeftButton, {}, To);
-    EXPECT_NEAR(T.At(1, 1).X, 496, 1);
-    EXPECT_NEAR(T.At(1, 1).Y, 671, 1);
+    EXPECT_NEAR(W().At(1, 1).X, 496, 1);
+    EXPECT_NEAR(W().At(1, 1).Y, 671, 1);
 }
 
 TEST_F(CanvasTest, PlayersFarOffThePitchNeverStopThePainting)
 {
     for (int P = 2; P <= PlayerCount; ++P)
         T.At(P, 1) = Pt(P % 2 ? -32768 : 32767, P % 3 ? 32767 : -32768);
+    Open();
     Canvas.SetZoom(Canvas.MaxZoom, QPointF(10, 10));
     MessageAnswers Answers;
     Canvas.PlayersChanged();

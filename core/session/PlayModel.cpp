@@ -1,4 +1,4 @@
-#include "PlayModel.h"
+#include "session/PlayModel.h"
 
 #include <algorithm>
 
