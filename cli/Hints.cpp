@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -38,10 +39,12 @@ bool IsRegularFile(const std::string& Path)
     return stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
 }
 
-bool Exists(const std::string& Path)
+// Whether the system says that nothing is there: a folder it cannot read
+// (an I/O error, no permission) is not a missing one.
+bool IsMissing(const std::string& Path)
 {
     struct stat St;
-    return stat(Path.c_str(), &St) == 0;
+    return stat(Path.c_str(), &St) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool IsDiskImage(const std::string& Path)
@@ -126,7 +129,7 @@ void SplitArgs(const TArgs& Args, TArgs& Positional, TArgs& Names)
 std::string MissingFolder(const std::string& Path)
 {
     std::string Missing;
-    for (std::string Dir = ExtractFileDir(Path); !Dir.empty() && !Exists(Dir); Dir = ExtractFileDir(Dir)) {
+    for (std::string Dir = ExtractFileDir(Path); !Dir.empty() && IsMissing(Dir); Dir = ExtractFileDir(Dir)) {
         Missing = Dir;
         if (Dir == "/")
             break;

@@ -959,6 +959,23 @@ TEST(FsFault, ToolAddsTheSystemsWordsToAccessAndIoErrors)
     EXPECT_EQ(MessageWithSystemWords(InOutErrorFromErrno(EIO, "")), "I/O error 5 (Input/output error)");
 }
 
+TEST(FsFault, AFolderGivingIoErrorsIsNotCalledMissing)
+{
+    // As after a file system shut down: every look at the folder fails with
+    // EIO. The message is the I/O error, not a folder said not to exist.
+    NEED_STRACE();
+    TempDir Dir;
+    const std::string Sub = Dir / "sub";
+    ASSERT_EQ(mkdir(Sub.c_str(), 0700), 0);
+    const std::string File = Sub + "/x.tac";
+    std::vector<std::string> Argv = Traced({"inject=all:error=EIO"}, {"new", File});
+    Argv.insert(Argv.begin() + 1, {"-P", Sub, "-P", File});
+    const TToolRun R = RunTool(Argv);
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_EQ(R.Err.find("does not exist"), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("I/O error 5 (Input/output error)"), std::string::npos) << R.Err;
+}
+
 TEST(FsFault, ReadOnlyBindMountReadsAsSuch)
 {
     NEED(ro);
