@@ -127,3 +127,18 @@ rw_keys "$(rw_window '^Confirm$')" alt+n
 rw_window_gone 'Tactics Editor - \['
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
 rw_wait_exit
+
+# The workbench alone, as the desktop starts it, on a 4-4-2; then its start page.
+"$(dirname "$VORN_ED")/../cli/vorn-tac" new --formation 4-4-2 "$RW_WORK/442.tac" 2>/dev/null ||
+  python3 "$here/fixtures.py" tactics "$RW_WORK/442.tac"
+export XDG_CONFIG_HOME=$RW_WORK/config XDG_STATE_HOME=$RW_WORK/state
+rw_launch "$RW_WORK" --workbench "$RW_WORK/442.tac"
+alone=$(rw_window '442\.tac')
+xdotool windowsize "$alone" 1400 960
+sleep 1
+shoot "$alone" workbench-alone
+kill "$RW_APP"; wait "$RW_APP" 2>/dev/null || true
+rw_launch "$RW_WORK" --workbench
+start=$(rw_window '^VORN! Tactics Workbench$')
+shoot "$start" start-page
+kill "$RW_APP"; wait "$RW_APP" 2>/dev/null || true
