@@ -124,7 +124,8 @@ int AskChoice(const QString& Caption, const QString& Text, const QStringList& Ch
         const auto Role = Label == QLatin1String("Cancel")    ? QMessageBox::RejectRole
                           : Label == QLatin1String("Discard") ? QMessageBox::DestructiveRole
                                                               : QMessageBox::AcceptRole;
-        Buttons.push_back(Box.addButton(Label, Role));
+        // Alt and the first letter presses it.
+        Buttons.push_back(Box.addButton(Label.contains(QLatin1Char('&')) ? Label : QLatin1Char('&') + Label, Role));
     }
     if (Default >= 0 && Default < static_cast<int>(Buttons.size()))
         Box.setDefaultButton(static_cast<QPushButton*>(Buttons[Default]));
