@@ -1,5 +1,9 @@
 #include "OwnFiles.h"
 
+#include "FileIO.h"
+
+#include <cstdlib>
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -52,4 +56,26 @@ bool MayWriteOwnFile(const std::string& Path, size_t MaxSize,
         return false;
     std::string Contents;
     return ReadSmallRegularFile(Path, MaxSize, Contents) && ReadsAsOwn(Contents);
+}
+
+std::string XdgFolder(const char* Variable, const char* Fallback)
+{
+    const char* Value = std::getenv(Variable);
+    if (Value && Value[0] == '/')
+        return Value;
+    const char* Home = std::getenv("HOME");
+    if (Home && Home[0] == '/')
+        return std::string(Home) + "/" + Fallback;
+    return {};
+}
+
+bool MakePrivateFolders(const std::string& Path)
+{
+    for (size_t I = 1; I <= Path.size(); ++I) {
+        if (I < Path.size() && Path[I] != '/')
+            continue;
+        if (::mkdir(Path.substr(0, I).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return DirectoryExists(Path);
 }

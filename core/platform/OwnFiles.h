@@ -6,6 +6,14 @@
 #include <functional>
 #include <string>
 
+// The user's folder of one XDG kind: the variable's value when it is an
+// absolute path, else HOME joined with Fallback (".config", ".local/state");
+// empty when neither gives an absolute path.
+std::string XdgFolder(const char* Variable, const char* Fallback);
+// Makes a folder and the folders above it that are missing, private to the
+// user as such folders are; whether the folder is there afterwards.
+bool MakePrivateFolders(const std::string& Path);
+
 // Whether the program may write its own file of one kind at Path, given how
 // that kind reads (ReadsAsOwn, handed at most MaxSize bytes of the file).
 //  - A missing name, or a plain file with no other name, may be written: it

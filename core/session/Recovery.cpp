@@ -27,28 +27,6 @@ constexpr const char* DamagedFolder = "damaged";
 // A recovery file is a short header and one tactics set.
 constexpr size_t MaxRecoverySize = 16 * 1024;
 
-std::string StateHome()
-{
-    const char* Xdg = std::getenv("XDG_STATE_HOME");
-    if (Xdg && Xdg[0] == '/')
-        return Xdg;
-    const char* Home = std::getenv("HOME");
-    if (Home && Home[0] == '/')
-        return std::string(Home) + "/.local/state";
-    return {};
-}
-
-bool MakeFolders(const std::string& Path)
-{
-    for (size_t I = 1; I <= Path.size(); ++I) {
-        if (I < Path.size() && Path[I] != '/')
-            continue;
-        if (::mkdir(Path.substr(0, I).c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return DirectoryExists(Path);
-}
-
 uint64_t Fnv1a(const std::string& Bytes)
 {
     uint64_t H = 14695981039346656037ull;
@@ -182,7 +160,7 @@ std::string NewStem(const std::string& Folder, const std::string& Name)
 
 std::string RecoveryFolder()
 {
-    const std::string Home = StateHome();
+    const std::string Home = XdgFolder("XDG_STATE_HOME", ".local/state");
     return Home.empty() ? std::string() : Home + "/vorn-ed/recovery";
 }
 
@@ -208,7 +186,7 @@ TRecoveryKeeper::~TRecoveryKeeper()
 
 void TRecoveryKeeper::Claim(const std::string& Name)
 {
-    if (!MakeFolders(FFolder))
+    if (!MakePrivateFolders(FFolder))
         throw InOutErrorFromErrno(errno ? errno : ENOTDIR, FFolder);
     for (;;) {
         const std::string Stem = NewStem(FFolder, Name);
@@ -351,7 +329,7 @@ std::vector<TRecoveryOffer> FindRecoveries(const std::string& Folder, std::vecto
             Offers.push_back({Path, ReadRecoveryFile(Path)});
         } catch (const Exception& E) {
             const std::string Aside = Folder + "/" + DamagedFolder;
-            MakeFolders(Aside);
+            MakePrivateFolders(Aside);
             ::rename(Path.c_str(), (Aside + "/" + Name).c_str());
             ::unlink((StemOf(Path) + LockExtension).c_str());
             if (Damaged)

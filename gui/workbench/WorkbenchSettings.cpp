@@ -29,17 +29,6 @@ constexpr const char* Heading = "# VORN! Tactics Workbench settings";
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr size_t MaxSettingsSize = 64 * 1024;
 
-std::string ConfigHome()
-{
-    const char* Xdg = std::getenv("XDG_CONFIG_HOME");
-    if (Xdg && Xdg[0] == '/')
-        return Xdg;
-    const char* Home = std::getenv("HOME");
-    if (Home && Home[0] == '/')
-        return std::string(Home) + "/.config";
-    return {};
-}
-
 bool ParseBool(const std::string& V, bool& Out)
 {
     if (V == "true" || V == "1") {
@@ -98,20 +87,6 @@ bool MayWriteSettings(const std::string& Path)
     return MayWriteOwnFile(Path, MaxSettingsSize, ReadsAsWorkbenchSettings);
 }
 
-// Makes a folder and the folders above it that are missing; private to the
-// user, as configuration folders are.
-bool MakeFolders(const std::string& Path)
-{
-    for (size_t I = 1; I <= Path.size(); ++I) {
-        if (I < Path.size() && Path[I] != '/')
-            continue;
-        const std::string Part = Path.substr(0, I);
-        if (::mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return DirectoryExists(Path);
-}
-
 // Reads, changes and writes the settings file under its lock (made when
 // missing). A file that is not ours (too large) is left alone.
 void UpdateSettingsFile(const std::string& Path, const std::function<void(TWorkbenchSettings&)>& Change)
@@ -133,7 +108,7 @@ void UpdateSettingsFile(const std::string& Path, const std::function<void(TWorkb
 
 std::string WorkbenchSettingsPath()
 {
-    const std::string Home = ConfigHome();
+    const std::string Home = XdgFolder("XDG_CONFIG_HOME", ".config");
     if (Home.empty())
         return {};
     return Home + "/" + ProgramFolder + "/" + FileName;
@@ -209,7 +184,7 @@ bool SaveWorkbenchSettings(const TWorkbenchSettings& Settings)
     if (Path.empty())
         return false;
     try {
-        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
+        if (!MakePrivateFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
             return false;
         TWorkbenchSettings Kept = Settings;
         UpdateSettingsFile(Path, [&](TWorkbenchSettings& OnDisk) {
@@ -228,7 +203,7 @@ bool NoteRecentFile(const std::string& File)
     if (Path.empty() || File.empty() || File.find('\n') != std::string::npos)
         return false;
     try {
-        if (!MakeFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
+        if (!MakePrivateFolders(Path.substr(0, Path.rfind('/'))) || !MayWriteSettings(Path))
             return false;
         UpdateSettingsFile(Path, [&](TWorkbenchSettings& S) {
             auto& R = S.Recent;

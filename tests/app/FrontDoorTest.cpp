@@ -54,6 +54,19 @@ protected:
     std::string File;
 };
 
+// Work on File kept by a program that then ended without saving it.
+void LeaveWork(const std::string& File, const tTactics& Work)
+{
+    TRecoveryRecord R;
+    R.Origin = ExpandFileName(File);
+    R.Name = "attack.tac";
+    R.SavedAt = 1797256920;
+    StampOrigin(File, R.OriginSize, R.OriginMTimeNs);
+    R.Tactics = Work;
+    TRecoveryKeeper Keeper(RecoveryFolder());
+    Keeper.Keep(R);
+}
+
 bool SameSet(const tTactics& A, const tTactics& B)
 {
     return std::memcmp(&A, &B, sizeof A) == 0;
@@ -124,16 +137,7 @@ TEST_F(FrontDoorTest, WorkLeftByAnEndedProgramIsOfferedWhenItsFileOpens)
 {
     tTactics Work = MakeTemplate(1);
     Work.At(3, 1) = {100, 200};
-    {
-        TRecoveryRecord R;
-        R.Origin = ExpandFileName(File);
-        R.Name = "attack.tac";
-        R.SavedAt = 1797256920;
-        StampOrigin(File, R.OriginSize, R.OriginMTimeNs);
-        R.Tactics = Work;
-        TRecoveryKeeper Keeper(RecoveryFolder());
-        Keeper.Keep(R);
-    } // the program ended without saving
+    LeaveWork(File, Work); // the program ended without saving
 
     {
         MessageAnswers Answers({1}); // Discard
@@ -145,16 +149,7 @@ TEST_F(FrontDoorTest, WorkLeftByAnEndedProgramIsOfferedWhenItsFileOpens)
         delete W;
     }
     // Left once more by an ended program, and this time restored.
-    {
-        TRecoveryRecord R;
-        R.Origin = ExpandFileName(File);
-        R.Name = "attack.tac";
-        R.SavedAt = 1797256920;
-        StampOrigin(File, R.OriginSize, R.OriginMTimeNs);
-        R.Tactics = Work;
-        TRecoveryKeeper Keeper(RecoveryFolder());
-        Keeper.Keep(R);
-    }
+    LeaveWork(File, Work);
     MessageAnswers Answers({0}); // Restore
     TWorkbench* W = OpenInWorkbench(File);
     ASSERT_NE(W, nullptr);
