@@ -49,6 +49,9 @@ TPitchCanvas::TPitchCanvas(QWidget* Parent) : QAbstractScrollArea(Parent)
 
 void TPitchCanvas::ShowFrame(const tTactics& Tactics, int StateIndex, int Zone)
 {
+    // A session just opened has no state on show yet: nothing to draw.
+    if (StateIndex < 0 || StateIndex >= GameStateCount)
+        return;
     const bool NewZones = StateIndex != FStateIndex || Zone != FZone || !FTactics;
     FTactics = &Tactics;
     FStateIndex = StateIndex;

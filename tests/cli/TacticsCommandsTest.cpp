@@ -334,7 +334,15 @@ TEST(CliTactics, DeepJsonIsRefusedWithLittleMemory)
     ASSERT_EQ(wait4(Child, &Status, 0, &Usage), Child);
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 1);
-    EXPECT_LT(Usage.ru_maxrss, 256 * 1024) << "peak resident size in KiB";
+    // Refused before the nesting costs memory: a few times the file's size
+    // (the address sanitizer's shadow and quarantine several times more); it
+    // took gigabytes when the depth was not capped.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long PeakKiB = 1024 * 1024;
+#else
+    constexpr long PeakKiB = 256 * 1024;
+#endif
+    EXPECT_LT(Usage.ru_maxrss, PeakKiB) << "peak resident size in KiB";
     EXPECT_FALSE(Exists(Dir / "out.tac"));
     const TRun R = RunTac({"import", "-", Dir / "out.tac"}, std::string(100, '[') + "]");
     EXPECT_EQ(R.Err, "vorn-tac: standard input: not valid JSON: lists and objects nested deeper than 64 levels at line 1, "

@@ -161,6 +161,9 @@ protected:
                 ++Releases;
         };
         Session.AddObserver([this](TSessionChanges C) {
+            // Opening tells of a new set before any state is chosen.
+            if (Session.StateIndex() < 0)
+                return;
             if (C & scFrame) {
                 Zones.push_back(Session.Zone());
                 Canvas.ShowFrame(Session.Working(), Session.StateIndex(), Session.Zone());
