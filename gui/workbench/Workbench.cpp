@@ -143,6 +143,10 @@ TWorkbench::~TWorkbench()
     Pitch->OnPaintOver = nullptr;
     FTools->Pointer().Cancel();
     SaveSettings();
+    // The Shape dock watches the session, which may go with this window's
+    // hold on it, before the children are deleted.
+    delete Shape;
+    Shape = nullptr;
 }
 
 // ---------------------------------------------------------------------------
