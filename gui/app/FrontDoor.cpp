@@ -126,10 +126,8 @@ std::string ChooseEntry(const std::string& ImagePath)
 TWorkbench* ShowWorkbench(std::shared_ptr<TEditSession> Session)
 {
     auto* Window = new TWorkbench(nullptr, Session);
-    auto* Keep = new TKeepWork(Session, [Window](const QString& Message) {
-        std::fprintf(stderr, "vorn-ed: %s\n", Message.toLocal8Bit().constData());
-        (void)Window;
-    });
+    // The work that cannot be kept is said on standard error, once.
+    auto* Keep = new TKeepWork(Session);
     Keep->setParent(Window);
     Window->show();
     return Window;
