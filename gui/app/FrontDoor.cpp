@@ -13,9 +13,11 @@
 #include "widgets/CommandUi.h"
 #include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
+#include "workbench/FileActions.h"
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -73,19 +75,6 @@ QListWidget* PictureList(QWidget* Parent)
     return List;
 }
 
-// A recent list's row: "IMAGE#ENTRY" names an entry of an image.
-void SplitRecent(const std::string& Recent, std::string& File, std::string& Entry)
-{
-    const size_t Hash = Recent.rfind('#');
-    if (Hash != std::string::npos && IsImageName(Recent.substr(0, Hash))) {
-        File = Recent.substr(0, Hash);
-        Entry = Recent.substr(Hash + 1);
-    } else {
-        File = Recent;
-        Entry.clear();
-    }
-}
-
 // The tactics entry of an image the person picks, each with its picture;
 // empty after Cancel.
 std::string ChooseEntry(const std::string& ImagePath)
@@ -125,7 +114,13 @@ std::string ChooseEntry(const std::string& ImagePath)
 // unsaved work; shown.
 TWorkbench* ShowWorkbench(std::shared_ptr<TEditSession> Session)
 {
-    auto* Window = new TWorkbench(nullptr, Session);
+    // Opened from a workbench on the classic editor's document (F6), which
+    // runs modally: the new window is the editor's so as to take input, and
+    // leaves it when the editor closes.
+    QWidget* Modal = QApplication::activeModalWidget();
+    auto* Window = new TWorkbench(Modal, Session);
+    if (Modal)
+        Window->KeepBeyondParent();
     // The work that cannot be kept is said on standard error, once.
     auto* Keep = new TKeepWork(Session);
     Keep->setParent(Window);
@@ -310,7 +305,7 @@ void TStartPage::FillRecent()
     FRecent = LoadWorkbenchSettings().Recent;
     for (const std::string& R : FRecent) {
         std::string File, Entry;
-        SplitRecent(R, File, Entry);
+        SplitRecentFile(R, File, Entry);
         QString Label = ToQ(Entry.empty() ? ExtractFileName(File) : Entry + " in " + ExtractFileName(File));
         QIcon Picture;
         try {
@@ -356,7 +351,7 @@ void TStartPage::OpenRecent(int Row)
     if (Row < 0 || Row >= static_cast<int>(FRecent.size()))
         return;
     std::string File, Entry;
-    SplitRecent(FRecent[Row], File, Entry);
+    SplitRecentFile(FRecent[Row], File, Entry);
     if (OpenInWorkbench(File, Entry))
         close();
     else
@@ -382,6 +377,12 @@ void TStartPage::DiscardUnsaved(int Row)
         return;
     TSessionRecovery::Discard(FOffers[Row]);
     FillUnsaved();
+}
+
+void InstallFrontDoor()
+{
+    SetDocumentOpener({[](const tTactics& Set) { NewInWorkbench(Set); },
+                       [](const std::string& File, const std::string& Entry) { OpenInWorkbench(File, Entry); }});
 }
 
 bool StartWorkbenchAlone(const std::vector<std::string>& Arguments)
