@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -35,9 +34,6 @@
 namespace {
 
 constexpr const char* WorkbenchTitle = "VORN! Tactics Workbench";
-constexpr const char* OpenFilter =
-    "Tactics files and disk images (*.tac *.TAC *.adf *.ADF);;Tactics files (*.tac *.TAC);;Disk images (*.adf *.ADF);;"
-    "All Files (*)";
 // The pictures of the lists: the whole pitch, small.
 constexpr int PictureWidth = 76;
 constexpr int PictureHeight = 116;
@@ -189,13 +185,8 @@ TWorkbench* NewInWorkbench(const tTactics& Set)
 
 TWorkbench* OpenChosenInWorkbench(QWidget* Parent)
 {
-    QFileDialog Dialog(Parent, QObject::tr("Open Tactics"));
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setFileMode(QFileDialog::ExistingFile);
-    Dialog.setNameFilter(QString::fromLatin1(OpenFilter));
-    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return nullptr;
-    return OpenInWorkbench(FromQ(Dialog.selectedFiles().front()));
+    std::string Path;
+    return AskForFileToOpen(Parent, Path) ? OpenInWorkbench(Path) : nullptr;
 }
 
 TWorkbench* RestoreInWorkbench(const TRecoveryOffer& Offer)

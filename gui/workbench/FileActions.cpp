@@ -44,6 +44,18 @@ bool Exists(const std::string& Path)
 
 } // namespace
 
+bool AskForFileToOpen(QWidget* Parent, std::string& Path)
+{
+    QFileDialog Dialog(Parent, QObject::tr("Open Tactics"));
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setFileMode(QFileDialog::ExistingFile);
+    Dialog.setNameFilter(QString::fromLatin1(OpenFilter));
+    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Path = FromQ(Dialog.selectedFiles().first());
+    return true;
+}
+
 void SetDocumentOpener(TDocumentOpener Opener)
 {
     ::Opener() = std::move(Opener);
@@ -140,13 +152,9 @@ void TFileActions::OpenClick()
 {
     if (!DocumentOpener().Open)
         return;
-    QFileDialog Dialog(&FWorkbench.HostWindow(), tr("Open Tactics"));
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setFileMode(QFileDialog::ExistingFile);
-    Dialog.setNameFilter(QString::fromLatin1(OpenFilter));
-    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return;
-    DocumentOpener().Open(FromQ(Dialog.selectedFiles().first()), {});
+    std::string Path;
+    if (AskForFileToOpen(&FWorkbench.HostWindow(), Path))
+        DocumentOpener().Open(Path, {});
 }
 
 void TFileActions::ExportTo(const QString& Title, const std::function<std::string()>& Bytes)

@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 class TWorkbenchHost;
 
 struct TDocumentOpener {
@@ -28,6 +29,10 @@ struct TDocumentOpener {
     // person picks one).
     std::function<void(const std::string& File, const std::string& Entry)> Open;
 };
+
+// Asks with the program's file dialog for a tactics file or a disk image to
+// open; false on Cancel.
+bool AskForFileToOpen(QWidget* Parent, std::string& Path);
 
 // The opener every workbench's File menu uses; the last one set.
 void SetDocumentOpener(TDocumentOpener Opener);
