@@ -129,6 +129,18 @@ TKeepWork* KeeperOf(TWorkbench* Window)
     return Window ? Window->findChild<TKeepWork*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// The workbench window showing the file (or the image's entry), if any.
+TWorkbench* WorkbenchOn(const std::string& Origin, const std::string& Entry)
+{
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        auto* Bench = qobject_cast<TWorkbench*>(W);
+        const TTacticsStore* Store = Bench && Bench->isVisible() ? Bench->Session().Store().get() : nullptr;
+        if (Store && Store->HasPlace() && Store->OriginPath() == Origin && Store->OriginEntry() == Entry)
+            return Bench;
+    }
+    return nullptr;
+}
+
 // Offers back the work an ended program left for this file: Restore puts it
 // in the session (unsaved), Discard throws it away.
 void OfferKeptWork(TWorkbench* Window, const std::string& Origin, const std::string& Entry)
@@ -162,6 +174,13 @@ TWorkbench* OpenInWorkbench(const std::string& File, const std::string& Given)
             Store = std::make_shared<TAdfEntryStore>(File, AnsiUpperCase(Entry));
         } else {
             Store = std::make_shared<TTacticsFileStore>(File);
+        }
+        // A document open already is shown, not opened twice: two sessions
+        // on one file would each save over the other's work.
+        if ((Window = WorkbenchOn(Store->OriginPath(), Store->OriginEntry()))) {
+            Window->raise();
+            Window->activateWindow();
+            return;
         }
         auto Session = std::make_shared<TEditSession>(Store);
         Session->ChooseState(0);

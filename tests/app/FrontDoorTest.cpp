@@ -271,6 +271,14 @@ TEST_F(FrontDoorTest, TheFileMenuOpensEachDocumentInAWindowOfItsOwn)
     ASSERT_NE(Opened, nullptr);
     EXPECT_TRUE(SameSet(Opened->Session().Tactics(), MakeTemplate(3)));
     EXPECT_EQ(Workbenches().size(), 3u);
+    // A document open already is shown again, not opened twice.
+    {
+        ModalAnswers Files([&](QDialog& D) { return TypeIntoFileDialog(D, File); });
+        KeyIn(New, Qt::Key_O);
+    }
+    EXPECT_EQ(Workbenches().size(), 3u);
+    EXPECT_TRUE(W->Session().Modified());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(W)) << "the window of the document is brought up";
     const auto Recent = LoadWorkbenchSettings().Recent;
     ASSERT_GE(Recent.size(), 2u);
     EXPECT_EQ(Recent[0], Other);
