@@ -660,6 +660,8 @@ void TWorkbench::SaveAsClick()
     if (NameTaken(Path) && Ask(ReplaceExistingFileQuestion(ExtractFileName(Path))) != mrYes)
         return;
     FSession.SaveAs(std::make_shared<TTacticsFileStore>(Path));
+    // Saved under a name, it is one of the recent files from now on.
+    NoteRecentFile(FSession.Store()->OriginPath());
     Report(ToQ(SavedAsMessage(Path)));
 }
 

@@ -184,6 +184,7 @@ TEST_F(FrontDoorTest, ANewDocumentIsSavedUnderANameAndAskedAboutBeforeClosing)
     EXPECT_EQ(ReadBytes(Target), ReadBytes(Expected));
     EXPECT_EQ(W->Session().DisplayName(), "new442.tac");
     EXPECT_FALSE(W->Session().Modified());
+    EXPECT_EQ(LoadWorkbenchSettings().Recent.at(0), Target) << "saved under a name, it is a recent file";
 
     // Unsaved changes: Cancel keeps the window, Discard closes it, the file as saved.
     W->Session().Nudge(3, 16, 0);
