@@ -85,13 +85,18 @@ TFileActions::TFileActions(TWorkbenchHost& Host) : QObject(&Host.HostWindow()), 
     const bool CanOpen = DocumentOpener().New && DocumentOpener().Open;
     for (I Id : {I::New, I::NewFromTemplate, I::Open, I::OpenRecent})
         FWorkbench.HostAction(Id)->setEnabled(CanOpen);
-    FillRecent();
+    // Filled when it opens, so that it shows what other windows noted since.
+    ShowRecent({});
 }
 
 void TFileActions::FillRecent()
 {
+    ShowRecent(LoadWorkbenchSettings().Recent);
+}
+
+void TFileActions::ShowRecent(const std::vector<std::string>& Recent)
+{
     FRecent->clear();
-    const std::vector<std::string> Recent = LoadWorkbenchSettings().Recent;
     if (Recent.empty()) {
         FRecent->addAction(tr("No recent files"))->setEnabled(false);
         return;

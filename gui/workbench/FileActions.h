@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -56,6 +57,7 @@ public:
     void ExportSheetClick();
 
 private:
+    void ShowRecent(const std::vector<std::string>& Recent);
     // Asks for the picture's file and writes Bytes there, asking before it
     // replaces a file.
     void ExportTo(const QString& Title, const std::function<std::string()>& Bytes);

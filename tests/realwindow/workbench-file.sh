@@ -4,8 +4,9 @@
 # exactly that player's new position into FILE; Ctrl+N with Enter takes the
 # first formation into a new "Untitled" window, whose Ctrl+S asks for a name
 # and writes exactly what vorn-tac new --formation 4-4-2 writes; Ctrl+Q ends
-# the program. Over the classic editor (F6), Ctrl+N opens a window of its own
-# that takes input, outlives the editor and asks about its unsaved changes.
+# the program. Over the classic editor (F6), File > Open Recent opens the
+# file saved last in a window of its own, and Ctrl+N one that takes input,
+# outlives the editor and asks about its unsaved changes.
 #   workbench-file.sh PATH/TO/vorn-ed
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -104,6 +105,10 @@ rw_launch "$work" "$tac"
 editor=$(rw_window 'Tactics Editor - \[drag\.tac\]$')
 rw_keys "$editor" F6
 bench=$(rw_window '^drag\.tac.*Tactics Workbench$')
+# File > Open Recent > 1: the file saved last, in a window of its own.
+rw_keys "$bench" alt+f r 1
+rw_keys "$(rw_window '^new442\.tac.*Tactics Workbench$')" ctrl+w
+rw_window_gone '^new442\.tac'
 rw_keys "$bench" ctrl+n
 rw_keys "$(rw_window '^New From Template$')" Return
 untitled=$(rw_window '^Untitled.*Tactics Workbench$')
@@ -132,4 +137,4 @@ rw_window_gone '^Untitled'
 rw_keys "$main" Escape
 rw_wait_exit
 cmp "$tac" "$RW_WORK/expected.tac" || rw_fail "the classic editor changed the file"
-echo "PASS: workbench alone, drag saved with Ctrl+S, Ctrl+N 4-4-2 saved under a new name, Ctrl+Q; Ctrl+N over the editor"
+echo "PASS: workbench alone, drag saved with Ctrl+S, Ctrl+N 4-4-2 saved under a new name, Ctrl+Q; Open Recent and Ctrl+N over the editor"
