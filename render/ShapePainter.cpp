@@ -91,6 +91,11 @@ void PaintShapeScene(QPainter& Painter, const TPitchView& View, const TShapeScen
         Painter.setPen(QPen(QColor(HoleColour.red(), HoleColour.green(), HoleColour.blue(), 140), 1, Qt::DotLine));
         Painter.drawRect(QRectF(At({R.Left, R.Top}), At({R.Right, R.Bottom})));
         if (Scene.Hole.R > 0) {
+            // The circle on the pitch only: it may reach past a touchline.
+            Painter.save();
+            Painter.setClipRect(QRectF(At({double(PitchBounds.Left), double(PitchBounds.Top)}),
+                                       At({double(PitchBounds.Right), double(PitchBounds.Bottom)})),
+                                Qt::IntersectClip);
             const QPointF C = At({Scene.Hole.X, Scene.Hole.Y});
             const double Radius = Scene.Hole.R * Unit;
             QColor Fill = HoleColour;
@@ -100,6 +105,7 @@ void PaintShapeScene(QPainter& Painter, const TPitchView& View, const TShapeScen
             Painter.drawEllipse(C, Radius, Radius);
             Painter.drawLine(C - QPointF(4, 0), C + QPointF(4, 0));
             Painter.drawLine(C - QPointF(0, 4), C + QPointF(0, 4));
+            Painter.restore();
         }
     }
     Painter.restore();

@@ -153,7 +153,7 @@ std::vector<TCommand> MakeCommands()
         {I::ShowLines, "showLines", "&Team Lines", nullptr,
          "The defence, midfield and attack lines on or off, at each line's mean depth", {}, cfWorkbench, 0, {},
          false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::ShowHole, "showHole", "Biggest Hol&e", nullptr,
+        {I::ShowHole, "showHole", "&Biggest Hole", nullptr,
          "The biggest hole behind the ball on or off: the largest circle with no player in it", {}, cfWorkbench, 0,
          {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::ShowMesh, "showMesh", "Fill &Mesh", nullptr,

@@ -145,19 +145,22 @@ PY
 export XDG_CONFIG_HOME=$RW_WORK/config-shape XDG_STATE_HOME=$RW_WORK/state-shape
 rw_launch "$RW_WORK" --workbench "$RW_WORK/shape.tac"
 shape=$(rw_window 'shape\.tac')
-xdotool windowsize --sync "$shape" 1400 960 || true
+# Narrow enough that the pointer shoot() parks stays off the window.
+xdotool windowsize --sync "$shape" 1000 960 || true
+xdotool windowmove --sync "$shape" 0 0 || true
 sleep 1
-rw_keys "$shape" ctrl+Left ctrl+Up
+# Zone 6; the overview hidden, so that the Shape dock has the column.
+rw_keys "$shape" ctrl+Left ctrl+Up ctrl+shift+o
 rw_keys "$shape" alt+v a
 rw_keys "$shape" alt+v h
 rw_keys "$shape" alt+v t
-rw_keys "$shape" alt+v e
+rw_keys "$shape" alt+v b
 rw_keys "$shape" alt+z End
 sleep 0.5
 shoot "$shape" workbench-shape
 rw_keys "$shape" alt+v h
 rw_keys "$shape" alt+v t
-rw_keys "$shape" alt+v e
+rw_keys "$shape" alt+v b
 rw_keys "$shape" alt+v u
 picker=$(rw_window '^Match-up With$')
 rw_keys "$picker" ctrl+a
