@@ -28,6 +28,7 @@ public:
     // Their set, named Name in the status bar; null: the match-up off.
     void SetTheirs(std::unique_ptr<tTactics> Theirs, const std::string& Name = {});
     const tTactics* Theirs() const { return FTheirs.get(); }
+    const std::string& Name() const { return FName; }
     // The match-up on show; null when off or before a state is on show.
     const TMatchUp* Current() const { return FHas ? &FMatchUp : nullptr; }
 

@@ -4,6 +4,8 @@
 // blend dialog's own widgets.
 #include "WorkbenchFixture.h"
 
+#include "diskimage/ImageBuilder.h"
+
 #include "workbench/BlendDialog.h"
 #include "workbench/MatchUpLayer.h"
 #include "workbench/PlayMode.h"
@@ -15,7 +17,9 @@
 #include "tactics/Templates.h"
 
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -270,4 +274,44 @@ TEST_F(ShapeToolsTest, OverlaysToggleFromTheViewMenu)
         S().SetAnchor(S().StateIndex(), Z, true);
     EXPECT_EQ(Bench->Overlays->Scene().Mesh.size(), 3u);
     EXPECT_GT(AllZones, 3u);
+}
+
+// Their set may be an entry of a disk image, chosen from the image's list.
+TEST_F(ShapeToolsTest, MatchUpWithAnEntryOfADiskImage)
+{
+    const tTactics Ours = MakeTemplate(0);
+    const tTactics First = MakeTemplate(2);
+    const tTactics Second = MakeTemplate(4);
+    TImageBuilder B;
+    B.AddTactics("first.tac", 200, FileImage(First));
+    B.AddTactics("second.tac", 600, FileImage(Second));
+    B.Save(Dir / "disk1.adf");
+    Open(Ours);
+    PressF6(true, QSize(900, 1000));
+    bool Listed = false;
+    ModalAnswers User([&](QDialog& D) {
+        if (qobject_cast<QFileDialog*>(&D))
+            return TypeIntoFileDialog(D, Dir / "disk1.adf");
+        auto* Ask = qobject_cast<QInputDialog*>(&D);
+        if (!Ask)
+            return int(QDialog::Rejected);
+        Listed = Ask->comboBoxItems().size() == 2;
+        D.show();
+        // The second entry, with the keys.
+        QComboBox* Box = D.findChild<QComboBox*>();
+        QTest::keyClick(Box, Qt::Key_Down);
+        QTest::keyClick(&D, Qt::Key_Return);
+        return D.result();
+    });
+    Act(TCommandId::MatchUp)->trigger();
+    EXPECT_TRUE(Listed);
+    TMatchUpLayer& L = *Bench->MatchUpView;
+    ASSERT_NE(L.Current(), nullptr);
+    const TMatchUp M = MatchUp(S().Working(), Second, S().StateIndex(), S().Zone());
+    EXPECT_EQ(L.lblShares->text(), TMatchUpLayer::SharesText(L.Name(), M));
+    EXPECT_TRUE(L.lblShares->text().contains("second.tac", Qt::CaseInsensitive)) << L.lblShares->text().toStdString();
+    for (int P = 0; P < PlayerCount; ++P) {
+        EXPECT_EQ(L.Current()->Theirs[size_t(P)].X, M.Theirs[size_t(P)].X);
+        EXPECT_EQ(L.Current()->Theirs[size_t(P)].Y, M.Theirs[size_t(P)].Y);
+    }
 }
