@@ -194,32 +194,61 @@ test('insert: the short name\'s refusal and the question, then the image vorn-ta
   assert.deepStrictEqual(names, ['FRESH.TAC', 'DEFND.TAC', 'BADSZ.TAC']);
 });
 
-// Only the left button alone grabs: with Shift, or as the second press of a
-// double click, a press on a disc chooses the zone under it instead.
-test('a press with Shift or a double click on a player chooses the zone under it', async (b) => {
+// The pointer as on the workbench: only the left button alone grabs; a
+// Shift+press on a disc chooses nothing, a Shift band off the players selects
+// those inside it, Ctrl+click adds one, the arrows move the selection, Esc
+// lets it go, and a double click on a player asks where he goes exactly.
+test('selection gestures, moving the selection and exact placement as on the workbench', async (b) => {
   await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
     l.dispatchEvent(new Event('change')); })()`);
-  for (const [how, opts] of [['shift', { modifiers: 8 }], ['double click', { clickCount: 2 }]]) {
-    const s0 = await b.eval('window.vornPage.doc.editor.state()');
-    const before = await b.eval('window.vornPage.doc.editor.players().centres');
-    // A disc in another zone than the one on show.
-    let i = 0;
-    const zones = await b.eval('window.vornPage.doc.editor.zones()');
-    const zoneOf = (x, y) => zones.findIndex((z) => z.left <= x && x < z.right && z.top <= y && y < z.bottom) + 1;
-    while (i < 10 && zoneOf(before[2 * i], before[2 * i + 1]) === s0.zone) ++i;
-    assert.ok(i < 10, 'a disc outside the zone on show');
-    const at = await pagePoint(b, before[2 * i], before[2 * i + 1]);
-    if (opts.clickCount === 2) {
-      await b.mouse('mousePressed', at.x, at.y);
-      await b.mouse('mouseReleased', at.x, at.y);
-    }
-    await b.mouse('mousePressed', at.x, at.y, opts);
-    await b.mouse('mouseMoved', at.x + 30, at.y + 30, opts);
-    await b.mouse('mouseReleased', at.x + 30, at.y + 30, opts);
-    const s1 = await b.eval('window.vornPage.doc.editor.state()');
-    assert.strictEqual(s1.zone, zoneOf(before[2 * i], before[2 * i + 1]), how);
-    assert.strictEqual(s1.frameModified, false, how);
+  const ed = 'window.vornPage.doc.editor';
+  const s0 = await b.eval(`${ed}.state()`);
+  const c = await b.eval(`${ed}.players().centres`);
+  const at = (i) => pagePoint(b, c[2 * i], c[2 * i + 1]);
+  // Shift+press on a disc: no zone, no grab, no selection.
+  let p = await at(3);
+  await b.mouse('mousePressed', p.x, p.y, { modifiers: 8 });
+  await b.mouse('mouseMoved', p.x + 30, p.y + 30, { modifiers: 8 });
+  await b.mouse('mouseReleased', p.x + 30, p.y + 30, { modifiers: 8 });
+  let s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.zone, s.frameModified, s.selection], [s0.zone, false, []]);
+  // A band round the whole pitch selects all ten; Esc lets them go.
+  const from = await pagePoint(b, 1, 1), to = await pagePoint(b, 252, 364);
+  await b.mouse('mousePressed', from.x, from.y, { modifiers: 8 });
+  await b.mouse('mouseMoved', to.x, to.y, { modifiers: 8 });
+  assert.ok(await b.eval(`${ed}.state().band !== null`), 'the band shows while drawn');
+  await b.mouse('mouseReleased', to.x, to.y, { modifiers: 8 });
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+  await b.key('Escape', 'Escape', 27);
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, []);
+  // Ctrl+click two players; Shift+Right moves both by 16, one undo step.
+  for (const i of [2, 5]) {
+    p = await at(i);
+    await b.mouse('mousePressed', p.x, p.y, { modifiers: 2 });
+    await b.mouse('mouseReleased', p.x, p.y, { modifiers: 2 });
   }
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, [3, 6]);
+  const before = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  await b.key('ArrowRight', 'ArrowRight', 39, 8);
+  const after = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  for (let i = 0; i < 10; ++i)
+    assert.strictEqual(after[2 * i], [2, 5].includes(i) ? Math.min(before[2 * i] + 16, 912) : before[2 * i], `player ${i + 1}`);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await b.eval(`${ed}.positions(${s0.frame}).positions`), before);
+  await b.key('Escape', 'Escape', 27);
+  // A double click on player 4 (shirt 5) asks for X and Y; OK places him.
+  p = await at(3);
+  await b.mouse('mousePressed', p.x, p.y);
+  await b.mouse('mouseReleased', p.x, p.y);
+  await b.mouse('mousePressed', p.x, p.y, { clickCount: 2 });
+  await b.mouse('mouseReleased', p.x, p.y, { clickCount: 2 });
+  assert.match(await dialogText(b), /^Where shirt 5 stands/);
+  await b.eval(`document.getElementById('placeX').value = '500'; document.getElementById('placeY').value = '1000'`);
+  await answer(b, 'yes');
+  const placed = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  assert.deepStrictEqual([placed[6], placed[7]], [500, 1000]);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await b.eval(`${ed}.positions(${s0.frame}).positions`), before);
 });
 
 // The pitch's keys are the desktop's table: each row a key and what the
@@ -403,6 +432,76 @@ test('buttons and keys are the command table\'s', async (b) => {
   await answer(b, 'yes');
   assert.strictEqual((await state()).frameModified, false);
   await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+// ---- The design aids with the page's keys give what vorn-tac gives ----
+
+// Opens a fresh tactics file in the page; its path.
+async function openTactics(b, name, seed) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, fixtures.tactics(seed));
+  await openFile(b, file);
+  await b.waitFor(`window.vornPage.doc.name === ${JSON.stringify(name)} && window.vornPage.doc.editor !== null`);
+  await b.click('#pbxRender');
+  await b.key('Escape', 'Escape', 27);
+  return file;
+}
+// Ctrl+S: the page's save, a download of the file's name.
+const saveByKey = (b) => downloaded(b, () => b.key('s', 'KeyS', 83, 2));
+// vorn-tac's output file for Args (the input first).
+function vornTacOut(args, out) {
+  execFileSync(vornTac, [...args, '-o', out, '-f']);
+  return fs.readFileSync(out);
+}
+
+test('F8 on four corner zones reached by Ctrl+arrows, then Shift+F8: the bytes of vorn-tac fill', async (b) => {
+  const file = await openTactics(b, 'fill.tac', 4);
+  const ed = 'window.vornPage.doc.editor';
+  const ctrl = (key, code, keyCode) => b.key(key, code, keyCode, 2);
+  // Top left, top right, bottom right, bottom left.
+  await b.key('F8', 'F8', 119);
+  for (const [key, code, keyCode, times] of [['ArrowRight', 'ArrowRight', 39, 2], ['ArrowDown', 'ArrowDown', 40, 3],
+    ['ArrowLeft', 'ArrowLeft', 37, 2]]) {
+    for (let i = 0; i < times; ++i) await ctrl(key, code, keyCode);
+    await b.key('F8', 'F8', 119);
+  }
+  const anchors = (await b.eval(`${ed}.state()`)).anchors;
+  assert.strictEqual(anchors.length, 4);
+  assert.ok(await b.eval('document.querySelectorAll("#zoneGrid canvas.anchor").length === 4'), 'the overview marks them');
+  await b.key('F8', 'F8', 119, 8);
+  assert.match(await b.eval('document.getElementById("stMessage").textContent'), /^Filled No Possession from 4 anchor zones/);
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['fill', file, '--state', '0', '--anchors', anchors.join(',')], path.join(work, 'fill-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'fill differs from vorn-tac fill');
+  assert.ok(!saved.bytes.equals(fs.readFileSync(file)));
+});
+
+test('pairs set in their dialog (Ctrl+Alt+P), then F3: the bytes of vorn-tac mirror with those pairs', async (b) => {
+  const file = await openTactics(b, 'pairs.tac', 6);
+  await b.key('p', 'KeyP', 80, 3);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.eval(`document.querySelector('#dialogForm input').value = '2:3, 4:7, 5:6'`);
+  await answer(b, 'yes');
+  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().pairs'), '2:3, 4:7, 5:6');
+  await b.key('F3', 'F3', 114);
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['mirror', file, '--state', '0', '--pairs', '2:3,4:7,5:6'], path.join(work, 'pairs-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'mirror differs from vorn-tac mirror');
+});
+
+test('Copy State To (Ctrl+Alt+C) two states: the bytes of vorn-tac copy-state', async (b) => {
+  const file = await openTactics(b, 'copy.tac', 8);
+  await b.key('c', 'KeyC', 67, 3);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  const offered = await b.eval('[...document.querySelectorAll("#dialogForm input[type=checkbox]")].map((i) => Number(i.dataset.state))');
+  assert.deepStrictEqual(offered, await b.eval('window.vornPage.doc.editor.state().statesLike'));
+  const to = offered.slice(1, 3);
+  await b.eval(`[...document.querySelectorAll('#dialogForm input[type=checkbox]')].forEach((i) => {
+    i.checked = ${JSON.stringify(to)}.includes(Number(i.dataset.state)); })`);
+  await answer(b, 'yes');
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['copy-state', file, '0', to.join(',')], path.join(work, 'copy-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'copy differs from vorn-tac copy-state');
 });
 
 (async () => {
