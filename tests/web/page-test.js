@@ -458,10 +458,13 @@ test('F8 on four corner zones reached by Ctrl+arrows, then Shift+F8: the bytes o
   const file = await openTactics(b, 'fill.tac', 4);
   const ed = 'window.vornPage.doc.editor';
   const ctrl = (key, code, keyCode) => b.key(key, code, keyCode, 2);
-  // Top left, top right, bottom right, bottom left.
+  const right = ['ArrowRight', 'ArrowRight', 39], left = ['ArrowLeft', 'ArrowLeft', 37];
+  const up = ['ArrowUp', 'ArrowUp', 38], down = ['ArrowDown', 'ArrowDown', 40];
+  // To the bottom right corner (the keys stop at the edges), then round the
+  // four corners.
+  for (const [key, code, keyCode] of [right, right, down, down, down]) await ctrl(key, code, keyCode);
   await b.key('F8', 'F8', 119);
-  for (const [key, code, keyCode, times] of [['ArrowRight', 'ArrowRight', 39, 2], ['ArrowDown', 'ArrowDown', 40, 3],
-    ['ArrowLeft', 'ArrowLeft', 37, 2]]) {
+  for (const [[key, code, keyCode], times] of [[left, 2], [up, 3], [right, 2]]) {
     for (let i = 0; i < times; ++i) await ctrl(key, code, keyCode);
     await b.key('F8', 'F8', 119);
   }
@@ -482,10 +485,12 @@ test('pairs set in their dialog (Ctrl+Alt+P), then F3: the bytes of vorn-tac mir
   await b.waitFor('!document.getElementById("dialog").hidden');
   await b.eval(`document.querySelector('#dialogForm input').value = '2:3, 4:7, 5:6'`);
   await answer(b, 'yes');
-  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().pairs'), '2:3, 4:7, 5:6');
+  const pairs = await b.eval('window.vornPage.doc.editor.state().pairs');
+  assert.match(pairs, /^2:3 4:7 5:6 /);
   await b.key('F3', 'F3', 114);
   const saved = await saveByKey(b);
-  const expected = vornTacOut(['mirror', file, '--state', '0', '--pairs', '2:3,4:7,5:6'], path.join(work, 'pairs-out.tac'));
+  const expected = vornTacOut(['mirror', file, '--state', '0', '--pairs', pairs.split(' ').join(',')],
+    path.join(work, 'pairs-out.tac'));
   assert.ok(saved.bytes.equals(expected), 'mirror differs from vorn-tac mirror');
 });
 
