@@ -509,6 +509,29 @@ test('Copy State To (Ctrl+Alt+C) two states: the bytes of vorn-tac copy-state', 
   assert.ok(saved.bytes.equals(expected), 'copy differs from vorn-tac copy-state');
 });
 
+// The same keys as the workbench's test (tests/workbench/DesignActionsTest,
+// SymmetricEditingWithKeysGivesTheSharedBytes) on the same file: the same bytes.
+test('symmetric editing with the keys gives the bytes the workbench gives', async (b) => {
+  const data = path.join(__dirname, 'data');
+  const file = path.join(work, 'symmetric.tac');
+  fs.copyFileSync(path.join(data, 'symmetric-in.tac'), file);
+  await openFile(b, file);
+  await b.waitFor('window.vornPage.doc.name === "symmetric.tac" && window.vornPage.doc.editor !== null');
+  await b.eval('document.getElementById("pbxRender").focus()');
+  const s0 = await b.eval('window.vornPage.doc.editor.state()');
+  assert.deepStrictEqual([s0.state, s0.zone], [0, 1]);
+  const shift = 8, ctrl = 2;
+  const keys = [['F7', 'F7', 118], ['4', 'Digit4', 52], ['ArrowRight', 'ArrowRight', 39, shift],
+    ['ArrowRight', 'ArrowRight', 39, shift], ['ArrowUp', 'ArrowUp', 38], ['ArrowLeft', 'ArrowLeft', 37, ctrl],
+    ['7', 'Digit7', 55], ['ArrowDown', 'ArrowDown', 40, shift], ['ArrowDown', 'ArrowDown', 40],
+    ['ArrowUp', 'ArrowUp', 38, ctrl], ['2', 'Digit2', 50], ['ArrowLeft', 'ArrowLeft', 37, shift]];
+  for (const [key, code, keyCode, mods] of keys) await b.key(key, code, keyCode, mods || 0);
+  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().symmetric'), true);
+  const saved = await saveByKey(b);
+  assert.ok(saved.bytes.equals(fs.readFileSync(path.join(data, 'symmetric-out.tac'))),
+    'symmetric editing differs from the workbench');
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
