@@ -532,6 +532,82 @@ test('symmetric editing with the keys gives the bytes the workbench gives', asyn
     'symmetric editing differs from the workbench');
 });
 
+// The menus are the command table's: every command of the page in one of
+// File, Edit, View, Play and Help with its keys in this page, and a menu
+// item runs its command.
+test('the menu bar holds every command of the page with the page\'s keys', async (b) => {
+  await openTactics(b, 'menus.tac', 11);
+  const menus = await b.eval(`(() => {
+    const out = {};
+    for (const head of document.querySelectorAll('#menubar .menuhead')) {
+      head.click();
+      out[head.textContent] = [...document.querySelectorAll('.menu:not([hidden]) button')].map((i) =>
+        [i.dataset.run, i.querySelector('.label').textContent, i.querySelector('kbd').textContent]);
+    }
+    document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }));
+    return out;
+  })()`);
+  assert.deepStrictEqual(Object.keys(menus), ['File', 'Edit', 'View', 'Play', 'Help']);
+  const items = Object.values(menus).flat();
+  const table = await b.eval('window.vornPage.commands');
+  for (const c of table) {
+    const item = items.find((i) => i[0] === c.name);
+    assert.ok(item, `${c.name} is in a menu`);
+    assert.strictEqual(item[2], c.keys.join(', '), c.name);
+  }
+  const keyOf = (name) => items.find((i) => i[0] === name)[2];
+  assert.strictEqual(keyOf('pairs'), 'Ctrl+Alt+P');
+  assert.strictEqual(keyOf('fillState'), 'Shift+F8');
+  assert.ok(!items.some((i) => i[2].includes('F6')), 'F6 means nothing here');
+  // Edit -> Mirror Frame from the menu.
+  await b.eval(`[...document.querySelectorAll('#menubar .menuhead')].find((h) => h.textContent === 'Edit').click()`);
+  await b.click('.menu:not([hidden]) button[data-run="mirrorFrame"]');
+  const s = await b.eval('window.vornPage.doc.editor.state()');
+  assert.ok(s.frameModified && s.canUndo, 'the menu item ran');
+  assert.ok(await b.eval('document.querySelector(".menu:not([hidden])") === null'), 'the menu closed');
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('play: P, a click gives a player the ball, a right click the opposition, digits, Space replays, Esc stops', async (b) => {
+  await openTactics(b, 'play.tac', 12);
+  const ed = 'window.vornPage.doc.editor';
+  await b.key('p', 'KeyP', 80);
+  let s = await b.eval(`${ed}.state()`);
+  assert.strictEqual(s.playing, true);
+  assert.strictEqual(s.enabled.mirrorFrame, false, 'nothing edits while it plays');
+  assert.match(await b.eval('document.getElementById("stWhere").textContent'), /^Playing · No Possession/);
+  // A click on shirt 4 (player 3): Player 4 has Possession.
+  const c = await b.eval(`${ed}.players().centres`);
+  const at = await pagePoint(b, c[4], c[5]);
+  await b.mouse('mousePressed', at.x, at.y);
+  await b.mouse('mouseReleased', at.x, at.y);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 4);
+  // The ball dragged: the team follows to the zone under it.
+  const ball = await b.eval(`${ed}.playScene().ball`);
+  const from = await pagePoint(b, ball[0], ball[1]);
+  const to = await pagePoint(b, 20, 20);
+  await b.mouse('mousePressed', from.x - 0.5, from.y - 0.5);
+  for (let i = 1; i <= 5; ++i)
+    await b.mouse('mouseMoved', from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+  await b.mouse('mouseReleased', to.x, to.y);
+  s = await b.eval(`${ed}.state()`);
+  assert.strictEqual(s.zone, (await b.eval(`${ed}.zones()`)).findIndex((z) => z.left <= 20 && 20 < z.right && z.top <= 20 && 20 < z.bottom) + 1);
+  await b.waitFor(`!${ed}.playScene().moving`, 5000);
+  // A right click on the pitch: the opposition has it; a digit gives it to a shirt.
+  const open = await pagePoint(b, 127, 300);
+  await b.mouse('mousePressed', open.x, open.y, { button: 'right', buttons: 2 });
+  await b.mouse('mouseReleased', open.x, open.y, { button: 'right' });
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
+  await b.key('7', 'Digit7', 55);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 7);
+  // Space replays the path, Space again pauses.
+  await b.key(' ', 'Space', 32);
+  assert.strictEqual(await b.eval(`${ed}.playScene().replaying`), true);
+  await b.key('Escape', 'Escape', 27);
+  s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.playing, s.modified, s.state], [false, false, 0]);
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
