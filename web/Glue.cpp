@@ -327,6 +327,17 @@ val IntsOf(const std::vector<int>& Values)
     return A;
 }
 
+// The selecting band's corners (x1, y1, x2, y2), view pixels; null none.
+val BandOf(const TPointerController& P)
+{
+    if (!P.Banding())
+        return val::null();
+    val Band = val::array();
+    for (double V : {P.BandFrom().X, P.BandFrom().Y, P.BandTo().X, P.BandTo().Y})
+        Band.call<void>("push", V);
+    return Band;
+}
+
 // The set pieces of play, by name, in menu order.
 val SetPieceNames()
 {
@@ -447,8 +458,8 @@ public:
         val Checked = val::object();
         for (const TCommand& C : Commands())
             if (C.IsIn(cfPage)) {
-                Enabled.set(C.Name, FEditor.CommandEnabled(C.Name));
-                Checked.set(C.Name, FEditor.CommandChecked(C.Name));
+                Enabled.set(C.Name, FEditor.CommandEnabled(C));
+                Checked.set(C.Name, FEditor.CommandChecked(C));
             }
         S.set("enabled", Enabled);
         S.set("checked", Checked);
@@ -464,15 +475,7 @@ public:
         S.set("pairs", PairsText(Session.Pairs()));
         S.set("inferredPairs", PairsText(Session.InferredPairs()));
         S.set("statesLike", IntsOf(TEditSession::StatesLike(Session.StateIndex())));
-        const TPointerController& P = FEditor.Pointer();
-        if (P.Banding()) {
-            val Band = val::array();
-            for (double V : {P.BandFrom().X, P.BandFrom().Y, P.BandTo().X, P.BandTo().Y})
-                Band.call<void>("push", V);
-            S.set("band", Band);
-        } else {
-            S.set("band", val::null());
-        }
+        S.set("band", BandOf(FEditor.Pointer()));
         S.set("comparing", FEditor.Comparing());
         S.set("playing", FEditor.Playing());
         if (FEditor.Playing()) {
@@ -502,7 +505,15 @@ public:
         P.Double = Double;
         return Events([&] { return FEditor.Press(P, X, Y); });
     }
-    val Move(double X, double Y) { return Events([&] { return FEditor.Move(X, Y); }); }
+    // With what a drag's repaint needs, so that it needs no state().
+    val Move(double X, double Y)
+    {
+        val R = Events([&] { return FEditor.Move(X, Y); });
+        R.set("zone", FEditor.Zone());
+        R.set("frameModified", FEditor.FrameModified());
+        R.set("band", BandOf(FEditor.Pointer()));
+        return R;
+    }
     val Release(double X, double Y) { return Events([&] { return FEditor.Release(X, Y); }); }
 
     // ---- The design aids' dialogs

@@ -142,7 +142,11 @@ bool TPageEditor::RunCommand(const std::string& Name)
 
 bool TPageEditor::CommandEnabled(const std::string& Name) const
 {
-    const TCommand& C = PageCommand(Name);
+    return CommandEnabled(PageCommand(Name));
+}
+
+bool TPageEditor::CommandEnabled(const TCommand& C) const
+{
     if (C.Id == TCommandId::Replay)
         return FPlaying;
     return !(FPlaying && C.Edits) && C.IsEnabled(FSession);
@@ -150,7 +154,11 @@ bool TPageEditor::CommandEnabled(const std::string& Name) const
 
 bool TPageEditor::CommandChecked(const std::string& Name) const
 {
-    const TCommand& C = PageCommand(Name);
+    return CommandChecked(PageCommand(Name));
+}
+
+bool TPageEditor::CommandChecked(const TCommand& C) const
+{
     if (C.Id == TCommandId::Ghost)
         return FGhost;
     if (C.Id == TCommandId::Play)

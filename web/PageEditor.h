@@ -66,6 +66,8 @@ public:
     // Whether the command can run now; a toggle's state, false for others.
     bool CommandEnabled(const std::string& Name) const;
     bool CommandChecked(const std::string& Name) const;
+    bool CommandEnabled(const TCommand& C) const;
+    bool CommandChecked(const TCommand& C) const;
     void ChoosePlayer(int Player);
     void ClearKeyPlayer() { FSession.ChoosePlayer(0); }
     void Nudge(int DX, int DY);

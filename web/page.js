@@ -357,17 +357,21 @@
   // ---- Painting ----
 
   let lastScene = null;
+  let fieldScene = null, fieldZones = [];  // the field as last painted
+  let shown = null;      // the session's state as last painted
   function paint(s) {
     const ed = doc.editor;
     s = s || ed.state();
     const k = scale * density;
     const key = `${s.state}/${s.zone}/${view.width}/${s.playing}`;
-    const f = ed.field();
     if (key !== fieldKey) {
+      fieldScene = ed.field();
+      fieldZones = ed.zones();
       fieldCtx.setTransform(k, 0, 0, k, 0, 0);
-      PitchCanvas.paintField(fieldCtx, C, f);
+      PitchCanvas.paintField(fieldCtx, C, fieldScene);
       fieldKey = key;
     }
+    const f = fieldScene;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.drawImage(field, 0, 0);
     ctx.setTransform(k, 0, 0, k, 0, 0);
@@ -381,7 +385,7 @@
       band: s.band,
       play,
     };
-    PitchMarks.paintUnder(ctx, C, f, ed.zones(), marks);
+    PitchMarks.paintUnder(ctx, C, f, fieldZones, marks);
     const players = ed.players();
     if (players.error === undefined) {
       PitchCanvas.paintPlayers(ctx, C, players);
@@ -389,6 +393,7 @@
     }
     paints.count++;
     paints.last = performance.now();
+    shown = s;
     return s;
   }
 
@@ -698,13 +703,16 @@
         if (!press.deferred) { ed.playMove(p.x, p.y, true); paint(); showStatus(); animate(); }
         return;
       }
-      const before = ed.state();
+      const before = shown;
       const r = ed.move(p.x, p.y);
       if (r.error !== undefined) { refresh(); result(r); return; }
-      const after = ed.state();
       // A drag repaints the pitch only; the rest follows its first change.
-      if (after.zone !== before.zone || after.frameModified !== before.frameModified) refresh();
-      else { paint(after); showStatus(after); }
+      if (!before || r.zone !== before.zone || r.frameModified !== before.frameModified) refresh();
+      else {
+        const s = { ...before, band: r.band };
+        paint(s);
+        showStatus(s);
+      }
       return;
     }
     showStatus();
