@@ -573,7 +573,8 @@
 
   // ---- The pointer: mouse, touch and pen alike ----
 
-  // A touch or pen takes the nearest player within this many CSS pixels.
+  // A touch or pen takes the nearest player whose disc is within this many
+  // CSS pixels.
   const TouchReach = 24;
   const LongPress = 550;     // ms held still: the right button
   const StillWithin = 8;     // CSS pixels a held press may wander
@@ -589,7 +590,8 @@
   function reachPlayer(p) {
     const c = doc.editor.players().centres;
     if (!c) return null;
-    const reach = Math.max(C.discRadius, TouchReach / scale);
+    // Within reach of the disc's edge.
+    const reach = C.discRadius + TouchReach / scale;
     let best = null, bestD = Infinity;
     for (let i = 0; i < c.length; i += 2) {
       const d = Math.hypot(c[i] - p.x, c[i + 1] - p.y);

@@ -608,6 +608,78 @@ test('play: P, a click gives a player the ball, a right click the opposition, di
   assert.deepStrictEqual([s.playing, s.modified, s.state], [false, false, 0]);
 });
 
+test('Problems follow the edits and go to the frame and shirt; Compare With rings another file', async (b) => {
+  await openTactics(b, 'problems.tac', 13);
+  const ed = 'window.vornPage.doc.editor';
+  // Shirt 4 placed on shirt 5's feet: a warning, listed a moment later.
+  const frame = (await b.eval(`${ed}.state()`)).frame;
+  const p = await b.eval(`${ed}.positions(${frame}).positions`);
+  await b.eval(`${ed}.setPosition(3, ${p[6]}, ${p[7]})`);
+  await b.key('4', 'Digit4', 52);
+  await b.key('ArrowLeft', 'ArrowLeft', 37);
+  const item = await b.waitFor(`[...document.querySelectorAll('#problemList button.warning')]
+    .map((e) => e.textContent).find((t) => t.includes('frame ${frame} ') && t.includes('shirts 4 and 5')) || false`);
+  assert.match(item, /1 units apart/);
+  // Away to another state; a click on the problem comes back to frame 1 and shirt 4.
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 5;
+    l.dispatchEvent(new Event('change')); })()`);
+  await b.eval(`[...document.querySelectorAll('#problemList button.warning')].find((e) => e.textContent === ${JSON.stringify(item)}).click()`);
+  const s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.state, s.frame, s.keyPlayer], [0, frame, 3]);
+  // Compare With another file: its players of the frame on show are ringed.
+  const other = path.join(work, 'other.tac');
+  fs.writeFileSync(other, fixtures.tactics(14));
+  await b.key('k', 'KeyK', 75, 2);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.setFiles('#compareFile', [other]);
+  await new Promise((r) => setTimeout(r, 200));
+  await answer(b, 'yes');
+  const rings = await b.eval(`${ed}.compareCentres()`);
+  assert.strictEqual(rings.length, 20);
+  // Where the other file's player 1 stands in the frame on show, drawn as the view draws him.
+  const o = fixtures.tactics(14), f = await b.eval(`${ed}.field()`);
+  const x = o.readInt16BE((frame - 1) * 4), y = o.readInt16BE((frame - 1) * 4 + 2);
+  assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
+    `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('zoom: Ctrl+Plus about the pointer, Ctrl+0 fits; a touch takes the nearest player within reach', async (b) => {
+  await openTactics(b, 'zoom.tac', 15);
+  const k0 = await b.eval('window.vornPage.viewScale()');
+  const c = await b.eval('window.vornPage.doc.editor.players().centres');
+  const at = await pagePoint(b, c[0], c[1]);
+  await b.mouse('mouseMoved', at.x, at.y, { button: 'none' });
+  await b.key('+', 'Equal', 187, 2 | 8);
+  await b.key('=', 'Equal', 187, 2);
+  const k1 = await b.eval('window.vornPage.viewScale()');
+  assert.ok(k1 > k0 * 1.5, `zoomed in: ${k0} -> ${k1}`);
+  // Once the pitch is larger than its room, the player under the pointer stays under it.
+  const near = await pagePoint(b, c[0], c[1]);
+  await b.mouse('mouseMoved', near.x, near.y, { button: 'none' });
+  await b.key('+', 'Equal', 187, 2 | 8);
+  assert.ok(await b.eval('window.vornPage.viewScale()') > k1 * 1.2);
+  const after = await pagePoint(b, c[0], c[1]);
+  assert.ok(Math.abs(after.x - near.x) < 2 && Math.abs(after.y - near.y) < 2,
+    `zoomed about the pointer: ${JSON.stringify(near)} -> ${JSON.stringify(after)}`);
+  await b.key('0', 'Digit0', 48, 2);
+  assert.strictEqual(await b.eval('window.vornPage.viewScale()'), k0);
+  // A touch 15 CSS pixels beside player 1's disc edge takes him and drags him.
+  const k = k0;
+  const from = await pagePoint(b, c[0] + 10 + 15 / k, c[1]);
+  const before = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  const touch = (type, x, y) => b.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  await touch('touchStart', from.x, from.y);
+  await touch('touchMove', from.x, from.y - 20 * k);
+  await touch('touchMove', from.x, from.y - 40 * k);
+  await touch('touchEnd');
+  const moved = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  assert.strictEqual(moved[0], before[0]);
+  assert.ok(moved[1] < before[1] - 100, `dragged up: ${before[1]} -> ${moved[1]}`);
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
