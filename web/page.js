@@ -410,7 +410,7 @@
     }
     if (panels.overview) paintOverview(s, frames);
     showStatus(s);
-    if (openMenu) fillMenu(openMenu);
+    menus.refresh();
   }
 
   // A toggle's state: the session's, or the page's own for its views.
@@ -976,7 +976,7 @@
 
   document.addEventListener('keydown', (e) => {
     if (!$('dialog').hidden) return;
-    if (openMenu && e.key === 'Escape') { closeMenus(); e.preventDefault(); return; }
+    if (menus.isOpen() && e.key === 'Escape') { menus.close(); e.preventDefault(); return; }
     const typing = /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName);
     const name = commandForKey[keyName(e)];
     const plain = !e.ctrlKey && !e.metaKey && !e.altKey && !/^F\d+$/.test(e.key);
@@ -1062,22 +1062,7 @@
       animate();
     }) };
   });
-  {
-    // Commands of the page the lists leave out: after their neighbour in the table.
-    const placed = new Set(menuPlaces.flatMap(([, items]) => items));
-    commands.forEach((c, i) => {
-      if (placed.has(c.name)) return;
-      let before = i - 1;
-      while (before >= 0 && !placed.has(commands[before].name)) --before;
-      const menu = before < 0 ? menuPlaces[0][1]
-        : menuPlaces.find(([, items]) => items.includes(commands[before].name))[1];
-      menu.splice(before < 0 ? 0 : menu.indexOf(commands[before].name) + 1, 0, c.name);
-      placed.add(c.name);
-    });
-    for (const [, items] of menuPlaces)
-      for (let i = items.length - 1; i >= 0; --i)
-        if (items[i] !== '-' && !items[i].startsWith('@') && !commandNamed[items[i]]) items.splice(i, 1);
-  }
+  PageMenus.placeCommands(menuPlaces, commands);
 
   for (const group of toolbarGroups) {
     const g = document.createElement('div');
@@ -1098,102 +1083,25 @@
     $('toolbar').appendChild(g);
   }
 
-  let openMenu = null;
-  const menubar = $('menubar');
-  for (const [title, items] of menuPlaces) {
-    const wrap = document.createElement('div');
-    wrap.className = 'menuwrap';
-    const head = document.createElement('button');
-    head.className = 'menuhead';
-    head.textContent = title;
-    head.setAttribute('aria-haspopup', 'menu');
-    head.setAttribute('aria-expanded', 'false');
-    const list = document.createElement('div');
-    list.className = 'menu';
-    list.setAttribute('role', 'menu');
-    list.hidden = true;
-    list.dataset.menu = title;
-    list.items = items;
-    head.addEventListener('click', (e) => {
-      e.stopPropagation();
-      if (openMenu === list) closeMenus(); else showMenu(list, head);
-    });
-    head.addEventListener('pointerenter', () => { if (openMenu && openMenu !== list) showMenu(list, head); });
-    wrap.append(head, list);
-    menubar.appendChild(wrap);
-  }
-  function showMenu(list, head) {
-    closeMenus();
-    openMenu = list;
-    head.setAttribute('aria-expanded', 'true');
-    fillMenu(list);
-    list.hidden = false;
-    const first = list.querySelector('button:not(:disabled)');
-    if (first) first.focus();
-  }
-  function closeMenus() {
-    for (const m of menubar.querySelectorAll('.menu')) m.hidden = true;
-    for (const h of menubar.querySelectorAll('.menuhead')) h.setAttribute('aria-expanded', 'false');
-    openMenu = null;
-  }
-  function fillMenu(list) {
+  // A menu item of the bar: the table's command, or one of the page's own.
+  function menuItem(item) {
     const s = doc.editor ? doc.editor.state() : null;
-    list.textContent = '';
-    let sep = false;
-    for (const item of list.items) {
-      if (item === '-') { sep = list.children.length > 0; continue; }
-      let label, keys = [], enabled, isChecked = null, run;
-      if (item.startsWith('@')) {
-        const own = ownItems[item.slice(1)];
-        if (own.shown && !own.shown()) continue;
-        label = own.label;
-        enabled = own.always || (s && (!own.enabled || own.enabled(s)));
-        run = own.run;
-      } else {
-        const c = commandNamed[item];
-        label = c.menuLabel;
-        keys = c.keys;
-        enabled = commandHandlers[item] && !c.edits ? (!!s || ['about', 'keys'].includes(item))
-          : !!s && !!s.enabled[item];
-        if (s && toggles.has(item)) isChecked = checked(s, item);
-        run = () => runCommand(item);
-      }
-      if (sep) { const hr = document.createElement('hr'); list.appendChild(hr); sep = false; }
-      const b = document.createElement('button');
-      b.setAttribute('role', isChecked === null ? 'menuitem' : 'menuitemcheckbox');
-      if (isChecked !== null) b.setAttribute('aria-checked', String(isChecked));
-      b.dataset.run = item;
-      b.disabled = !enabled;
-      const mark = document.createElement('span');
-      mark.className = 'check';
-      mark.textContent = isChecked ? '✓' : '';
-      const text = document.createElement('span');
-      text.className = 'label';
-      text.textContent = label;
-      const kbd = document.createElement('kbd');
-      kbd.textContent = keys.map(keyText).join(', ');
-      b.append(mark, text, kbd);
-      b.addEventListener('click', (e) => { e.stopPropagation(); closeMenus(); run(); });
-      list.appendChild(b);
+    if (item.startsWith('@')) {
+      const own = ownItems[item.slice(1)];
+      if (own.shown && !own.shown()) return null;
+      return { label: own.label, keys: [], enabled: own.always || (!!s && (!own.enabled || own.enabled(s))),
+        checked: null, run: own.run };
     }
+    const c = commandNamed[item];
+    return {
+      label: c.menuLabel,
+      keys: c.keys.map(keyText),
+      enabled: commandHandlers[item] && !c.edits ? (!!s || ['about', 'keys'].includes(item)) : !!s && !!s.enabled[item],
+      checked: s && toggles.has(item) ? checked(s, item) : null,
+      run: () => runCommand(item),
+    };
   }
-  document.addEventListener('pointerdown', (e) => { if (openMenu && !e.target.closest('.menuwrap')) closeMenus(); });
-  menubar.addEventListener('keydown', (e) => {
-    if (!openMenu) return;
-    const items = [...openMenu.querySelectorAll('button:not(:disabled)')];
-    const i = items.indexOf(document.activeElement);
-    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-      e.preventDefault();
-      const n = items.length;
-      if (n) items[(i + (e.key === 'ArrowDown' ? 1 : n - 1) + n) % n].focus();
-    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
-      e.preventDefault();
-      const heads = [...menubar.querySelectorAll('.menuhead')];
-      const at = heads.indexOf(openMenu.previousSibling);
-      const next = heads[(at + (e.key === 'ArrowRight' ? 1 : heads.length - 1)) % heads.length];
-      showMenu(next.nextSibling, next);
-    }
-  });
+  const menus = PageMenus.menuBar($('menubar'), menuPlaces, menuItem);
 
   $('lstADF').addEventListener('change', (e) => editEntry(e.target.selectedIndex));
   $('btnEdit').addEventListener('click', () => editEntry($('lstADF').selectedIndex));
@@ -1254,6 +1162,6 @@
   // The other scripts of the page add their commands' handlers to
   // commandHandlers (a command of the table given to the page shows in its
   // menu by itself) and open documents with openBytes.
-  window.vornPage = { doc, paints, commands, viewScale: () => scale, commandHandlers, runCommand, openBytes,
+  window.vornPage = { doc, paints, commands, viewScale: () => scale, commandHandlers, ownItems, runCommand, openBytes,
     refresh: () => refresh(), say };
 })();
