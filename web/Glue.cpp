@@ -338,6 +338,15 @@ val BandOf(const TPointerController& P)
     return Band;
 }
 
+// The speeds of play, pitch units a second, and the default.
+val PlaySpeedList()
+{
+    val A = val::array();
+    for (double S : PlaySpeeds)
+        A.call<void>("push", S);
+    return A;
+}
+
 // The set pieces of play, by name, in menu order.
 val SetPieceNames()
 {
@@ -580,6 +589,8 @@ public:
     val GivePossession(int Player) { return Do([&] { FEditor.GivePossession(Player); }); }
     val SetPiece(int Index) { return Do([&] { FEditor.ShowSetPiece(Index); }); }
     val PlayState(int StateIndex) { return Do([&] { FEditor.PlayState(StateIndex); }); }
+    val SetPlaySpeed(double Speed) { return Do([&] { FEditor.SetPlaySpeed(Speed); }); }
+    double PlaySpeed() const { return FEditor.Play().Speed(); }
 
     // The ball and the trails, view pixels: {ball: [x, y], radius, trails:
     // [x1, y1, x2, y2, alpha, jump, ...] oldest first, moving, replaying}.
@@ -781,6 +792,8 @@ EMSCRIPTEN_BINDINGS(vorn)
     function("question", &Question);
     function("noticeKinds", &NoticeKinds);
     function("setPieces", &SetPieceNames);
+    function("playSpeeds", &PlaySpeedList);
+    constant("defaultPlaySpeed", DefaultGlideSpeed);
     function("pointerEvents", &PointerEventKinds);
     class_<TWebEditor>("Editor")
         .constructor<const val&, const std::string&>()
@@ -822,5 +835,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("givePossession", &TWebEditor::GivePossession)
         .function("setPiece", &TWebEditor::SetPiece)
         .function("playState", &TWebEditor::PlayState)
-        .function("playScene", &TWebEditor::PlayScene);
+        .function("playScene", &TWebEditor::PlayScene)
+        .function("setPlaySpeed", &TWebEditor::SetPlaySpeed)
+        .function("playSpeed", &TWebEditor::PlaySpeed);
 }

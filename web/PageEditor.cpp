@@ -359,6 +359,13 @@ void TPageEditor::ShowSetPiece(int Index)
     ShowMoment();
 }
 
+void TPageEditor::SetPlaySpeed(double Speed)
+{
+    if (std::find(std::begin(PlaySpeeds), std::end(PlaySpeeds), Speed) == std::end(PlaySpeeds))
+        throw ERangeError("Range check error");
+    FPlay.SetSpeed(Speed);
+}
+
 void TPageEditor::PlayState(int StateIndex)
 {
     if (!FPlaying || StateIndex < 0 || StateIndex >= GameStateCount)

@@ -104,6 +104,8 @@ public:
     void ShowSetPiece(int Index);
     void PlayState(int StateIndex);
     bool ToggleReplay() { return FPlaying && FPlay.ToggleReplay(); }
+    // One of PlaySpeeds; kept for the next play too.
+    void SetPlaySpeed(double Speed);
     // The ball and the moment's players in view pixels.
     TPointF InView(TPointF Pitch) const;
 

@@ -8,18 +8,34 @@
 const PitchMarks = (() => {
   const rgb = (v, a) => PitchCanvas.rgb(v, a);
 
-  // Under the players: the mirror axis, the anchor pins, the compared rings
-  // and the trails of play.
+  // Under the players: the grid, the mirror axis, the anchor pins, the
+  // compared rings and the trails of play.
   function paintUnder(ctx, C, field, zones, marks) {
     ctx.save();
+    const p = C.pitchBounds;
+    const vx = (x) => field.offsetX + x * field.scaleX, vy = (y) => field.offsetY + y * field.scaleY;
+    if (marks.grid > 0) {
+      ctx.strokeStyle = 'rgba(255,255,255,0.31)';
+      ctx.lineWidth = 1;
+      ctx.beginPath();
+      for (let x = p.left; x <= p.right; x += marks.grid) {
+        ctx.moveTo(vx(x), vy(p.top));
+        ctx.lineTo(vx(x), vy(p.bottom));
+      }
+      for (let y = p.top; y <= p.bottom; y += marks.grid) {
+        ctx.moveTo(vx(p.left), vy(y));
+        ctx.lineTo(vx(p.right), vy(y));
+      }
+      ctx.stroke();
+    }
     if (marks.axis) {
-      const x = field.offsetX + 456 * field.scaleX;
+      const x = Math.floor(vx((p.left + p.right) / 2)) + 0.5;
       ctx.strokeStyle = rgb(C.colours.marking);
       ctx.lineWidth = 1;
       ctx.setLineDash([4, 2]);
       ctx.beginPath();
-      ctx.moveTo(Math.floor(x) + 0.5, field.offsetY);
-      ctx.lineTo(Math.floor(x) + 0.5, field.offsetY + 1392 * field.scaleY);
+      ctx.moveTo(x, vy(p.top));
+      ctx.lineTo(x, vy(p.bottom));
       ctx.stroke();
       ctx.setLineDash([]);
     }

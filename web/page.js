@@ -379,6 +379,7 @@
     lastScene = play;
     const marks = {
       axis: s.symmetric && !s.playing,
+      grid: s.playing ? 0 : s.grid,
       anchors: s.playing ? [] : s.anchors,
       compare: s.comparing && !s.playing ? ed.compareCentres() : null,
       selection: s.playing ? [] : s.selection,
@@ -1037,7 +1038,8 @@
       'copyToAllZones', '-', 'pairs', 'toggleAnchor', 'fillState', 'copyStateTo', 'swap']],
     ['View', ['zoomIn', 'zoomOut', 'fit', '-', 'ghost', 'overview', 'problems', 'compare', '@stopComparing', '-',
       'symmetric', 'liveFill', '-', 'gridOff', 'grid16', 'grid32', 'grid64', 'nextGrid']],
-    ['Play', ['play', 'replay', '-', ...setPieces.map((n, i) => `@setPiece${i}`)]],
+    ['Play', ['play', 'replay', '-', ...setPieces.map((n, i) => `@setPiece${i}`), '-',
+      ...M.playSpeeds().map((v, i) => `@speed${i}`)]],
     ['Help', ['keys', 'about']],
   ];
   // The commands that are on or off.
@@ -1056,6 +1058,13 @@
     stopComparing: { label: 'Stop Comparing', run: () => act((ed) => ed.clearCompare(), true),
       enabled: (s) => s.comparing },
   };
+  M.playSpeeds().forEach((v, i) => {
+    ownItems[`speed${i}`] = {
+      label: `Speed: ${v} units a second${v === M.defaultPlaySpeed ? ' (a fast run)' : ''}`,
+      checked: () => doc.editor.playSpeed() === v,
+      run: () => act((ed) => ed.setPlaySpeed(v)),
+    };
+  });
   setPieces.forEach((n, i) => {
     ownItems[`setPiece${i}`] = { label: n, run: () => act((ed) => ed.setPiece(i), true).then(() => {
       say(`${n}: drag the ball, or give it to a shirt`);
@@ -1090,7 +1099,7 @@
       const own = ownItems[item.slice(1)];
       if (own.shown && !own.shown()) return null;
       return { label: own.label, keys: [], enabled: own.always || (!!s && (!own.enabled || own.enabled(s))),
-        checked: null, run: own.run };
+        checked: own.checked && s ? own.checked() : null, run: own.run };
     }
     const c = commandNamed[item];
     return {

@@ -200,3 +200,5 @@ const TSetPiece SetPieces[] = {
     {"Defending Kick-off", 16, 1, {Mid, double(HalfwayLineY)}},
 };
 const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
+
+const double PlaySpeeds[5] = {200, 300, DefaultGlideSpeed, 600, 800};

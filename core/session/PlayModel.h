@@ -113,6 +113,10 @@ struct TSetPiece {
 extern const TSetPiece SetPieces[];
 extern const int SetPieceCount;
 
+// The speeds play offers, pitch units a second, slowest first (the default
+// among them).
+extern const double PlaySpeeds[5];
+
 // The states of play by who has the ball: no one, the opposition, or player
 // 1..10 ("Player N has Possession" for shirt N = player + 1).
 constexpr int NoPossessionState = 0;

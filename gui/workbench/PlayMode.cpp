@@ -31,7 +31,6 @@ int PossessionState(int Player)
 }
 
 
-const double Speeds[] = {200, 300, DefaultGlideSpeed, 600, 800};
 // A tick longer than this (the machine was busy) counts as this long, so the
 // team never leaps.
 constexpr double LongestTick = 0.1;
@@ -69,7 +68,7 @@ TPlayMode::TPlayMode(TWorkbenchHost& Host)
 
     SpeedMenu = new QMenu(tr("Play &Speed"), &Bench);
     SpeedGroup = new QActionGroup(this);
-    for (double S : Speeds) {
+    for (double S : PlaySpeeds) {
         QAction* A = SpeedMenu->addAction(S == DefaultGlideSpeed ? tr("%1 units a second (a fast run)").arg(S)
                                                                  : tr("%1 units a second").arg(S));
         A->setCheckable(true);
