@@ -680,6 +680,56 @@ test('zoom: Ctrl+Plus about the pointer, Ctrl+0 fits; a touch takes the nearest 
   await b.eval('window.vornPage.doc.editor.discard()');
 });
 
+test('touch: a long press is the right button, two fingers zoom; F1 shows the Keys list with the page\'s keys', async (b) => {
+  await openTactics(b, 'touch.tac', 16);
+  const ed = 'window.vornPage.doc.editor';
+  const touch = (type, points) => b.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const zones = await b.eval(`${ed}.zones()`);
+  // A long press in another zone, off the players: that zone, as a right click chooses it.
+  const s0 = await b.eval(`${ed}.state()`);
+  const other = s0.zone === 1 ? 12 : 1;
+  const z = zones[other - 1];
+  const c = await b.eval(`${ed}.players().centres`);
+  let spot = null;
+  for (let y = z.top + 2; y < z.bottom - 2 && !spot; y += 4)
+    for (let x = z.left + 2; x < z.right - 2 && !spot; x += 4)
+      if (c.every((v, i) => i % 2 || Math.hypot(v - x, c[i + 1] - y) > 30)) spot = { x, y };
+  assert.ok(spot, 'a place off the players');
+  const at = await pagePoint(b, spot.x, spot.y);
+  await touch('touchStart', [{ x: at.x, y: at.y }]);
+  await new Promise((r) => setTimeout(r, 800));
+  await touch('touchEnd', []);
+  let s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.zone, s.frameModified], [other, false]);
+  // In play a long press gives the ball to the opposition.
+  await b.key('p', 'KeyP', 80);
+  await touch('touchStart', [{ x: at.x, y: at.y }]);
+  await new Promise((r) => setTimeout(r, 800));
+  await touch('touchEnd', []);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
+  await b.key('Escape', 'Escape', 27);
+  // Two fingers apart: the pitch zooms in.
+  const k0 = await b.eval('window.vornPage.viewScale()');
+  const mid = await pagePoint(b, 127, 183);
+  await touch('touchStart', [{ x: mid.x - 20, y: mid.y, id: 1 }, { x: mid.x + 20, y: mid.y, id: 2 }]);
+  for (let i = 1; i <= 5; ++i)
+    await touch('touchMove', [{ x: mid.x - 20 - 8 * i, y: mid.y, id: 1 }, { x: mid.x + 20 + 8 * i, y: mid.y, id: 2 }]);
+  await touch('touchEnd', []);
+  const k1 = await b.eval('window.vornPage.viewScale()');
+  assert.ok(k1 > k0 * 1.5, `pinched: ${k0} -> ${k1}`);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).modified, false, 'a pinch edits nothing');
+  await b.key('0', 'Digit0', 48, 2);
+  // F1: the Keys list, the table's keys as this page has them.
+  await b.key('F1', 'F1', 112);
+  const rows = await b.eval('[...document.querySelectorAll("#keyList tr")].map((r) => [r.cells[0].textContent, r.cells[1].textContent])');
+  assert.ok(rows.some(([k]) => k === 'Ctrl+Alt+P'), 'Pairs with its page key');
+  assert.ok(rows.some(([k]) => k === 'Shift+F8'));
+  assert.ok(!rows.some(([k]) => /F6|Ctrl\+Shift\+P/.test(k)), 'no key the page has not');
+  assert.ok(rows.some(([k]) => k === 'Ctrl+Arrows'), 'the pitch\'s keys');
+  await b.key('F1', 'F1', 112);
+  assert.strictEqual(await b.eval('document.getElementById("keysPanel").hidden'), true);
+});
+
 (async () => {
   let failed = 0;
   const b = await launch({ downloads: work });
