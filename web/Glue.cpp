@@ -711,9 +711,6 @@ public:
     }
 
     val SelectState(int I) { return Do([&] { FEditor.SelectState(I); }); }
-    val MouseDown(bool LeftAlone, int X, int Y) { return Do([&] { FEditor.MouseDown(LeftAlone, X, Y); }); }
-    val MouseMove(int X, int Y) { return Do([&] { FEditor.MouseMove(X, Y); }); }
-    val MouseUp() { return Do([&] { FEditor.MouseUp(); }); }
     val PitchKey(int Key, unsigned Mods)
     {
         bool Used = false;
@@ -803,9 +800,6 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("zones", &TWebEditor::Zones)
         .function("positions", &TWebEditor::Positions)
         .function("selectState", &TWebEditor::SelectState)
-        .function("mouseDown", &TWebEditor::MouseDown)
-        .function("mouseMove", &TWebEditor::MouseMove)
-        .function("mouseUp", &TWebEditor::MouseUp)
         .function("pitchKey", &TWebEditor::PitchKey)
         .function("run", &TWebEditor::Run)
         .function("choosePlayer", &TWebEditor::ChoosePlayer)

@@ -32,39 +32,12 @@ int TPageEditor::ZoneRects(TRect (&Zones)[MaxZones + 1]) const
     return BuildZoneRects(FSession.Layout(), PitchViewWidth, PitchViewHeight, Zones);
 }
 
-TRect TPageEditor::ZoneRect(int Zone) const
-{
-    TRect Zones[MaxZones + 1];
-    const int Count = ZoneRects(Zones);
-    if (Zone < 1 || Zone > Count)
-        throw ERangeError("Range check error");
-    return Zones[Zone];
-}
-
 void TPageEditor::SelectState(int Index)
 {
     if (Index < 0 || Index >= GameStateCount)
         throw ERangeError("Range check error");
     EndPointer();
     FSession.ChooseState(Index);
-}
-
-void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
-{
-    TPointerPress Press;
-    if (!LeftAlone)
-        Press.Button = TPointerButton::Other;
-    FPointer.Press(Press, X, Y);
-}
-
-void TPageEditor::MouseMove(int X, int Y)
-{
-    FPointer.Move(X, Y);
-}
-
-void TPageEditor::MouseUp()
-{
-    FPointer.Release(0, 0);
 }
 
 TPointerEvents TPageEditor::Press(const TPointerPress& Press, double X, double Y)

@@ -39,15 +39,9 @@ public:
     bool Ghost() const { return FGhost; }
     int KeyPlayer() const { return FSession.ChosenPlayer(); }
     int DragPlayer() const { return FPointer.DragPlayer(); }
-    TRect ZoneRect(int Zone) const;
     tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
 
     void SelectState(int Index);
-    // LeftAlone: the left button and nothing else (no key, no other button,
-    // not the second press of a double click): only then a disc is grabbed.
-    void MouseDown(bool LeftAlone, int X, int Y);
-    void MouseMove(int X, int Y);
-    void MouseUp();
     // The pointer as the workbench has it, at fractional view points: a
     // press (with the selection gestures: Ctrl+click, Shift+band, double
     // click asking for a place), moves, the release; the events it caused.
