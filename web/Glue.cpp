@@ -589,6 +589,7 @@ public:
     val GivePossession(int Player) { return Do([&] { FEditor.GivePossession(Player); }); }
     val SetPiece(int Index) { return Do([&] { FEditor.ShowSetPiece(Index); }); }
     val PlayState(int StateIndex) { return Do([&] { FEditor.PlayState(StateIndex); }); }
+    val PlayZone(int Zone) { return Do([&] { FEditor.PlayZone(Zone); }); }
     val SetPlaySpeed(double Speed) { return Do([&] { FEditor.SetPlaySpeed(Speed); }); }
     double PlaySpeed() const { return FEditor.Play().Speed(); }
 
@@ -829,6 +830,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("givePossession", &TWebEditor::GivePossession)
         .function("setPiece", &TWebEditor::SetPiece)
         .function("playState", &TWebEditor::PlayState)
+        .function("playZone", &TWebEditor::PlayZone)
         .function("playScene", &TWebEditor::PlayScene)
         .function("setPlaySpeed", &TWebEditor::SetPlaySpeed)
         .function("playSpeed", &TWebEditor::PlaySpeed);

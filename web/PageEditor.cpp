@@ -346,3 +346,12 @@ void TPageEditor::PlayState(int StateIndex)
     FPlay.SetState(StateIndex, FPlay.Ball());
     ShowMoment();
 }
+
+void TPageEditor::PlayZone(int Zone)
+{
+    const tZoneLayout Layout = GameStates[FPlay.State()].Layout;
+    if (!FPlaying || Zone < 1 || Zone > ZoneCountOf(Layout))
+        return;
+    FPlay.MoveBall(ZoneCentreInPitch(Layout, Zone));
+    ShowMoment();
+}

@@ -97,6 +97,8 @@ public:
     void GivePossession(int Player);
     void ShowSetPiece(int Index);
     void PlayState(int StateIndex);
+    // The ball to the centre of a zone of the state playing.
+    void PlayZone(int Zone);
     bool ToggleReplay() { return FPlaying && FPlay.ToggleReplay(); }
     // One of PlaySpeeds; kept for the next play too.
     void SetPlaySpeed(double Speed);

@@ -497,8 +497,8 @@
   }
 
   function chooseZone(z) {
-    const s = doc.editor.state();
-    if (s.playing) { act((ed) => ed.playMove(-1e6, -1e6, false), true); }
+    // In play the ball goes to the zone's centre, and the team after it.
+    if (doc.editor.state().playing) { act((ed) => ed.playZone(z), true).then(animate); return; }
     const r = doc.editor.zones()[z - 1];
     // A press on the zone, as the pitch takes it: the zone's top left corner.
     act((ed) => { ed.press(2, 0, false, false, r.left + 0.5, r.top + 0.5); return ed.release(r.left + 0.5, r.top + 0.5); });

@@ -600,6 +600,9 @@ test('play: P, a click gives a player the ball, a right click the opposition, di
   assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
   await b.key('7', 'Digit7', 55);
   assert.strictEqual((await b.eval(`${ed}.state()`)).state, 7);
+  // A zone of the overview: the ball goes to its centre.
+  await b.click('#zoneGrid canvas[data-zone="5"]');
+  assert.strictEqual((await b.eval(`${ed}.state()`)).zone, 5);
   // Space replays the path, Space again pauses.
   await b.key(' ', 'Space', 32);
   assert.strictEqual(await b.eval(`${ed}.playScene().replaying`), true);
