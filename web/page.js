@@ -863,7 +863,7 @@
     const entries = document.createElement('select');
     entries.id = 'compareEntry';
     entries.hidden = true;
-    let bytes = null, name = '';
+    let bytes = null, name = '', names = [];
     file.addEventListener('change', async () => {
       const f = file.files[0];
       if (!f) return;
@@ -873,8 +873,11 @@
       const isImage = name.toUpperCase().includes('.ADF');
       entries.hidden = !isImage;
       if (isImage) {
+        // A refusal shows in the list: the dialog stays.
         const r = M.listEntries(bytes, name);
-        (r.names || []).forEach((n, i) => entries.add(new Option(printableName(n), String(i))));
+        names = r.names || [];
+        names.forEach((n, i) => entries.add(new Option(printableName(n), String(i))));
+        if (r.error !== undefined) entries.add(new Option(r.error, '-1'));
       }
     });
     form.append(labelled('Tactics file or image:', file), entries);
@@ -882,10 +885,11 @@
         !bytes) return;
     let tactics = bytes;
     if (!entries.hidden) {
-      const r = await result(M.extractEntry(bytes, name, entries.selectedIndex));
+      if (!names.length) return;
+      const r = await result(M.extractEntry(bytes, name, Math.max(0, entries.selectedIndex)));
       if (!r) return;
       tactics = r.bytes;
-      name = doc.entryNames[entries.selectedIndex] || name;
+      name = `${names[Math.max(0, entries.selectedIndex)]} in ${name}`;
     }
     const r = await act((ed) => ed.setCompare(tactics, name), true);
     if (r && r.error === undefined) say(`Comparing with ${name}`);

@@ -645,6 +645,21 @@ test('Problems follow the edits and go to the frame and shirt; Compare With ring
   assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
     `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
   assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
+  // Or an entry of an image: the second entry's players.
+  const img = path.join(work, 'compare.adf');
+  fs.writeFileSync(img, fixtures.image([{ name: 'one.tac', size: 6080 }, { name: 'two.tac', size: 6080 }]));
+  await b.key('k', 'KeyK', 75, 2);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.setFiles('#compareFile', [img]);
+  await b.waitFor('document.getElementById("compareEntry").options.length === 2');
+  await b.eval(`document.getElementById('compareEntry').selectedIndex = 1`);
+  await answer(b, 'yes');
+  const second = await b.eval(`${ed}.compareCentres()`);
+  const t = fixtures.tactics(1);
+  const ex = t.readInt16BE((frame - 1) * 4), ey = t.readInt16BE((frame - 1) * 4 + 2);
+  assert.ok(Math.abs(second[0] - (f.offsetX + ex * f.scaleX)) <= 1 && Math.abs(second[1] - (f.offsetY + ey * f.scaleY)) <= 1,
+    `ring at ${second.slice(0, 2)} for ${ex}, ${ey}`);
+  assert.match(await b.eval('document.getElementById("stMessage").textContent'), /^Comparing with TWO\.TAC in compare\.adf/);
   await b.eval('window.vornPage.doc.editor.discard()');
 });
 
