@@ -60,6 +60,8 @@ const fixtures = require('./fixtures.js');
         await b.mouse('mousePressed', p.x, p.y, { modifiers: 2 });
         await b.mouse('mouseReleased', p.x, p.y, { modifiers: 2 });
       }
+      // The 32-unit grid.
+      await key2(b, 'g', 'KeyG', 71, 2);
       await key2(b, 'g', 'KeyG', 71, 2);
     }
     if (mode === 'play') {
