@@ -298,7 +298,8 @@
     zoom = 1;
     layout();
     checkLater();
-    lst.focus();
+    // The keys go to the pitch, as in the workbench.
+    view.focus({ preventScroll: true });
   }
 
   function closeEditor() {
