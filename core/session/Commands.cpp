@@ -114,7 +114,8 @@ std::vector<TCommand> MakeCommands()
          }},
         // A browser's Ctrl+Shift+C picks an element to inspect.
         {I::CopyStateTo, "copyStateTo", "Copy State &To...", nullptr, nullptr, {"Ctrl+Shift+C"}, Bench, cfPage,
-         {"Ctrl+Alt+C"}, true, Bench, [](S Session) { return !TEditSession::StatesLike(Session.StateIndex()).empty(); }, nullptr,
+         {"Ctrl+Alt+C"}, true, Bench,
+         [](S Session) { return !TEditSession::StatesLike(Session.StateIndex()).empty(); }, nullptr,
          nullptr, nullptr, nullptr},
         {I::Swap, "swap", "S&wap Positions", nullptr, nullptr, {"Ctrl+Shift+X"}, Bench, 0, {}, true, Bench,
          [](S Session) { return Session.Selection().size() == 2; }, nullptr, nullptr,
