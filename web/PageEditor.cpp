@@ -294,8 +294,10 @@ void TPageEditor::PlayPress(int Button, double X, double Y)
 {
     if (!FPlaying)
         return;
-    switch (FBall.Press(Button == 2 ? TPointerButton::Right : Button == 0 ? TPointerButton::Left : TPointerButton::Other,
-                        X, Y, InView(FPlay.Ball()), PlayBallRadius, Mapping(), FMoment, FPlay.Frame())) {
+    const TPointerButton Which = Button == 2 ? TPointerButton::Right
+                               : Button == 0 ? TPointerButton::Left
+                                             : TPointerButton::Other;
+    switch (FBall.Press(Which, X, Y, InView(FPlay.Ball()), PlayBallRadius, Mapping(), FMoment, FPlay.Frame())) {
     case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
     case TBallAction::ToOpposition: FPlay.SetState(OppositionPossessionState, FPlay.Ball()); break;
     case TBallAction::Free: FPlay.SetState(NoPossessionState, FPlay.Ball()); break;
