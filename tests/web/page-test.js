@@ -683,6 +683,14 @@ test('zoom: Ctrl+Plus about the pointer, Ctrl+0 fits; a touch takes the nearest 
     `zoomed about the pointer: ${JSON.stringify(near)} -> ${JSON.stringify(after)}`);
   await b.key('0', 'Digit0', 48, 2);
   assert.strictEqual(await b.eval('window.vornPage.viewScale()'), k0);
+  // Ctrl+wheel zooms; the wheel alone leaves the scale.
+  const wheel = (mods) => b.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x: at.x, y: at.y, deltaX: 0,
+    deltaY: -240, modifiers: mods });
+  await wheel(0);
+  assert.strictEqual(await b.eval('window.vornPage.viewScale()'), k0);
+  await wheel(2);
+  assert.ok(await b.eval('window.vornPage.viewScale()') > k0 * 1.2, 'Ctrl+wheel zooms in');
+  await b.key('0', 'Digit0', 48, 2);
   // A touch 15 CSS pixels beside player 1's disc edge takes him and drags him.
   const k = k0;
   const from = await pagePoint(b, c[0] + 10 + 15 / k, c[1]);
