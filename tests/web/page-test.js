@@ -600,6 +600,14 @@ test('play: P, a click gives a player the ball, a right click the opposition, di
   assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
   await b.key('7', 'Digit7', 55);
   assert.strictEqual((await b.eval(`${ed}.state()`)).state, 7);
+  // Play -> Taking Corner, right: that state and zone, the ball on the spot.
+  await b.eval(`[...document.querySelectorAll('#menubar .menuhead')].find((h) => h.textContent === 'Play').click()`);
+  assert.strictEqual(await b.eval('document.querySelector(".menu:not([hidden]) button[data-run=\'@setPiece1\'] .label").textContent'),
+    'Taking Corner, right');
+  await b.click('.menu:not([hidden]) button[data-run="@setPiece1"]');
+  s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.playing, s.state, s.zone], [true, 13, 2]);
+  await b.key('7', 'Digit7', 55);
   // A zone of the overview: the ball goes to its centre.
   await b.click('#zoneGrid canvas[data-zone="5"]');
   assert.strictEqual((await b.eval(`${ed}.state()`)).zone, 5);
