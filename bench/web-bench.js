@@ -5,7 +5,10 @@
 //    empty page opened the same way;
 //  - drag move: a pointer move delivered to the page while a player is
 //    dragged, from its delivery to the end of its handling (the canvas
-//    painted); baseline: the same moves with nothing grabbed.
+//    painted); baseline: the same moves with nothing grabbed;
+//  - fill: Fill State from the four corner zones of a state of twelve, run
+//    as its key runs it until the pitch and the overview are painted again;
+//    baseline: Mirror Frame, an edit of one frame, run the same way.
 //   node bench/web-bench.js PAGE.html [ROUNDS]
 'use strict';
 
@@ -61,9 +64,35 @@ async function moves(b, grab, count) {
   return b.eval('({ work: window.latencies, delivery: window.delivery })');
 }
 
+// A command of the table run as its key runs it, to the repainted page: ms.
+// Each run after an undo of the one before, so that every run changes the set.
+async function commandTime(b, name, count) {
+  return b.eval(`(async () => { const times = [];
+    for (let i = 0; i < ${count}; ++i) {
+      const t = performance.now();
+      await window.vornPage.runCommand(${JSON.stringify(name)});
+      times.push(performance.now() - t);
+      window.vornPage.doc.editor.run('undo');
+    }
+    times.sort((a, b) => a - b); return times[Math.floor(times.length / 2)]; })()`);
+}
+
+async function fills(b) {
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
+    l.dispatchEvent(new Event('change')); })()`);
+  // The four corners pinned: zones 1, 4, 9 and 12.
+  await b.eval(`(() => { const ed = window.vornPage.doc.editor; const z = ed.zones();
+    for (const zone of [1, 4, 9, 12]) { const r = z[zone - 1];
+      ed.press(2, 0, false, false, r.left + 1, r.top + 1); ed.release(r.left + 1, r.top + 1); ed.run('toggleAnchor'); } })()`);
+  const fill = await commandTime(b, 'fillState', 20);
+  const mirror = await commandTime(b, 'mirrorFrame', 20);
+  await b.eval('window.vornPage.doc.editor.discard()');
+  return { fill, mirror };
+}
+
 (async () => {
   const b = await launch();
-  const load = [], empty = [], first = [], drag = [], idle = [], delivered = [];
+  const load = [], empty = [], first = [], drag = [], idle = [], delivered = [], fill = [], mirror = [];
   try {
     for (let i = 0; i < rounds; ++i) {
       empty.push(await loadOnce(b, 'file://' + emptyPage));
@@ -73,6 +102,9 @@ async function moves(b, grab, count) {
       const d = await moves(b, true, 200);
       drag.push(median(d.work));
       delivered.push(median(d.delivery));
+      const f = await fills(b);
+      fill.push(f.fill);
+      mirror.push(f.mirror);
     }
   } finally {
     await b.close();
@@ -90,4 +122,6 @@ async function moves(b, grab, count) {
   // The browser holds moves for the next frame before it delivers them: time
   // the page does not spend and cannot shorten.
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
+  line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
+  line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
 })().catch((e) => { console.error(e); process.exit(1); });

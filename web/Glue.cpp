@@ -13,7 +13,10 @@
 #include "platform/Latin1Text.h"
 #include "scene/PitchScene.h"
 #include "session/Commands.h"
+#include "tactics/Editing.h"
 #include "tactics/GameStates.h"
+#include "tactics/Pairs.h"
+#include "tactics/TacticsCheck.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -200,7 +203,7 @@ val ReadEntry(const val& Bytes, const std::string& Path, int Index)
     });
 }
 
-val CheckTactics(const val& Bytes, const std::string& Path)
+val CheckTacticsBytes(const val& Bytes, const std::string& Path)
 {
     return Guarded("", [&] {
         TacticsOf(Bytes, Path);
@@ -217,6 +220,8 @@ val StateNames()
         Names.call<void>("push", std::string(S.Name));
     return Names;
 }
+
+val RectOf(const TRect& R);
 
 val Constants()
 {
@@ -263,6 +268,33 @@ val Constants()
     for (int P = 1; P <= PlayerCount; ++P)
         Shirts.call<void>("push", std::string(ShirtNumberText(P)));
     C.set("shirtNumbers", Shirts);
+    C.set("pitchBounds", RectOf(PitchBounds));
+    // The pitch's keys as the key lists show them: one line a row.
+    // The rows in order, each with its keys once ("Arrows" for the four,
+    // "0-9" for the shirts' digits).
+    std::vector<std::pair<std::string, std::vector<std::string>>> Rows;
+    for (const TPitchKey& K : PitchKeys()) {
+        const std::string What = K.Row ? K.Row : K.Name;
+        const std::string Key = std::string(K.Mods & pmCtrl ? "Ctrl+" : "") + (K.Mods & pmShift ? "Shift+" : "")
+            + (K.Key == pkEscape ? "Esc" : K.Key == pkSpace ? "Space" : K.Key >= pkLeft ? "Arrows"
+               : K.Key >= '0' && K.Key <= '9' ? "0-9" : std::string(1, char(K.Key)));
+        auto Row = std::find_if(Rows.begin(), Rows.end(), [&](const auto& R) { return R.first == What; });
+        if (Row == Rows.end())
+            Rows.push_back({What, {Key}});
+        else if (std::find(Row->second.begin(), Row->second.end(), Key) == Row->second.end())
+            Row->second.push_back(Key);
+    }
+    val KeyRows = val::array();
+    for (const auto& [What, Keys] : Rows) {
+        val O = val::object();
+        O.set("what", What);
+        std::string Text;
+        for (const std::string& K : Keys)
+            Text += (Text.empty() ? "" : ", ") + K;
+        O.set("keys", Text);
+        KeyRows.call<void>("push", O);
+    }
+    C.set("pitchKeyRows", KeyRows);
     return C;
 }
 
@@ -285,6 +317,56 @@ val PointsOf(const tPitchPoint (&Points)[PlayerCount])
         A.call<void>("push", int(P.Y));
     }
     return A;
+}
+
+val IntsOf(const std::vector<int>& Values)
+{
+    val A = val::array();
+    for (int V : Values)
+        A.call<void>("push", V);
+    return A;
+}
+
+// The selecting band's corners (x1, y1, x2, y2), view pixels; null none.
+val BandOf(const TPointerController& P)
+{
+    if (!P.Banding())
+        return val::null();
+    val Band = val::array();
+    for (double V : {P.BandFrom().X, P.BandFrom().Y, P.BandTo().X, P.BandTo().Y})
+        Band.call<void>("push", V);
+    return Band;
+}
+
+// The speeds of play, pitch units a second, and the default.
+val PlaySpeedList()
+{
+    val A = val::array();
+    for (double S : PlaySpeeds)
+        A.call<void>("push", S);
+    return A;
+}
+
+// The set pieces of play, by name, in menu order.
+val SetPieceNames()
+{
+    val A = val::array();
+    for (int I = 0; I < SetPieceCount; ++I)
+        A.call<void>("push", std::string(SetPieces[I].Name));
+    return A;
+}
+
+// The bits of the pointer's events.
+val PointerEventKinds()
+{
+    val O = val::object();
+    O.set("grabbed", unsigned(peGrabbed));
+    O.set("released", unsigned(peReleased));
+    O.set("zone", unsigned(peZone));
+    O.set("band", unsigned(peBand));
+    O.set("selection", unsigned(peSelection));
+    O.set("place", unsigned(pePlace));
+    return O;
 }
 
 // ---- The commands ----
@@ -318,6 +400,11 @@ val CommandTable()
         std::string Label = C.EditorButton ? C.EditorButton : C.Label;
         Label.erase(std::remove(Label.begin(), Label.end(), '&'), Label.end());
         O.set("label", Label);
+        // The menus' label: the workbench's, "..." kept.
+        std::string MenuLabel = C.Label;
+        MenuLabel.erase(std::remove(MenuLabel.begin(), MenuLabel.end(), '&'), MenuLabel.end());
+        O.set("menuLabel", MenuLabel);
+        O.set("edits", C.Edits);
         // What the key list says: the description, else the button's label.
         O.set("what", C.Description ? std::string(C.Description) : Label);
         val Keys = val::array();
@@ -380,14 +467,161 @@ public:
         val Checked = val::object();
         for (const TCommand& C : Commands())
             if (C.IsIn(cfPage)) {
-                Enabled.set(C.Name, FEditor.CommandEnabled(C.Name));
-                Checked.set(C.Name, FEditor.CommandChecked(C.Name));
+                Enabled.set(C.Name, FEditor.CommandEnabled(C));
+                Checked.set(C.Name, FEditor.CommandChecked(C));
             }
         S.set("enabled", Enabled);
         S.set("checked", Checked);
         S.set("keyPlayer", FEditor.KeyPlayer());
         S.set("dragging", FEditor.DragPlayer() > 0);
+        // The design aids as the session holds them.
+        const TEditSession& Session = FEditor.Session();
+        S.set("selection", IntsOf(Session.Selection()));
+        S.set("anchors", IntsOf(Session.Anchors(Session.StateIndex())));
+        S.set("symmetric", Session.Symmetric());
+        S.set("liveFill", Session.LiveFill());
+        S.set("grid", Session.Grid());
+        S.set("pairs", PairsText(Session.Pairs()));
+        S.set("inferredPairs", PairsText(Session.InferredPairs()));
+        S.set("statesLike", IntsOf(TEditSession::StatesLike(Session.StateIndex())));
+        S.set("band", BandOf(FEditor.Pointer()));
+        S.set("comparing", FEditor.Comparing());
+        S.set("playing", FEditor.Playing());
+        if (FEditor.Playing()) {
+            // What play shows: its state, zone and frame in place of the session's.
+            const TPlayModel& Play = FEditor.Play();
+            S.set("state", Play.State());
+            S.set("zone", Play.Zone());
+            S.set("frame", Play.Frame());
+            S.set("zoneCount", ZoneCountOf(GameStates[Play.State()].Layout));
+        }
         return S;
+    }
+
+    // ---- The pointer as the workbench has it
+
+    // Button: 0 left, 1 middle, 2 right; Mods as the pitch's keys (Shift 1,
+    // Ctrl 2, Alt 4); OtherButtons: another button already down.
+    val Press(int Button, unsigned Mods, bool OtherButtons, bool Double, double X, double Y)
+    {
+        TPointerPress P;
+        P.Button = Button == 0 ? TPointerButton::Left : Button == 2 ? TPointerButton::Right
+                 : Button == 1 ? TPointerButton::Middle : TPointerButton::Other;
+        P.OtherButtons = OtherButtons;
+        P.Shift = (Mods & pmShift) != 0;
+        P.Ctrl = (Mods & (pmCtrl | pmMeta)) != 0;
+        P.Alt = (Mods & pmAlt) != 0;
+        P.Double = Double;
+        return Events([&] { return FEditor.Press(P, X, Y); });
+    }
+    // With what a drag's repaint needs, so that it needs no state().
+    val Move(double X, double Y)
+    {
+        val R = Events([&] { return FEditor.Move(X, Y); });
+        R.set("zone", FEditor.Zone());
+        R.set("frameModified", FEditor.FrameModified());
+        R.set("band", BandOf(FEditor.Pointer()));
+        return R;
+    }
+    val Release(double X, double Y) { return Events([&] { return FEditor.Release(X, Y); }); }
+
+    // ---- The design aids' dialogs
+
+    val SetPairs(const std::string& Text) { return Do([&] { FEditor.SetPairs(Text); }); }
+    val CopyStateTo(const val& States)
+    {
+        const std::vector<int> To = emscripten::vecFromJSArray<int>(States);
+        val R = Do([&] { FEditor.CopyStateTo(To); });
+        if (R["error"].isUndefined())
+            R.set("message", CopiedStateMessage(FEditor.Session(), static_cast<int>(To.size())));
+        return R;
+    }
+    val SetPosition(int Player, int X, int Y) { return Do([&] { FEditor.SetPosition(Player, X, Y); }); }
+    val GoTo(int Frame, int Shirt) { return Do([&] { FEditor.GoTo(Frame, Shirt); }); }
+
+    // The check's findings: {text as the tool prints it, warning, frame, shirt}.
+    val Problems() const
+    {
+        val A = val::array();
+        for (const TTacticsFinding& F : FEditor.Findings()) {
+            val O = val::object();
+            O.set("text", std::string(F.IsWarning() ? "warning: " : "note: ") + FindingText(F));
+            O.set("warning", F.IsWarning());
+            O.set("frame", F.Frame);
+            O.set("shirt", F.Shirt);
+            A.call<void>("push", O);
+        }
+        return A;
+    }
+
+    // ---- Compare With
+
+    // Bytes: another tactics file's (or an image entry's), file order.
+    val SetCompare(const val& Bytes, const std::string& Name)
+    {
+        return Do([&] {
+            tTactics T = TacticsOf(Bytes, Name);
+            ConvertTacticsByteOrder(T);
+            FEditor.SetCompare(T);
+        });
+    }
+    val ClearCompare() { return Do([&] { FEditor.ClearCompare(); }); }
+    // The compared set's players in the frame on show, as the view draws
+    // them; null when nothing is compared.
+    val CompareCentres() const
+    {
+        return Guarded("", [&] {
+            if (!FEditor.Compared())
+                return val::null();
+            TPitchFrame V = FEditor.View();
+            V.Tactics = FEditor.Compared();
+            V.Ghost = nullptr;
+            return PointsOf(DescribePitchPlayers(V).Centres);
+        });
+    }
+
+    // ---- Play
+
+    val PlayStep(double Seconds) { return Do([&] { FEditor.PlayStep(Seconds); }); }
+    val PlayPress(int Button, double X, double Y) { return Do([&] { FEditor.PlayPress(Button, X, Y); }); }
+    val PlayMove(double X, double Y, bool LeftHeld) { return Do([&] { FEditor.PlayMove(X, Y, LeftHeld); }); }
+    val PlayRelease() { return Do([&] { FEditor.PlayRelease(); }); }
+    val GivePossession(int Player) { return Do([&] { FEditor.GivePossession(Player); }); }
+    val SetPiece(int Index) { return Do([&] { FEditor.ShowSetPiece(Index); }); }
+    val PlayState(int StateIndex) { return Do([&] { FEditor.PlayState(StateIndex); }); }
+    val PlayZone(int Zone) { return Do([&] { FEditor.PlayZone(Zone); }); }
+    val SetPlaySpeed(double Speed) { return Do([&] { FEditor.SetPlaySpeed(Speed); }); }
+    double PlaySpeed() const { return FEditor.Play().Speed(); }
+
+    // The ball and the trails, view pixels: {ball: [x, y], radius, trails:
+    // [x1, y1, x2, y2, alpha, jump, ...] oldest first, moving, replaying}.
+    val PlayScene() const
+    {
+        val O = val::object();
+        if (!FEditor.Playing())
+            return val::null();
+        const TPlayModel& Play = FEditor.Play();
+        const TPointF Ball = FEditor.InView(Play.Ball());
+        val B = val::array();
+        B.call<void>("push", Ball.X);
+        B.call<void>("push", Ball.Y);
+        O.set("ball", B);
+        O.set("radius", PlayBallRadius);
+        val Trails = val::array();
+        const double Now = Play.Time();
+        for (int P = 1; P <= PlayerCount; ++P) {
+            const auto& T = Play.Trail(P);
+            for (size_t I = 1; I < T.size(); ++I) {
+                const TPointF A = FEditor.InView(T[I - 1].At), Z = FEditor.InView(T[I].At);
+                const double Alpha = std::clamp(1.0 - (Now - T[I].Time) / TrailSeconds, 0.0, 1.0) * 0.8;
+                for (double V : {A.X, A.Y, Z.X, Z.Y, Alpha, T[I].Jump ? 1.0 : 0.0})
+                    Trails.call<void>("push", V);
+            }
+        }
+        O.set("trails", Trails);
+        O.set("moving", Play.Moving());
+        O.set("replaying", Play.Replaying());
+        return O;
     }
 
     // The field's description: changes only with the state and zone.
@@ -428,11 +662,13 @@ public:
         });
     }
 
+    // The zones of the state on show (in play, of the state playing).
     val Zones() const
     {
+        const TPitchFrame V = FEditor.View();
         val A = val::array();
-        for (int Z = 1; Z <= FEditor.ZoneCount(); ++Z)
-            A.call<void>("push", RectOf(FEditor.ZoneRect(Z)));
+        for (int Z = 1; Z <= V.ZoneCount; ++Z)
+            A.call<void>("push", RectOf(V.Zones[Z]));
         return A;
     }
 
@@ -454,6 +690,19 @@ public:
     }
 
     template <typename F>
+    val Events(F&& Action)
+    {
+        TPointerEvents E = 0;
+        val R = Guarded("", [&] {
+            E = Action();
+            return Ok();
+        });
+        R.set("events", E);
+        R.set("place", FEditor.Pointer().PlacePlayer());
+        return R;
+    }
+
+    template <typename F>
     val Do(F&& Action)
     {
         return Guarded("", [&] {
@@ -463,9 +712,6 @@ public:
     }
 
     val SelectState(int I) { return Do([&] { FEditor.SelectState(I); }); }
-    val MouseDown(bool LeftAlone, int X, int Y) { return Do([&] { FEditor.MouseDown(LeftAlone, X, Y); }); }
-    val MouseMove(int X, int Y) { return Do([&] { FEditor.MouseMove(X, Y); }); }
-    val MouseUp() { return Do([&] { FEditor.MouseUp(); }); }
     val PitchKey(int Key, unsigned Mods)
     {
         bool Used = false;
@@ -478,7 +724,12 @@ public:
     {
         return Guarded("", [&] {
             val R = Ok();
-            R.set("ran", FEditor.RunCommand(Name));
+            const bool Ran = FEditor.RunCommand(Name);
+            R.set("ran", Ran);
+            // What the status line says after it, as on the desktop.
+            const TCommand* C = CommandNamed(Name);
+            if (Ran && C && C->Message)
+                R.set("message", C->Message(FEditor.Session()));
             return R;
         });
     }
@@ -532,12 +783,16 @@ EMSCRIPTEN_BINDINGS(vorn)
     function("insertEntry", &InsertEntry);
     function("checkInsertion", &CheckInsertion);
     function("putEntry", &PutEntry);
-    function("checkTactics", &CheckTactics);
+    function("checkTactics", &CheckTacticsBytes);
     function("stateNames", &StateNames);
     function("constants", &Constants);
     function("commands", &CommandTable);
     function("question", &Question);
     function("noticeKinds", &NoticeKinds);
+    function("setPieces", &SetPieceNames);
+    function("playSpeeds", &PlaySpeedList);
+    constant("defaultPlaySpeed", DefaultGlideSpeed);
+    function("pointerEvents", &PointerEventKinds);
     class_<TWebEditor>("Editor")
         .constructor<const val&, const std::string&>()
         .function("state", &TWebEditor::State)
@@ -546,9 +801,6 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("zones", &TWebEditor::Zones)
         .function("positions", &TWebEditor::Positions)
         .function("selectState", &TWebEditor::SelectState)
-        .function("mouseDown", &TWebEditor::MouseDown)
-        .function("mouseMove", &TWebEditor::MouseMove)
-        .function("mouseUp", &TWebEditor::MouseUp)
         .function("pitchKey", &TWebEditor::PitchKey)
         .function("run", &TWebEditor::Run)
         .function("choosePlayer", &TWebEditor::ChoosePlayer)
@@ -559,5 +811,27 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("markSaved", &TWebEditor::MarkSaved)
         .function("discard", &TWebEditor::Discard)
         .function("readoutAt", &TWebEditor::ReadoutAt)
-        .function("listen", &TWebEditor::Listen);
+        .function("listen", &TWebEditor::Listen)
+        .function("press", &TWebEditor::Press)
+        .function("move", &TWebEditor::Move)
+        .function("release", &TWebEditor::Release)
+        .function("setPairs", &TWebEditor::SetPairs)
+        .function("copyStateTo", &TWebEditor::CopyStateTo)
+        .function("setPosition", &TWebEditor::SetPosition)
+        .function("goTo", &TWebEditor::GoTo)
+        .function("problems", &TWebEditor::Problems)
+        .function("setCompare", &TWebEditor::SetCompare)
+        .function("clearCompare", &TWebEditor::ClearCompare)
+        .function("compareCentres", &TWebEditor::CompareCentres)
+        .function("playStep", &TWebEditor::PlayStep)
+        .function("playPress", &TWebEditor::PlayPress)
+        .function("playMove", &TWebEditor::PlayMove)
+        .function("playRelease", &TWebEditor::PlayRelease)
+        .function("givePossession", &TWebEditor::GivePossession)
+        .function("setPiece", &TWebEditor::SetPiece)
+        .function("playState", &TWebEditor::PlayState)
+        .function("playZone", &TWebEditor::PlayZone)
+        .function("playScene", &TWebEditor::PlayScene)
+        .function("setPlaySpeed", &TWebEditor::SetPlaySpeed)
+        .function("playSpeed", &TWebEditor::PlaySpeed);
 }

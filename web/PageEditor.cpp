@@ -4,6 +4,7 @@
 #include "session/PitchKeys.h"
 #include "tactics/Editing.h"
 
+#include <algorithm>
 #include <string>
 
 
@@ -13,28 +14,22 @@ TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
 {
     FSession.Open(FStore);
     FSession.ChooseState(0);
-    FPointer.SetMapping([this] {
-        TViewMapping M;
-        M.PitchRect = FPitchRect;
-        M.Width = PitchViewWidth;
-        M.Height = PitchViewHeight;
-        M.ZoneCount = ZoneRects(M.Zones);
-        return M;
-    });
+    FPointer.SetMapping([this] { return Mapping(); });
+}
+
+TViewMapping TPageEditor::Mapping() const
+{
+    TViewMapping M;
+    M.PitchRect = FPitchRect;
+    M.Width = PitchViewWidth;
+    M.Height = PitchViewHeight;
+    M.ZoneCount = ZoneRects(M.Zones);
+    return M;
 }
 
 int TPageEditor::ZoneRects(TRect (&Zones)[MaxZones + 1]) const
 {
     return BuildZoneRects(FSession.Layout(), PitchViewWidth, PitchViewHeight, Zones);
-}
-
-TRect TPageEditor::ZoneRect(int Zone) const
-{
-    TRect Zones[MaxZones + 1];
-    const int Count = ZoneRects(Zones);
-    if (Zone < 1 || Zone > Count)
-        throw ERangeError("Range check error");
-    return Zones[Zone];
 }
 
 void TPageEditor::SelectState(int Index)
@@ -45,22 +40,19 @@ void TPageEditor::SelectState(int Index)
     FSession.ChooseState(Index);
 }
 
-void TPageEditor::MouseDown(bool LeftAlone, int X, int Y)
+TPointerEvents TPageEditor::Press(const TPointerPress& Press, double X, double Y)
 {
-    TPointerPress Press;
-    if (!LeftAlone)
-        Press.Button = TPointerButton::Other;
-    FPointer.Press(Press, X, Y);
+    return FPointer.Press(Press, X, Y);
 }
 
-void TPageEditor::MouseMove(int X, int Y)
+TPointerEvents TPageEditor::Move(double X, double Y)
 {
-    FPointer.Move(X, Y);
+    return FPointer.Move(X, Y);
 }
 
-void TPageEditor::MouseUp()
+TPointerEvents TPageEditor::Release(double X, double Y)
 {
-    FPointer.Release(0, 0);
+    return FPointer.Release(X, Y);
 }
 
 void TPageEditor::EndPointer()
@@ -75,7 +67,10 @@ bool TPageEditor::PitchKey(int Key, unsigned Mods)
         return false;
     if (K->Command == TPitchCommand::Move || K->Command == TPitchCommand::NeighbourZone)
         EndPointer();
-    return RunPitchKey(FSession, TKeyTarget::ChosenPlayer, Key, Mods);
+    // The arrows move the selection while players are selected, and Esc
+    // lets it go, as the workbench's selecting tool does.
+    return RunPitchKey(FSession, FSession.Selection().empty() ? TKeyTarget::ChosenPlayer : TKeyTarget::Selection, Key,
+                       Mods);
 }
 
 
@@ -100,6 +95,17 @@ bool TPageEditor::RunCommand(const std::string& Name)
         FGhost = !FGhost;
         return true;
     }
+    if (C.Id == TCommandId::Play) {
+        FPlaying ? StopPlay() : StartPlay();
+        return true;
+    }
+    if (C.Id == TCommandId::Replay) {
+        ToggleReplay();
+        return true;
+    }
+    // Nothing changes the set while it plays.
+    if (FPlaying && C.Edits)
+        return true;
     // Save goes through SaveBytes and MarkSaved: the page writes the file.
     if (!C.Run || C.Id == TCommandId::Save)
         return false;
@@ -109,14 +115,27 @@ bool TPageEditor::RunCommand(const std::string& Name)
 
 bool TPageEditor::CommandEnabled(const std::string& Name) const
 {
-    return PageCommand(Name).IsEnabled(FSession);
+    return CommandEnabled(PageCommand(Name));
+}
+
+bool TPageEditor::CommandEnabled(const TCommand& C) const
+{
+    if (C.Id == TCommandId::Replay)
+        return FPlaying;
+    return !(FPlaying && C.Edits) && C.IsEnabled(FSession);
 }
 
 bool TPageEditor::CommandChecked(const std::string& Name) const
 {
-    const TCommand& C = PageCommand(Name);
+    return CommandChecked(PageCommand(Name));
+}
+
+bool TPageEditor::CommandChecked(const TCommand& C) const
+{
     if (C.Id == TCommandId::Ghost)
         return FGhost;
+    if (C.Id == TCommandId::Play)
+        return FPlaying;
     return C.Checked && C.Checked(FSession);
 }
 
@@ -172,6 +191,15 @@ TPitchFrame TPageEditor::View() const
         V.GhostFrame = FSession.PreviousFrame();
     }
     V.MarkedPlayer = FSession.ChosenPlayer();
+    if (FPlaying) {
+        // The moment of play: the frame under the ball, the players on their way.
+        V.Tactics = &FMoment;
+        V.Frame = FPlay.Frame();
+        V.ZoneCount = BuildZoneRects(GameStates[FPlay.State()].Layout, PitchViewWidth, PitchViewHeight, V.Zones);
+        V.Zone = FPlay.Zone();
+        V.Ghost = nullptr;
+        V.MarkedPlayer = 0;
+    }
     return V;
 }
 
@@ -181,4 +209,151 @@ std::string TPageEditor::ReadoutAt(int X, int Y) const
     const int ZoneCount = ZoneRects(Zones);
     return PitchReadoutText(FSession.Working(), FSession.Working(), FSession.StateIndex(), FSession.Frame(), FPitchRect,
                             Zones, ZoneCount, X, Y);
+}
+
+// ---- The design aids
+
+void TPageEditor::SetPairs(const std::string& Text)
+{
+    const TPairs Pairs = ParsePairs(Text);
+    EndPointer();
+    FSession.SetPairs(Pairs);
+}
+
+void TPageEditor::CopyStateTo(const std::vector<int>& States)
+{
+    const std::vector<int> Like = TEditSession::StatesLike(FSession.StateIndex());
+    for (int S : States)
+        if (std::find(Like.begin(), Like.end(), S) == Like.end())
+            throw ERangeError("Range check error");
+    EndPointer();
+    FSession.CopyStateTo(States);
+}
+
+void TPageEditor::SetPosition(int Player, int X, int Y)
+{
+    if (Player < 1 || Player > PlayerCount)
+        throw ERangeError("Range check error");
+    EndPointer();
+    FSession.SetPosition(Player, {static_cast<int16_t>(std::clamp(X, -32768, 32767)),
+                                  static_cast<int16_t>(std::clamp(Y, -32768, 32767))});
+}
+
+void TPageEditor::GoTo(int Frame, int Shirt)
+{
+    if (Frame < 1 || Frame > FrameCount)
+        throw ERangeError("Range check error");
+    StopPlay();
+    EndPointer();
+    FSession.ShowFrame(Frame);
+    FSession.ChoosePlayer(Shirt >= 2 && Shirt <= PlayerCount + 1 ? Shirt - 1 : 0);
+}
+
+// ---- Play
+
+void TPageEditor::StartPlay()
+{
+    if (FPlaying)
+        return;
+    EndPointer();
+    FPlaying = true;
+    FMoment = FSession.Working();
+    const int State = FSession.StateIndex();
+    FPlay.Start(FSession.Working(), State, ZoneCentreInPitch(GameStates[State].Layout, FSession.Zone()), FPlay.Speed());
+    FPlay.SetFindings(Findings());
+    ShowMoment();
+}
+
+void TPageEditor::StopPlay()
+{
+    FPlaying = false;
+    FBall.Release();
+}
+
+void TPageEditor::ShowMoment()
+{
+    StorePositions(FPlay.Players(), FMoment, FPlay.Frame());
+}
+
+void TPageEditor::PlayStep(double Seconds)
+{
+    if (!FPlaying)
+        return;
+    FPlay.Step(std::max(0.0, Seconds));
+    ShowMoment();
+}
+
+TPointF TPageEditor::InView(TPointF P) const
+{
+    const TRect& R = FPitchRect;
+    return {R.Left + P.X * (R.Right - R.Left) / (PitchBounds.Right - PitchBounds.Left),
+            R.Top + P.Y * (R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top)};
+}
+
+void TPageEditor::PlayPress(int Button, double X, double Y)
+{
+    if (!FPlaying)
+        return;
+    const TPointerButton Which = Button == 2 ? TPointerButton::Right
+                               : Button == 0 ? TPointerButton::Left
+                                             : TPointerButton::Other;
+    switch (FBall.Press(Which, X, Y, InView(FPlay.Ball()), PlayBallRadius, Mapping(), FMoment, FPlay.Frame())) {
+    case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
+    case TBallAction::ToOpposition: FPlay.SetState(OppositionPossessionState, FPlay.Ball()); break;
+    case TBallAction::Free: FPlay.SetState(NoPossessionState, FPlay.Ball()); break;
+    default: return;
+    }
+    ShowMoment();
+}
+
+void TPageEditor::PlayMove(double X, double Y, bool LeftHeld)
+{
+    if (!FPlaying || FBall.Move(X, Y, LeftHeld, Mapping()) != TBallAction::Moved)
+        return;
+    FPlay.MoveBall(FBall.Ball());
+    ShowMoment();
+}
+
+void TPageEditor::GivePossession(int Player)
+{
+    if (!FPlaying || Player < 1 || Player > PlayerCount)
+        return;
+    // The ball at his feet: just below his disc, where it shows.
+    const TPointF At = FPlay.Players().At[Player - 1];
+    const double Scale = double(FPitchRect.Bottom - FPitchRect.Top) / (PitchBounds.Bottom - PitchBounds.Top);
+    FPlay.SetState(PossessionStateOf(Player), {At.X, At.Y + (DiscRadius + PlayBallRadius - 2) / Scale});
+    ShowMoment();
+}
+
+void TPageEditor::ShowSetPiece(int Index)
+{
+    if (Index < 0 || Index >= SetPieceCount)
+        throw ERangeError("Range check error");
+    StartPlay();
+    FPlay.SetState(SetPieces[Index].State, SetPieces[Index].Spot);
+    ShowMoment();
+}
+
+void TPageEditor::SetPlaySpeed(double Speed)
+{
+    if (std::find(std::begin(PlaySpeeds), std::end(PlaySpeeds), Speed) == std::end(PlaySpeeds))
+        throw ERangeError("Range check error");
+    FPlay.SetSpeed(Speed);
+}
+
+void TPageEditor::PlayState(int StateIndex)
+{
+    if (!FPlaying || StateIndex < 0 || StateIndex >= GameStateCount)
+        return;
+    FPlay.SetState(StateIndex, FPlay.Ball());
+    ShowMoment();
+}
+
+void TPageEditor::PlayZone(int Zone)
+{
+    const tZoneLayout Layout = GameStates[FPlay.State()].Layout;
+    if (!FPlaying || Zone < 1 || Zone > ZoneCountOf(Layout))
+        return;
+    FPlay.MoveBall(ZoneCentreInPitch(Layout, Zone));
+    ShowMoment();
 }

@@ -10,10 +10,17 @@
 #include "scene/PitchScene.h"
 #include "session/Commands.h"
 #include "session/EditSession.h"
+#include "session/PlayModel.h"
 #include "session/PointerController.h"
+#include "tactics/TacticsCheck.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+// The ball of play, in view pixels: as the workbench draws it.
+constexpr int PlayBallRadius = 4;
 
 class TPageEditor {
 public:
@@ -32,15 +39,17 @@ public:
     bool Ghost() const { return FGhost; }
     int KeyPlayer() const { return FSession.ChosenPlayer(); }
     int DragPlayer() const { return FPointer.DragPlayer(); }
-    TRect ZoneRect(int Zone) const;
     tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
 
     void SelectState(int Index);
-    // LeftAlone: the left button and nothing else (no key, no other button,
-    // not the second press of a double click): only then a disc is grabbed.
-    void MouseDown(bool LeftAlone, int X, int Y);
-    void MouseMove(int X, int Y);
-    void MouseUp();
+    // The pointer as the workbench has it, at fractional view points: a
+    // press (with the selection gestures: Ctrl+click, Shift+band, double
+    // click asking for a place), moves, the release; the events it caused.
+    TPointerEvents Press(const TPointerPress& Press, double X, double Y);
+    TPointerEvents Move(double X, double Y);
+    TPointerEvents Release(double X, double Y);
+    const TPointerController& Pointer() const { return FPointer; }
+    const TEditSession& Session() const { return FSession; }
     // A key of the pitch (session/PitchKeys.h codes): true when it was one
     // and did something.
     bool PitchKey(int Key, unsigned Mods);
@@ -51,10 +60,50 @@ public:
     // Whether the command can run now; a toggle's state, false for others.
     bool CommandEnabled(const std::string& Name) const;
     bool CommandChecked(const std::string& Name) const;
+    bool CommandEnabled(const TCommand& C) const;
+    bool CommandChecked(const TCommand& C) const;
     void ChoosePlayer(int Player);
     void ClearKeyPlayer() { FSession.ChoosePlayer(0); }
     void Nudge(int DX, int DY);
     void NeighbourZone(int DColumn, int DRow);
+
+    // ---- The design aids the workbench's dialogs set.
+    // Pairs in the form PairsText writes; raises on a bad text.
+    void SetPairs(const std::string& Text);
+    void CopyStateTo(const std::vector<int>& States);
+    // Exact placement (double click): the player to (X, Y) pitch units.
+    void SetPosition(int Player, int X, int Y);
+    // Shows a frame and chooses its shirt (2..11; 0 none): where a problem is.
+    void GoTo(int Frame, int Shirt);
+    // The check of the set as it stands, uncommitted frame included.
+    std::vector<TTacticsFinding> Findings() const { return CheckTactics(FSession.Working()); }
+
+    // ---- Compare With: another set whose frame on show is ringed.
+    void SetCompare(const tTactics& FileOrder) { FCompare = FileOrder; }
+    void ClearCompare() { FCompare.reset(); }
+    bool Comparing() const { return FCompare.has_value(); }
+    const tTactics* Compared() const { return FCompare ? &*FCompare : nullptr; }
+
+    // ---- Play: the ball, the team gliding, possession, set pieces, replay.
+    bool Playing() const { return FPlaying; }
+    void StartPlay();
+    void StopPlay();
+    const TPlayModel& Play() const { return FPlay; }
+    void PlayStep(double Seconds);
+    // Button 0 left, 2 right (a long press is one); at a view point.
+    void PlayPress(int Button, double X, double Y);
+    void PlayMove(double X, double Y, bool LeftHeld);
+    void PlayRelease() { FBall.Release(); }
+    void GivePossession(int Player);
+    void ShowSetPiece(int Index);
+    void PlayState(int StateIndex);
+    // The ball to the centre of a zone of the state playing.
+    void PlayZone(int Zone);
+    bool ToggleReplay() { return FPlaying && FPlay.ToggleReplay(); }
+    // One of PlaySpeeds; kept for the next play too.
+    void SetPlaySpeed(double Speed);
+    // The ball and the moment's players in view pixels.
+    TPointF InView(TPointF Pitch) const;
 
     // What Save writes, in file order: the committed set once the frame on
     // show is committed. The page writes it, then calls MarkSaved, which
@@ -73,8 +122,12 @@ public:
     // "Shirt N at X x, Y y" or "state, zone z, frame f" under a view point.
     std::string ReadoutAt(int X, int Y) const;
 
+    TViewMapping Mapping() const;
+
 private:
     void EndPointer();
+    // Writes the moment of play into the set the view shows while playing.
+    void ShowMoment();
     int ZoneRects(TRect (&Zones)[MaxZones + 1]) const;
 
     TEditSession FSession;
@@ -82,7 +135,13 @@ private:
     TRect FPitchRect{};
     // The pointer, as the workbench's: a grabbed player follows the
     // pointer's movement, and a press during a drag ends the drag first.
-    TPointerController FPointer{FSession, {TDragRule::ByMovement, /*EndDragOnPress=*/true, false, false}};
+    TPointerController FPointer{FSession, {TDragRule::ByMovement, /*EndDragOnPress=*/true, /*SelectionGestures=*/true,
+                                           /*HitDrawn=*/true}};
     bool FGhost = false;
     tTactics FHandedOut{}; // what SaveBytes last gave the page, native order
+    std::optional<tTactics> FCompare;
+    bool FPlaying = false;
+    TPlayModel FPlay;
+    TBallPointer FBall;
+    tTactics FMoment{}; // the set as play shows it: the frame under the ball at this moment
 };

@@ -31,12 +31,14 @@ const TCommandQuestion SaveBeforeClosing{"Do you want to save changes before clo
 
 constexpr unsigned All = cfEditor | cfWorkbench | cfPage;
 constexpr unsigned Desktop = cfEditor | cfWorkbench;
+// The workbench and the page, which is the workbench in a browser.
+constexpr unsigned Bench = cfWorkbench | cfPage;
 
 std::vector<TCommand> MakeCommands()
 {
     using I = TCommandId;
     const auto Grid = [](I Id, const char* Name, const char* Label, int Units) {
-        return TCommand{Id, Name, Label, nullptr, nullptr, {}, cfWorkbench, 0, {}, true, 0, nullptr,
+        return TCommand{Id, Name, Label, nullptr, nullptr, {}, Bench, 0, {}, true, 0, nullptr,
                         [Units](S Session) { return Session.Grid() == Units; }, nullptr,
                         [Units](TEditSession& Session) { Session.SetGrid(Units); }, nullptr};
     };
@@ -110,23 +112,26 @@ std::vector<TCommand> MakeCommands()
              return "Copied frame " + std::to_string(Session.Frame()) + " to the " + std::to_string(Others)
                  + " other zone" + (Others == 1 ? "" : "s") + " of " + StateName(Session.StateIndex());
          }},
-        {I::Pairs, "pairs", "Pa&irs...", nullptr, nullptr, {"Ctrl+Shift+P"}, cfWorkbench, 0, {}, true, cfWorkbench,
+        // Browsers keep Ctrl+Shift+P (a private window) for themselves.
+        {I::Pairs, "pairs", "Pa&irs...", nullptr, nullptr, {"Ctrl+Shift+P"}, Bench, cfPage, {"Ctrl+Alt+P"}, true, Bench,
          nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::ToggleAnchor, "toggleAnchor", "&Anchor Zone", nullptr,
-         "Mark the zone as an anchor for Fill, or unmark it (a pin in its corner)", {"F8"}, Desktop, 0, {}, true, 0,
+         "Mark the zone as an anchor for Fill, or unmark it (a pin in its corner)", {"F8"}, All, 0, {}, true, 0,
          nullptr, [](S Session) { return Session.IsAnchor(Session.StateIndex(), Session.Zone()); }, nullptr,
          [](TEditSession& Session) { Session.ToggleAnchor(); }, nullptr},
         {I::FillState, "fillState", "&Fill State", nullptr,
-         "Fill the game state: every other zone computed from the anchor zones", {"Shift+F8"}, Desktop, 0, {}, true,
-         Desktop, nullptr, nullptr, nullptr, [](TEditSession& Session) { Session.FillState(); },
+         "Fill the game state: every other zone computed from the anchor zones", {"Shift+F8"}, All, 0, {}, true,
+         All, nullptr, nullptr, nullptr, [](TEditSession& Session) { Session.FillState(); },
          [](S Session) {
              const int Anchors = static_cast<int>(Session.Anchors(Session.StateIndex()).size());
              return "Filled " + StateName(Session.StateIndex()) + " from " + Plural(Anchors, "anchor zone");
          }},
-        {I::CopyStateTo, "copyStateTo", "Copy State &To...", nullptr, nullptr, {"Ctrl+Shift+C"}, cfWorkbench, 0, {},
-         true, cfWorkbench, [](S Session) { return !TEditSession::StatesLike(Session.StateIndex()).empty(); }, nullptr,
+        // A browser's Ctrl+Shift+C picks an element to inspect.
+        {I::CopyStateTo, "copyStateTo", "Copy State &To...", nullptr, nullptr, {"Ctrl+Shift+C"}, Bench, cfPage,
+         {"Ctrl+Alt+C"}, true, Bench,
+         [](S Session) { return !TEditSession::StatesLike(Session.StateIndex()).empty(); }, nullptr,
          nullptr, nullptr, nullptr},
-        {I::Swap, "swap", "S&wap Positions", nullptr, nullptr, {"Ctrl+Shift+X"}, cfWorkbench, 0, {}, true, cfWorkbench,
+        {I::Swap, "swap", "S&wap Positions", nullptr, nullptr, {"Ctrl+Shift+X"}, Bench, 0, {}, true, Bench,
          [](S Session) { return Session.Selection().size() == 2; }, nullptr, nullptr,
          [](TEditSession& Session) {
              const std::vector<int> Chosen = Session.Selection();
@@ -140,20 +145,20 @@ std::vector<TCommand> MakeCommands()
                      + std::to_string(Chosen[1] + 1);
          }},
         // View
-        {I::ZoomIn, "zoomIn", "Zoom &In", nullptr, nullptr, {"Ctrl++", "Ctrl+="}, cfWorkbench, 0, {}, false, 0,
+        {I::ZoomIn, "zoomIn", "Zoom &In", nullptr, nullptr, {"Ctrl++", "Ctrl+="}, Bench, 0, {}, false, 0,
          nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::ZoomOut, "zoomOut", "Zoom &Out", nullptr, nullptr, {"Ctrl+-"}, cfWorkbench, 0, {}, false, 0, nullptr,
+        {I::ZoomOut, "zoomOut", "Zoom &Out", nullptr, nullptr, {"Ctrl+-"}, Bench, 0, {}, false, 0, nullptr,
          nullptr, nullptr, nullptr, nullptr},
-        {I::Fit, "fit", "&Fit", nullptr, nullptr, {"Ctrl+0"}, cfWorkbench, 0, {}, false, 0, nullptr, nullptr, nullptr,
+        {I::Fit, "fit", "&Fit", nullptr, nullptr, {"Ctrl+0"}, Bench, 0, {}, false, 0, nullptr, nullptr, nullptr,
          nullptr, nullptr},
         {I::Ghost, "ghost", "&Ghost", nullptr, "Ghost on or off: the frame shown before, faintly under this one",
          {"F5"}, All, 0, {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::Overview, "overview", "&Zone Overview", nullptr, nullptr, {"Ctrl+Shift+O"}, cfWorkbench, 0, {}, false, 0,
+        {I::Overview, "overview", "&Zone Overview", nullptr, nullptr, {"Ctrl+Shift+O"}, Bench, 0, {}, false, 0,
          nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::Problems, "problems", "P&roblems", nullptr, nullptr, {"Ctrl+Shift+E"}, cfWorkbench, 0, {}, false, 0,
+        {I::Problems, "problems", "P&roblems", nullptr, nullptr, {"Ctrl+Shift+E"}, Bench, 0, {}, false, 0,
          nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::Compare, "compare", "Compare &With...", nullptr, nullptr, {"Ctrl+K"}, cfWorkbench, 0, {}, false,
-         cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Compare, "compare", "Compare &With...", nullptr, nullptr, {"Ctrl+K"}, Bench, 0, {}, false,
+         Bench, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Shape: a blend with another set, a match-up against one, and the
         // overlays of the frame's shape.
         {I::BlendWith, "blendWith", "&Blend With...", nullptr,
@@ -174,29 +179,29 @@ std::vector<TCommand> MakeCommands()
          "The fill mesh on or off: the triangles between the anchors (or all the zones), with each zone's "
          "smoothness",
          {}, cfWorkbench, 0, {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::Play, "play", "&Play", nullptr, "Play: drag the ball and watch the team follow", {"P"}, cfWorkbench, 0,
+        {I::Play, "play", "&Play", nullptr, "Play: drag the ball and watch the team follow", {"P"}, Bench, 0,
          {}, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {I::Replay, "replay", "&Replay Ball Path", nullptr, nullptr, {"Space"}, cfWorkbench, 0, {}, false, 0, nullptr,
+        {I::Replay, "replay", "&Replay Ball Path", nullptr, nullptr, {"Space"}, Bench, 0, {}, false, 0, nullptr,
          nullptr, nullptr, nullptr, nullptr},
         {I::Symmetric, "symmetric", "&Symmetric",
          nullptr,
          "Symmetric editing on or off: every move also puts the partner's mirror image in the mirrored zone "
          "(a dashed line down the middle while on)",
-         {"F7"}, Desktop, 0, {}, true, cfEditor, nullptr, [](S Session) { return Session.Symmetric(); }, nullptr,
+         {"F7"}, All, 0, {}, true, cfEditor | cfPage, nullptr, [](S Session) { return Session.Symmetric(); }, nullptr,
          [](TEditSession& Session) { Session.SetSymmetric(!Session.Symmetric()); }, nullptr},
-        {I::LiveFill, "liveFill", "&Live Fill", nullptr, nullptr, {"Ctrl+F8"}, cfWorkbench, 0, {}, true, 0, nullptr,
+        {I::LiveFill, "liveFill", "&Live Fill", nullptr, nullptr, {"Ctrl+F8"}, Bench, 0, {}, true, 0, nullptr,
          [](S Session) { return Session.LiveFill(); }, nullptr,
          [](TEditSession& Session) { Session.SetLiveFill(!Session.LiveFill()); }, nullptr},
         Grid(I::GridOff, "gridOff", "Grid &Off", 0),
         Grid(I::Grid16, "grid16", "Grid &16", 16),
         Grid(I::Grid32, "grid32", "Grid &32", 32),
         Grid(I::Grid64, "grid64", "Grid &64", 64),
-        {I::NextGrid, "nextGrid", "&Next Grid", nullptr, nullptr, {"Ctrl+G"}, cfWorkbench, 0, {}, true, 0, nullptr,
+        {I::NextGrid, "nextGrid", "&Next Grid", nullptr, nullptr, {"Ctrl+G"}, Bench, 0, {}, true, 0, nullptr,
          nullptr, nullptr, [](TEditSession& Session) { Session.SetGrid(NextGrid(Session.Grid())); }, nullptr},
         // Help
         {I::Keys, "keys", "&Keys", nullptr, "This list of keys", {"F1"}, All, 0, {}, false, All, nullptr, nullptr,
          nullptr, nullptr, nullptr},
-        {I::About, "about", "&About", nullptr, nullptr, {}, cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr,
+        {I::About, "about", "&About", nullptr, nullptr, {}, Bench, 0, {}, false, Bench, nullptr, nullptr,
          nullptr, nullptr, nullptr},
         // The editor's way to the workbench.
         {I::Workbench, "workbench", "&Workbench", nullptr, "The workbench: a large window on the same tactics", {"F6"},

@@ -173,3 +173,32 @@ void TPlayModel::ReplayTo(double Clock)
         Follow(A.State, {A.Ball.X + (B.Ball.X - A.Ball.X) * F, A.Ball.Y + (B.Ball.Y - A.Ball.Y) * F});
     }
 }
+
+namespace {
+
+// The goal kick is taken from the front of the goal area, a third of the
+// penalty area's depth out from the goal line.
+constexpr double GoalKickDepth = 72;
+constexpr double Mid = (PitchBounds.Left + PitchBounds.Right) / 2.0;
+constexpr double Top = PitchBounds.Top;
+constexpr double Bottom = PitchBounds.Bottom;
+constexpr double Left = PitchBounds.Left;
+constexpr double Right = PitchBounds.Right;
+
+} // namespace
+
+// The team attacks upwards: its own goal is at the bottom, where its kick-off
+// half is.
+const TSetPiece SetPieces[] = {
+    {"Taking Corner, left", 13, 1, {Left, Top}},
+    {"Taking Corner, right", 13, 2, {Right, Top}},
+    {"Defending Corner, left", 12, 1, {Left, Bottom}},
+    {"Defending Corner, right", 12, 2, {Right, Bottom}},
+    {"Taking Goal Kick", 15, 1, {Mid, Bottom - GoalKickDepth}},
+    {"Defending Goal Kick", 14, 1, {Mid, Top + GoalKickDepth}},
+    {"Taking Kick-off", 17, 1, {Mid, double(HalfwayLineY)}},
+    {"Defending Kick-off", 16, 1, {Mid, double(HalfwayLineY)}},
+};
+const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
+
+const double PlaySpeeds[5] = {200, 300, DefaultGlideSpeed, 600, 800};

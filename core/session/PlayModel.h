@@ -101,3 +101,27 @@ private:
     size_t FReplayNext = 0;
     double FReplayClock = 0;
 };
+
+// A set piece: a state of one zone or two, with the ball on its spot.
+struct TSetPiece {
+    const char* Name; // as the menus list it
+    int State;
+    int Zone;
+    TPointF Spot;
+};
+// The set pieces play offers, in the order its menus list them.
+extern const TSetPiece SetPieces[];
+extern const int SetPieceCount;
+
+// The speeds play offers, pitch units a second, slowest first (the default
+// among them).
+extern const double PlaySpeeds[5];
+
+// The states of play by who has the ball: no one, the opposition, or player
+// 1..10 ("Player N has Possession" for shirt N = player + 1).
+constexpr int NoPossessionState = 0;
+constexpr int OppositionPossessionState = 1;
+constexpr int PossessionStateOf(int Player)
+{
+    return Player + 1;
+}

@@ -30,16 +30,7 @@ int PossessionState(int Player)
     return Player + 1;
 }
 
-// The goal kick is taken from the front of the goal area, a third of the
-// penalty area's depth out from the goal line.
-constexpr double GoalKickDepth = 72;
-constexpr double Mid = (PitchBounds.Left + PitchBounds.Right) / 2.0;
-constexpr double Top = PitchBounds.Top;
-constexpr double Bottom = PitchBounds.Bottom;
-constexpr double Left = PitchBounds.Left;
-constexpr double Right = PitchBounds.Right;
 
-const double Speeds[] = {200, 300, DefaultGlideSpeed, 600, 800};
 // A tick longer than this (the machine was busy) counts as this long, so the
 // team never leaps.
 constexpr double LongestTick = 0.1;
@@ -49,19 +40,6 @@ const QColor JumpTrailColour(0xFF, 0x00, 0x00);
 
 } // namespace
 
-// The team attacks upwards: its own goal is at the bottom, where its kick-off
-// half is.
-const TSetPiece SetPieces[] = {
-    {"Taking Corner, left", 13, 1, {Left, Top}},
-    {"Taking Corner, right", 13, 2, {Right, Top}},
-    {"Defending Corner, left", 12, 1, {Left, Bottom}},
-    {"Defending Corner, right", 12, 2, {Right, Bottom}},
-    {"Taking Goal Kick", 15, 1, {Mid, Bottom - GoalKickDepth}},
-    {"Defending Goal Kick", 14, 1, {Mid, Top + GoalKickDepth}},
-    {"Taking Kick-off", 17, 1, {Mid, double(HalfwayLineY)}},
-    {"Defending Kick-off", 16, 1, {Mid, double(HalfwayLineY)}},
-};
-const int SetPieceCount = sizeof SetPieces / sizeof SetPieces[0];
 
 TPlayMode::TPlayMode(TWorkbenchHost& Host)
     : QObject(&Host.HostWindow()), FBench(Host), FSession(Host.HostSession())
@@ -90,7 +68,7 @@ TPlayMode::TPlayMode(TWorkbenchHost& Host)
 
     SpeedMenu = new QMenu(tr("Play &Speed"), &Bench);
     SpeedGroup = new QActionGroup(this);
-    for (double S : Speeds) {
+    for (double S : PlaySpeeds) {
         QAction* A = SpeedMenu->addAction(S == DefaultGlideSpeed ? tr("%1 units a second (a fast run)").arg(S)
                                                                  : tr("%1 units a second").arg(S));
         A->setCheckable(true);

@@ -28,15 +28,6 @@ class QMenu;
 class QPainter;
 class TWorkbenchHost;
 
-// A set piece: a state of one zone or two, with the ball on its spot.
-struct TSetPiece {
-    const char* Name; // as the menu lists it
-    int State;
-    int Zone;
-    TPointF Spot;
-};
-extern const TSetPiece SetPieces[];
-extern const int SetPieceCount;
 
 class TPlayMode : public QObject {
     Q_OBJECT

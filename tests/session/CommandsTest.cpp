@@ -79,11 +79,17 @@ TEST_F(CommandsTest, KeysByFace)
         {cfWorkbench, "Ctrl+R", "restoreFrame"}, {cfPage, "Ctrl+R", nullptr},    {cfWorkbench, "Ctrl+S", "save"},
         {cfPage, "Ctrl+S", "save"},             {cfEditor, "Ctrl+S", nullptr},   {cfEditor, "Ctrl+Y", "redo"},
         {cfPage, "Ctrl+Shift+Z", "redo"},       {cfEditor, "F6", "workbench"},   {cfWorkbench, "F6", nullptr},
-        {cfPage, "F5", "ghost"},                {cfEditor, "Shift+F8", "fillState"}, {cfPage, "F8", nullptr},
+        {cfPage, "F5", "ghost"},                {cfEditor, "Shift+F8", "fillState"}, {cfPage, "F8", "toggleAnchor"},
         {cfWorkbench, "Ctrl++", "zoomIn"},      {cfWorkbench, "Ctrl+G", "nextGrid"}, {cfPage, "F1", "keys"},
         // The File menu's keys are the workbench's; a browser keeps its own.
         {cfWorkbench, "Ctrl+N", "newFromTemplate"}, {cfWorkbench, "Ctrl+O", "open"}, {cfPage, "Ctrl+O", nullptr},
         {cfWorkbench, "Ctrl+Q", "quit"},        {cfPage, "Ctrl+N", nullptr},     {cfEditor, "Ctrl+O", nullptr},
+        // The page: the workbench's keys, but none that a browser keeps for
+        // itself, and no way to a workbench it already is.
+        {cfPage, "F7", "symmetric"},            {cfPage, "Shift+F8", "fillState"}, {cfPage, "P", "play"},
+        {cfPage, "Ctrl+Shift+P", nullptr},      {cfPage, "Ctrl+Alt+P", "pairs"},   {cfWorkbench, "Ctrl+Alt+P", nullptr},
+        {cfPage, "Ctrl+Shift+C", nullptr},      {cfPage, "Ctrl+Alt+C", "copyStateTo"}, {cfPage, "F6", nullptr},
+        {cfPage, "Ctrl+0", "fit"},              {cfPage, "Space", "replay"},
     };
     for (const Row& R : Rows) {
         const TCommand* C = CommandForKey(R.Face, R.Key);

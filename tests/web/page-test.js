@@ -194,32 +194,61 @@ test('insert: the short name\'s refusal and the question, then the image vorn-ta
   assert.deepStrictEqual(names, ['FRESH.TAC', 'DEFND.TAC', 'BADSZ.TAC']);
 });
 
-// Only the left button alone grabs: with Shift, or as the second press of a
-// double click, a press on a disc chooses the zone under it instead.
-test('a press with Shift or a double click on a player chooses the zone under it', async (b) => {
+// The pointer as on the workbench: only the left button alone grabs; a
+// Shift+press on a disc chooses nothing, a Shift band off the players selects
+// those inside it, Ctrl+click adds one, the arrows move the selection, Esc
+// lets it go, and a double click on a player asks where he goes exactly.
+test('selection gestures, moving the selection and exact placement as on the workbench', async (b) => {
   await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 0;
     l.dispatchEvent(new Event('change')); })()`);
-  for (const [how, opts] of [['shift', { modifiers: 8 }], ['double click', { clickCount: 2 }]]) {
-    const s0 = await b.eval('window.vornPage.doc.editor.state()');
-    const before = await b.eval('window.vornPage.doc.editor.players().centres');
-    // A disc in another zone than the one on show.
-    let i = 0;
-    const zones = await b.eval('window.vornPage.doc.editor.zones()');
-    const zoneOf = (x, y) => zones.findIndex((z) => z.left <= x && x < z.right && z.top <= y && y < z.bottom) + 1;
-    while (i < 10 && zoneOf(before[2 * i], before[2 * i + 1]) === s0.zone) ++i;
-    assert.ok(i < 10, 'a disc outside the zone on show');
-    const at = await pagePoint(b, before[2 * i], before[2 * i + 1]);
-    if (opts.clickCount === 2) {
-      await b.mouse('mousePressed', at.x, at.y);
-      await b.mouse('mouseReleased', at.x, at.y);
-    }
-    await b.mouse('mousePressed', at.x, at.y, opts);
-    await b.mouse('mouseMoved', at.x + 30, at.y + 30, opts);
-    await b.mouse('mouseReleased', at.x + 30, at.y + 30, opts);
-    const s1 = await b.eval('window.vornPage.doc.editor.state()');
-    assert.strictEqual(s1.zone, zoneOf(before[2 * i], before[2 * i + 1]), how);
-    assert.strictEqual(s1.frameModified, false, how);
+  const ed = 'window.vornPage.doc.editor';
+  const s0 = await b.eval(`${ed}.state()`);
+  const c = await b.eval(`${ed}.players().centres`);
+  const at = (i) => pagePoint(b, c[2 * i], c[2 * i + 1]);
+  // Shift+press on a disc: no zone, no grab, no selection.
+  let p = await at(3);
+  await b.mouse('mousePressed', p.x, p.y, { modifiers: 8 });
+  await b.mouse('mouseMoved', p.x + 30, p.y + 30, { modifiers: 8 });
+  await b.mouse('mouseReleased', p.x + 30, p.y + 30, { modifiers: 8 });
+  let s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.zone, s.frameModified, s.selection], [s0.zone, false, []]);
+  // A band round the whole pitch selects all ten; Esc lets them go.
+  const from = await pagePoint(b, 1, 1), to = await pagePoint(b, 252, 364);
+  await b.mouse('mousePressed', from.x, from.y, { modifiers: 8 });
+  await b.mouse('mouseMoved', to.x, to.y, { modifiers: 8 });
+  assert.ok(await b.eval(`${ed}.state().band !== null`), 'the band shows while drawn');
+  await b.mouse('mouseReleased', to.x, to.y, { modifiers: 8 });
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+  await b.key('Escape', 'Escape', 27);
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, []);
+  // Ctrl+click two players; Shift+Right moves both by 16, one undo step.
+  for (const i of [2, 5]) {
+    p = await at(i);
+    await b.mouse('mousePressed', p.x, p.y, { modifiers: 2 });
+    await b.mouse('mouseReleased', p.x, p.y, { modifiers: 2 });
   }
+  assert.deepStrictEqual((await b.eval(`${ed}.state()`)).selection, [3, 6]);
+  const before = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  await b.key('ArrowRight', 'ArrowRight', 39, 8);
+  const after = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  for (let i = 0; i < 10; ++i)
+    assert.strictEqual(after[2 * i], [2, 5].includes(i) ? Math.min(before[2 * i] + 16, 912) : before[2 * i], `player ${i + 1}`);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await b.eval(`${ed}.positions(${s0.frame}).positions`), before);
+  await b.key('Escape', 'Escape', 27);
+  // A double click on player 4 (shirt 5) asks for X and Y; OK places him.
+  p = await at(3);
+  await b.mouse('mousePressed', p.x, p.y);
+  await b.mouse('mouseReleased', p.x, p.y);
+  await b.mouse('mousePressed', p.x, p.y, { clickCount: 2 });
+  await b.mouse('mouseReleased', p.x, p.y, { clickCount: 2 });
+  assert.match(await dialogText(b), /^Where shirt 5 stands/);
+  await b.eval(`document.getElementById('placeX').value = '500'; document.getElementById('placeY').value = '1000'`);
+  await answer(b, 'yes');
+  const placed = await b.eval(`${ed}.positions(${s0.frame}).positions`);
+  assert.deepStrictEqual([placed[6], placed[7]], [500, 1000]);
+  await b.key('z', 'KeyZ', 90, 2);
+  assert.deepStrictEqual(await b.eval(`${ed}.positions(${s0.frame}).positions`), before);
 });
 
 // The pitch's keys are the desktop's table: each row a key and what the
@@ -403,6 +432,336 @@ test('buttons and keys are the command table\'s', async (b) => {
   await answer(b, 'yes');
   assert.strictEqual((await state()).frameModified, false);
   await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+// ---- The design aids with the page's keys give what vorn-tac gives ----
+
+// Opens a fresh tactics file in the page; its path.
+async function openTactics(b, name, seed) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, fixtures.tactics(seed));
+  await openFile(b, file);
+  await b.waitFor(`window.vornPage.doc.name === ${JSON.stringify(name)} && window.vornPage.doc.editor !== null`);
+  await b.click('#pbxRender');
+  await b.key('Escape', 'Escape', 27);
+  return file;
+}
+// Ctrl+S: the page's save, a download of the file's name.
+const saveByKey = (b) => downloaded(b, () => b.key('s', 'KeyS', 83, 2));
+// vorn-tac's output file for Args (the input first).
+function vornTacOut(args, out) {
+  execFileSync(vornTac, [...args, '-o', out, '-f']);
+  return fs.readFileSync(out);
+}
+
+test('F8 on four corner zones reached by Ctrl+arrows, then Shift+F8: the bytes of vorn-tac fill', async (b) => {
+  const file = await openTactics(b, 'fill.tac', 4);
+  const ed = 'window.vornPage.doc.editor';
+  const ctrl = (key, code, keyCode) => b.key(key, code, keyCode, 2);
+  const right = ['ArrowRight', 'ArrowRight', 39], left = ['ArrowLeft', 'ArrowLeft', 37];
+  const up = ['ArrowUp', 'ArrowUp', 38], down = ['ArrowDown', 'ArrowDown', 40];
+  // To the bottom right corner (the keys stop at the edges), then round the
+  // four corners.
+  for (const [key, code, keyCode] of [right, right, down, down, down]) await ctrl(key, code, keyCode);
+  await b.key('F8', 'F8', 119);
+  for (const [[key, code, keyCode], times] of [[left, 2], [up, 3], [right, 2]]) {
+    for (let i = 0; i < times; ++i) await ctrl(key, code, keyCode);
+    await b.key('F8', 'F8', 119);
+  }
+  const anchors = (await b.eval(`${ed}.state()`)).anchors;
+  assert.strictEqual(anchors.length, 4);
+  assert.ok(await b.eval('document.querySelectorAll("#zoneGrid canvas.anchor").length === 4'), 'the overview marks them');
+  await b.key('F8', 'F8', 119, 8);
+  assert.match(await b.eval('document.getElementById("stMessage").textContent'), /^Filled No Possession from 4 anchor zones/);
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['fill', file, '--state', '0', '--anchors', anchors.join(',')], path.join(work, 'fill-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'fill differs from vorn-tac fill');
+  assert.ok(!saved.bytes.equals(fs.readFileSync(file)));
+});
+
+test('pairs set in their dialog (Ctrl+Alt+P), then F3: the bytes of vorn-tac mirror with those pairs', async (b) => {
+  const file = await openTactics(b, 'pairs.tac', 6);
+  await b.key('p', 'KeyP', 80, 3);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.eval(`document.querySelector('#dialogForm input').value = '2:3, 4:7, 5:6'`);
+  await answer(b, 'yes');
+  const pairs = await b.eval('window.vornPage.doc.editor.state().pairs');
+  assert.match(pairs, /^2:3 4:7 5:6 /);
+  await b.key('F3', 'F3', 114);
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['mirror', file, '--state', '0', '--pairs', pairs.split(' ').join(',')],
+    path.join(work, 'pairs-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'mirror differs from vorn-tac mirror');
+});
+
+test('Copy State To (Ctrl+Alt+C) two states: the bytes of vorn-tac copy-state', async (b) => {
+  const file = await openTactics(b, 'copy.tac', 8);
+  await b.key('c', 'KeyC', 67, 3);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  const offered = await b.eval('[...document.querySelectorAll("#dialogForm input[type=checkbox]")].map((i) => Number(i.dataset.state))');
+  assert.deepStrictEqual(offered, await b.eval('window.vornPage.doc.editor.state().statesLike'));
+  const to = offered.slice(1, 3);
+  await b.eval(`[...document.querySelectorAll('#dialogForm input[type=checkbox]')].forEach((i) => {
+    i.checked = ${JSON.stringify(to)}.includes(Number(i.dataset.state)); })`);
+  await answer(b, 'yes');
+  const saved = await saveByKey(b);
+  const expected = vornTacOut(['copy-state', file, '0', to.join(',')], path.join(work, 'copy-out.tac'));
+  assert.ok(saved.bytes.equals(expected), 'copy differs from vorn-tac copy-state');
+});
+
+// The same keys as the workbench's test (tests/workbench/DesignActionsTest,
+// SymmetricEditingWithKeysGivesTheSharedBytes) on the same file: the same bytes.
+test('symmetric editing with the keys gives the bytes the workbench gives', async (b) => {
+  const data = path.join(__dirname, 'data');
+  const file = path.join(work, 'symmetric.tac');
+  fs.copyFileSync(path.join(data, 'symmetric-in.tac'), file);
+  await openFile(b, file);
+  await b.waitFor('window.vornPage.doc.name === "symmetric.tac" && window.vornPage.doc.editor !== null');
+  await b.eval('document.getElementById("pbxRender").focus()');
+  const s0 = await b.eval('window.vornPage.doc.editor.state()');
+  assert.deepStrictEqual([s0.state, s0.zone], [0, 1]);
+  const shift = 8, ctrl = 2;
+  const keys = [['F7', 'F7', 118], ['4', 'Digit4', 52], ['ArrowRight', 'ArrowRight', 39, shift],
+    ['ArrowRight', 'ArrowRight', 39, shift], ['ArrowUp', 'ArrowUp', 38], ['ArrowLeft', 'ArrowLeft', 37, ctrl],
+    ['7', 'Digit7', 55], ['ArrowDown', 'ArrowDown', 40, shift], ['ArrowDown', 'ArrowDown', 40],
+    ['ArrowUp', 'ArrowUp', 38, ctrl], ['2', 'Digit2', 50], ['ArrowLeft', 'ArrowLeft', 37, shift]];
+  for (const [key, code, keyCode, mods] of keys) await b.key(key, code, keyCode, mods || 0);
+  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().symmetric'), true);
+  const saved = await saveByKey(b);
+  assert.ok(saved.bytes.equals(fs.readFileSync(path.join(data, 'symmetric-out.tac'))),
+    'symmetric editing differs from the workbench');
+});
+
+// The menus are the command table's: every command of the page in one of
+// File, Edit, View, Play and Help with its keys in this page, and a menu
+// item runs its command.
+test('the menu bar holds every command of the page with the page\'s keys', async (b) => {
+  await openTactics(b, 'menus.tac', 11);
+  const menus = await b.eval(`(() => {
+    const out = {};
+    for (const head of document.querySelectorAll('#menubar .menuhead')) {
+      head.click();
+      out[head.textContent] = [...document.querySelectorAll('.menu:not([hidden]) button')].map((i) =>
+        [i.dataset.run, i.querySelector('.label').textContent, i.querySelector('kbd').textContent]);
+    }
+    document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }));
+    return out;
+  })()`);
+  assert.deepStrictEqual(Object.keys(menus), ['File', 'Edit', 'View', 'Play', 'Help']);
+  const items = Object.values(menus).flat();
+  const table = await b.eval('window.vornPage.commands');
+  for (const c of table) {
+    const item = items.find((i) => i[0] === c.name);
+    assert.ok(item, `${c.name} is in a menu`);
+    assert.strictEqual(item[2], c.keys.join(', '), c.name);
+  }
+  const keyOf = (name) => items.find((i) => i[0] === name)[2];
+  assert.strictEqual(keyOf('pairs'), 'Ctrl+Alt+P');
+  assert.strictEqual(keyOf('fillState'), 'Shift+F8');
+  assert.ok(!items.some((i) => i[2].includes('F6')), 'F6 means nothing here');
+  // Edit -> Mirror Frame from the menu.
+  await b.eval(`[...document.querySelectorAll('#menubar .menuhead')].find((h) => h.textContent === 'Edit').click()`);
+  await b.click('.menu:not([hidden]) button[data-run="mirrorFrame"]');
+  const s = await b.eval('window.vornPage.doc.editor.state()');
+  assert.ok(s.frameModified && s.canUndo, 'the menu item ran');
+  assert.ok(await b.eval('document.querySelector(".menu:not([hidden])") === null'), 'the menu closed');
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('play: P, a click gives a player the ball, a right click the opposition, digits, Space replays, Esc stops', async (b) => {
+  await openTactics(b, 'play.tac', 12);
+  const ed = 'window.vornPage.doc.editor';
+  await b.key('p', 'KeyP', 80);
+  let s = await b.eval(`${ed}.state()`);
+  assert.strictEqual(s.playing, true);
+  assert.strictEqual(s.enabled.mirrorFrame, false, 'nothing edits while it plays');
+  assert.match(await b.eval('document.getElementById("stWhere").textContent'), /^Playing · No Possession/);
+  // A click on shirt 4 (player 3): Player 4 has Possession.
+  const c = await b.eval(`${ed}.players().centres`);
+  const at = await pagePoint(b, c[4], c[5]);
+  await b.mouse('mousePressed', at.x, at.y);
+  await b.mouse('mouseReleased', at.x, at.y);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 4);
+  // The ball dragged: the team follows to the zone under it.
+  const ball = await b.eval(`${ed}.playScene().ball`);
+  const from = await pagePoint(b, ball[0], ball[1]);
+  const to = await pagePoint(b, 20, 20);
+  await b.mouse('mousePressed', from.x - 0.5, from.y - 0.5);
+  for (let i = 1; i <= 5; ++i)
+    await b.mouse('mouseMoved', from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+  await b.mouse('mouseReleased', to.x, to.y);
+  s = await b.eval(`${ed}.state()`);
+  assert.strictEqual(s.zone, (await b.eval(`${ed}.zones()`)).findIndex((z) => z.left <= 20 && 20 < z.right && z.top <= 20 && 20 < z.bottom) + 1);
+  await b.waitFor(`!${ed}.playScene().moving`, 5000);
+  // A right click on the pitch: the opposition has it; a digit gives it to a shirt.
+  const open = await pagePoint(b, 127, 300);
+  await b.mouse('mousePressed', open.x, open.y, { button: 'right', buttons: 2 });
+  await b.mouse('mouseReleased', open.x, open.y, { button: 'right' });
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
+  await b.key('7', 'Digit7', 55);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 7);
+  // Play -> Taking Corner, right: that state and zone, the ball on the spot.
+  await b.eval(`[...document.querySelectorAll('#menubar .menuhead')].find((h) => h.textContent === 'Play').click()`);
+  assert.strictEqual(await b.eval('document.querySelector(".menu:not([hidden]) button[data-run=\'@setPiece1\'] .label").textContent'),
+    'Taking Corner, right');
+  await b.click('.menu:not([hidden]) button[data-run="@setPiece1"]');
+  s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.playing, s.state, s.zone], [true, 13, 2]);
+  await b.key('7', 'Digit7', 55);
+  // A zone of the overview: the ball goes to its centre.
+  await b.click('#zoneGrid canvas[data-zone="5"]');
+  assert.strictEqual((await b.eval(`${ed}.state()`)).zone, 5);
+  // Space replays the path, Space again pauses.
+  await b.key(' ', 'Space', 32);
+  assert.strictEqual(await b.eval(`${ed}.playScene().replaying`), true);
+  await b.key('Escape', 'Escape', 27);
+  s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.playing, s.modified, s.state], [false, false, 0]);
+});
+
+test('Problems follow the edits and go to the frame and shirt; Compare With rings another file', async (b) => {
+  await openTactics(b, 'problems.tac', 13);
+  const ed = 'window.vornPage.doc.editor';
+  // Shirt 4 placed on shirt 5's feet: a warning, listed a moment later.
+  const frame = (await b.eval(`${ed}.state()`)).frame;
+  const p = await b.eval(`${ed}.positions(${frame}).positions`);
+  await b.eval(`${ed}.setPosition(3, ${p[6]}, ${p[7]})`);
+  await b.key('4', 'Digit4', 52);
+  await b.key('ArrowLeft', 'ArrowLeft', 37);
+  const item = await b.waitFor(`[...document.querySelectorAll('#problemList button.warning')]
+    .map((e) => e.textContent).find((t) => t.includes('frame ${frame} ') && t.includes('shirts 4 and 5')) || false`);
+  assert.match(item, /1 units apart/);
+  // Away to another state; a click on the problem comes back to frame 1 and shirt 4.
+  await b.eval(`(() => { const l = document.getElementById('lstState'); l.selectedIndex = 5;
+    l.dispatchEvent(new Event('change')); })()`);
+  await b.eval(`[...document.querySelectorAll('#problemList button.warning')].find((e) => e.textContent === ${JSON.stringify(item)}).click()`);
+  const s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.state, s.frame, s.keyPlayer], [0, frame, 3]);
+  // Compare With another file: its players of the frame on show are ringed.
+  const other = path.join(work, 'other.tac');
+  fs.writeFileSync(other, fixtures.tactics(14));
+  await b.key('k', 'KeyK', 75, 2);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.setFiles('#compareFile', [other]);
+  await new Promise((r) => setTimeout(r, 200));
+  await answer(b, 'yes');
+  const rings = await b.eval(`${ed}.compareCentres()`);
+  assert.strictEqual(rings.length, 20);
+  // Where the other file's player 1 stands in the frame on show, drawn as the view draws him.
+  const o = fixtures.tactics(14), f = await b.eval(`${ed}.field()`);
+  const x = o.readInt16BE((frame - 1) * 4), y = o.readInt16BE((frame - 1) * 4 + 2);
+  assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
+    `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
+  // Or an entry of an image: the second entry's players.
+  const img = path.join(work, 'compare.adf');
+  fs.writeFileSync(img, fixtures.image([{ name: 'one.tac', size: 6080 }, { name: 'two.tac', size: 6080 }]));
+  await b.key('k', 'KeyK', 75, 2);
+  await b.waitFor('!document.getElementById("dialog").hidden');
+  await b.setFiles('#compareFile', [img]);
+  await b.waitFor('document.getElementById("compareEntry").options.length === 2');
+  await b.eval(`document.getElementById('compareEntry').selectedIndex = 1`);
+  await answer(b, 'yes');
+  const second = await b.eval(`${ed}.compareCentres()`);
+  const t = fixtures.tactics(1);
+  const ex = t.readInt16BE((frame - 1) * 4), ey = t.readInt16BE((frame - 1) * 4 + 2);
+  assert.ok(Math.abs(second[0] - (f.offsetX + ex * f.scaleX)) <= 1 && Math.abs(second[1] - (f.offsetY + ey * f.scaleY)) <= 1,
+    `ring at ${second.slice(0, 2)} for ${ex}, ${ey}`);
+  assert.match(await b.eval('document.getElementById("stMessage").textContent'), /^Comparing with TWO\.TAC in compare\.adf/);
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('zoom: Ctrl+Plus about the pointer, Ctrl+0 fits; a touch takes the nearest player within reach', async (b) => {
+  await openTactics(b, 'zoom.tac', 15);
+  const k0 = await b.eval('window.vornPage.viewScale()');
+  const c = await b.eval('window.vornPage.doc.editor.players().centres');
+  const at = await pagePoint(b, c[0], c[1]);
+  await b.mouse('mouseMoved', at.x, at.y, { button: 'none' });
+  await b.key('+', 'Equal', 187, 2 | 8);
+  await b.key('=', 'Equal', 187, 2);
+  const k1 = await b.eval('window.vornPage.viewScale()');
+  assert.ok(k1 > k0 * 1.5, `zoomed in: ${k0} -> ${k1}`);
+  // Once the pitch is larger than its room, the player under the pointer stays under it.
+  const near = await pagePoint(b, c[0], c[1]);
+  await b.mouse('mouseMoved', near.x, near.y, { button: 'none' });
+  await b.key('+', 'Equal', 187, 2 | 8);
+  assert.ok(await b.eval('window.vornPage.viewScale()') > k1 * 1.2);
+  const after = await pagePoint(b, c[0], c[1]);
+  assert.ok(Math.abs(after.x - near.x) < 2 && Math.abs(after.y - near.y) < 2,
+    `zoomed about the pointer: ${JSON.stringify(near)} -> ${JSON.stringify(after)}`);
+  await b.key('0', 'Digit0', 48, 2);
+  assert.strictEqual(await b.eval('window.vornPage.viewScale()'), k0);
+  // Ctrl+wheel zooms; the wheel alone leaves the scale.
+  const wheel = (mods) => b.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x: at.x, y: at.y, deltaX: 0,
+    deltaY: -240, modifiers: mods });
+  await wheel(0);
+  assert.strictEqual(await b.eval('window.vornPage.viewScale()'), k0);
+  await wheel(2);
+  assert.ok(await b.eval('window.vornPage.viewScale()') > k0 * 1.2, 'Ctrl+wheel zooms in');
+  await b.key('0', 'Digit0', 48, 2);
+  // A touch 15 CSS pixels beside player 1's disc edge takes him and drags him.
+  const k = k0;
+  const from = await pagePoint(b, c[0] + 10 + 15 / k, c[1]);
+  const before = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  const touch = (type, x, y) => b.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+  await touch('touchStart', from.x, from.y);
+  await touch('touchMove', from.x, from.y - 20 * k);
+  await touch('touchMove', from.x, from.y - 40 * k);
+  await touch('touchEnd');
+  const moved = await b.eval('window.vornPage.doc.editor.positions(1).positions');
+  assert.strictEqual(moved[0], before[0]);
+  assert.ok(moved[1] < before[1] - 100, `dragged up: ${before[1]} -> ${moved[1]}`);
+  await b.eval('window.vornPage.doc.editor.discard()');
+});
+
+test('touch: a long press is the right button, two fingers zoom; F1 shows the Keys list with the page\'s keys', async (b) => {
+  await openTactics(b, 'touch.tac', 16);
+  const ed = 'window.vornPage.doc.editor';
+  const touch = (type, points) => b.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const zones = await b.eval(`${ed}.zones()`);
+  // A long press in another zone, off the players: that zone, as a right click chooses it.
+  const s0 = await b.eval(`${ed}.state()`);
+  const other = s0.zone === 1 ? 12 : 1;
+  const z = zones[other - 1];
+  const c = await b.eval(`${ed}.players().centres`);
+  let spot = null;
+  for (let y = z.top + 2; y < z.bottom - 2 && !spot; y += 4)
+    for (let x = z.left + 2; x < z.right - 2 && !spot; x += 4)
+      if (c.every((v, i) => i % 2 || Math.hypot(v - x, c[i + 1] - y) > 30)) spot = { x, y };
+  assert.ok(spot, 'a place off the players');
+  const at = await pagePoint(b, spot.x, spot.y);
+  await touch('touchStart', [{ x: at.x, y: at.y }]);
+  await new Promise((r) => setTimeout(r, 800));
+  await touch('touchEnd', []);
+  let s = await b.eval(`${ed}.state()`);
+  assert.deepStrictEqual([s.zone, s.frameModified], [other, false]);
+  // In play a long press gives the ball to the opposition.
+  await b.key('p', 'KeyP', 80);
+  await touch('touchStart', [{ x: at.x, y: at.y }]);
+  await new Promise((r) => setTimeout(r, 800));
+  await touch('touchEnd', []);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).state, 1);
+  await b.key('Escape', 'Escape', 27);
+  // Two fingers apart: the pitch zooms in.
+  const k0 = await b.eval('window.vornPage.viewScale()');
+  const mid = await pagePoint(b, 127, 183);
+  await touch('touchStart', [{ x: mid.x - 20, y: mid.y, id: 1 }, { x: mid.x + 20, y: mid.y, id: 2 }]);
+  for (let i = 1; i <= 5; ++i)
+    await touch('touchMove', [{ x: mid.x - 20 - 8 * i, y: mid.y, id: 1 }, { x: mid.x + 20 + 8 * i, y: mid.y, id: 2 }]);
+  await touch('touchEnd', []);
+  const k1 = await b.eval('window.vornPage.viewScale()');
+  assert.ok(k1 > k0 * 1.5, `pinched: ${k0} -> ${k1}`);
+  assert.strictEqual((await b.eval(`${ed}.state()`)).modified, false, 'a pinch edits nothing');
+  await b.key('0', 'Digit0', 48, 2);
+  // F1: the Keys list, the table's keys as this page has them.
+  await b.key('F1', 'F1', 112);
+  const rows = await b.eval('[...document.querySelectorAll("#keyList tr")].map((r) => [r.cells[0].textContent, r.cells[1].textContent])');
+  assert.ok(rows.some(([k]) => k === 'Ctrl+Alt+P'), 'Pairs with its page key');
+  assert.ok(rows.some(([k]) => k === 'Shift+F8'));
+  assert.ok(!rows.some(([k]) => /F6|Ctrl\+Shift\+P/.test(k)), 'no key the page has not');
+  assert.ok(rows.some(([k]) => k === 'Ctrl+Arrows'), 'the pitch\'s keys');
+  await b.key('F1', 'F1', 112);
+  assert.strictEqual(await b.eval('document.getElementById("keysPanel").hidden'), true);
 });
 
 (async () => {

@@ -26,6 +26,7 @@
 #include <QSpinBox>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -327,4 +328,45 @@ TEST_F(DesignActionsTest, LiveFillWhileAnAnchorIsDragged)
     EXPECT_TRUE(S().Working() == T);
     Design->actLiveFill->trigger();
     EXPECT_FALSE(S().LiveFill());
+}
+
+// Symmetric editing with the keys: F7, a shirt's digit, Shift+arrows and
+// arrows, Ctrl+arrows to the next zone. The set it leaves is the one in
+// tests/web/data, which the browser page's test gets from the same keys on
+// the same file (VORN_UPDATE_SHARED_KEYS=1 writes both files afresh).
+TEST_F(DesignActionsTest, SymmetricEditingWithKeysGivesTheSharedBytes)
+{
+    const std::string In = std::string(VORN_SHARED_KEYS_DATA) + "/symmetric-in.tac";
+    const std::string Out = std::string(VORN_SHARED_KEYS_DATA) + "/symmetric-out.tac";
+    const bool Update = std::getenv("VORN_UPDATE_SHARED_KEYS") != nullptr;
+    tTactics T = InSightTactics();
+    if (Update) {
+        tTactics FileOrder = T;
+        ConvertTacticsByteOrder(FileOrder);
+        std::ofstream(In, std::ios::binary).write(reinterpret_cast<const char*>(&FileOrder), sizeof FileOrder);
+    }
+    std::ifstream InFile(In, std::ios::binary);
+    ASSERT_TRUE(InFile.read(reinterpret_cast<char*>(&T), sizeof T)) << In;
+    ConvertTacticsByteOrder(T);
+    OpenBench(T);
+    ASSERT_EQ(S().StateIndex(), 0);
+    ASSERT_EQ(S().Zone(), 1);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> Keys[] = {
+        {Qt::Key_F7, {}},   {Qt::Key_4, {}},    {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Up, {}},   {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_7, {}}, {Qt::Key_Down, Qt::ShiftModifier},
+        {Qt::Key_Down, {}}, {Qt::Key_Up, Qt::ControlModifier},   {Qt::Key_2, {}}, {Qt::Key_Left, Qt::ShiftModifier},
+    };
+    Bench->Pitch->setFocus();
+    for (const auto& [Key, Mods] : Keys)
+        QTest::keyClick(Bench->Pitch, Key, Mods);
+    EXPECT_TRUE(S().Symmetric());
+    tTactics Result = S().Working();
+    ConvertTacticsByteOrder(Result);
+    if (Update)
+        std::ofstream(Out, std::ios::binary).write(reinterpret_cast<const char*>(&Result), sizeof Result);
+    tTactics Expected;
+    std::ifstream OutFile(Out, std::ios::binary);
+    ASSERT_TRUE(OutFile.read(reinterpret_cast<char*>(&Expected), sizeof Expected)) << Out;
+    EXPECT_TRUE(Result == Expected) << "the workbench's keys no longer give " << Out;
+    EXPECT_FALSE(Result == T);
 }
