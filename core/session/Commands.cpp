@@ -53,6 +53,9 @@ std::vector<TCommand> MakeCommands()
          [](S Session) { return "Saved " + Session.DisplayName(); }},
         {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench, 0, {}, true, cfWorkbench,
          nullptr, nullptr, nullptr, nullptr, nullptr},
+        // Export: the play as a looping GIF, with the tool's choices.
+        {I::AnimatedGif, "animatedGif", "Animated &GIF...", nullptr, "Export the play as an animated GIF", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Esc closes the editor, as Exit does.
         {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
          nullptr, nullptr, nullptr, nullptr},

@@ -28,6 +28,7 @@ enum class TCommandId {
     NewFromTemplate,
     Save,
     SaveAs,
+    AnimatedGif,
     Close,
     Undo,
     Redo,

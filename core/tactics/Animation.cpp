@@ -76,6 +76,13 @@ EAnimationTooLong::EAnimationTooLong()
 {
 }
 
+std::string AnimationTooLongMessage()
+{
+    std::string Text = EAnimationTooLong().what();
+    Text[0] = 'T';
+    return Text + "; give a higher speed, a shorter hold or fewer zones.";
+}
+
 TAnimationChoices DefaultAnimationChoices(int State)
 {
     if (State < 0 || State >= GameStateCount)

@@ -71,6 +71,10 @@ public:
     EAnimationTooLong();
 };
 
+// What the windows and the page say then: "The animation would last over
+// 600 seconds; give a higher speed, a shorter hold or fewer zones."
+std::string AnimationTooLongMessage();
+
 // One picture: the zone under the ball (its frame's zone highlighted), where
 // the players stand (before rounding), the ball, and how long it is shown.
 struct TAnimationPicture {

@@ -1,5 +1,6 @@
 #include "Workbench.h"
 
+#include "AnimatedGifExport.h"
 #include "DesignActions.h"
 #include "PitchCanvas.h"
 #include "PitchTools.h"
@@ -109,6 +110,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
     Problems->SetTactics(&FSession.Working());
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
+    new TAnimatedGifExport(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
     FTools->OnEvents = [this](TPointerEvents Events) {
         if (Events & peReleased)
@@ -270,7 +272,7 @@ void TWorkbench::CreateMenus()
     const auto C = [](I Id) { return TItem{TItem::Command, Id}; };
     const TItem Sep{TItem::Separator, I::Save};
     const std::pair<const char*, std::vector<TItem>> Menus[] = {
-        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::Close)}},
+        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::AnimatedGif), Sep, C(I::Close)}},
         {"&Edit",
          {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),
           C(I::MirrorState), C(I::CopyToAllZones), Sep, C(I::Pairs), C(I::ToggleAnchor), C(I::FillState),
