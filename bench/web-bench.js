@@ -5,8 +5,12 @@
 //    empty page opened the same way;
 //  - drag move: a pointer move delivered to the page while a player is
 //    dragged, from its delivery to the end of its handling (the canvas
-//    painted); baseline: the same moves with nothing grabbed.
-//   node bench/web-bench.js PAGE.html [ROUNDS]
+//    painted); baseline: the same moves with nothing grabbed;
+//  - animated GIF: Export -> Animated GIF of the 4-4-2 template (made by
+//    VORN-TAC; without it, the image's first entry) along the default path,
+//    made in the page; baseline: the same pictures drawn and read without
+//    encoding, and the budget of 2 s.
+//   node bench/web-bench.js PAGE.html [ROUNDS] [VORN-TAC]
 'use strict';
 
 const fs = require('fs');
@@ -17,6 +21,7 @@ const fixtures = require('../tests/web/fixtures.js');
 
 const page = 'file://' + path.resolve(process.argv[2]);
 const rounds = Number(process.argv[3] || 5);
+const vornTac = process.argv[4];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-web-bench-'));
 const imageFile = path.join(work, 'disk1.adf');
 fs.writeFileSync(imageFile, fixtures.image([{ name: 'attac.tac', size: 6080 }, { name: 'defnd.tac', size: 6080 }]));
@@ -61,8 +66,35 @@ async function moves(b, grab, count) {
   return b.eval('({ work: window.latencies, delivery: window.delivery })');
 }
 
+// The GIF of the default choices made in the page, and the same pictures
+// only drawn and read, in the page's clock.
+async function gifTimes(b) {
+  let file = imageFile;
+  if (vornTac) {
+    file = path.join(work, 't442.tac');
+    if (!fs.existsSync(file)) require('child_process').execFileSync(vornTac, ['new', '--formation', '4-4-2', file]);
+  }
+  await b.goto(page);
+  await b.waitFor('document.body.dataset.ready === "true"');
+  await b.setFiles('#fileInput', [file]);
+  await b.waitFor('window.vornPage.paints.count > 0');
+  return b.eval(`(async () => {
+    const C = (await VornCore()).constants(), ed = window.vornPage.doc.editor;
+    const choices = { state: 0, path: Array.from({ length: C.zoneCounts[0] }, (_, i) => i + 1).join(','), fps: 25,
+      speed: 400, hold: '0.5', scale: 1, ball: true };
+    let t = performance.now();
+    PageExport.animatedGif(C, ed, choices, false);
+    const drawn = performance.now() - t;
+    t = performance.now();
+    const r = PageExport.animatedGif(C, ed, choices);
+    return { gif: performance.now() - t, drawn, pictures: r.pictures, bytes: r.bytes.length };
+  })()`);
+}
+
 (async () => {
   const b = await launch();
+  const gif = [], drawn = [];
+  let gifSize = null;
   const load = [], empty = [], first = [], drag = [], idle = [], delivered = [];
   try {
     for (let i = 0; i < rounds; ++i) {
@@ -73,6 +105,10 @@ async function moves(b, grab, count) {
       const d = await moves(b, true, 200);
       drag.push(median(d.work));
       delivered.push(median(d.delivery));
+      const g = await gifTimes(b);
+      gif.push(g.gif);
+      drawn.push(g.drawn);
+      gifSize = g;
     }
   } finally {
     await b.close();
@@ -90,4 +126,9 @@ async function moves(b, grab, count) {
   // The browser holds moves for the next frame before it delivers them: time
   // the page does not spend and cannot shorten.
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
+  const G = median(gif);
+  console.log(`animated GIF of ${vornTac ? 'the 4-4-2 template' : 'the image\'s first entry'}, default path: ` +
+    `${gifSize.pictures} pictures, ${gifSize.bytes} bytes`);
+  line('animated GIF made in the page', G, median(drawn), 'pictures drawn and read only');
+  line('animated GIF against its budget', G, 2000, 'budget of 2 s');
 })().catch((e) => { console.error(e); process.exit(1); });

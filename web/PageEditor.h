@@ -34,6 +34,8 @@ public:
     int DragPlayer() const { return FPointer.DragPlayer(); }
     TRect ZoneRect(int Zone) const;
     tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
+    // The set as shown and edited.
+    const tTactics& Working() const { return FSession.Working(); }
 
     void SelectState(int Index);
     // LeftAlone: the left button and nothing else (no key, no other button,
