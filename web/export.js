@@ -22,9 +22,21 @@ const PageExport = (() => {
     ctx.restore();
   }
 
-  // One picture of the animation A onto ctx, in view pixels.
-  function paintPicture(ctx, C, A, p) {
-    PitchCanvas.paintField(ctx, C, A.fields[p.zone]);
+  // One picture of the animation A onto ctx, in view pixels: the zone's
+  // field drawn once (into fields, by zone), then the players and the ball.
+  function paintPicture(ctx, C, A, p, fields) {
+    let field = fields[p.zone];
+    if (!field) {
+      field = fields[p.zone] = document.createElement('canvas');
+      field.width = ctx.canvas.width;
+      field.height = ctx.canvas.height;
+      const f = field.getContext('2d');
+      f.setTransform(A.scale, 0, 0, A.scale, 0, 0);
+      PitchCanvas.paintField(f, C, A.fields[p.zone]);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(field, 0, 0);
+    ctx.setTransform(A.scale, 0, 0, A.scale, 0, 0);
     PitchCanvas.paintPlayers(ctx, C, { centres: p.centres, dottedRim: p.dottedRim, ghosts: null, marked: 0 });
     if (p.ball) paintBall(ctx, C, p.ball[0], p.ball[1]);
   }
@@ -43,9 +55,9 @@ const PageExport = (() => {
     const ctx = canvas.getContext('2d', { willReadFrequently: true });
     const palette = paletteOf(C);
     const gif = GifEnc.GIFEncoder();
+    const fields = {};
     A.pictures.forEach((p, i) => {
-      ctx.setTransform(A.scale, 0, 0, A.scale, 0, 0);
-      paintPicture(ctx, C, A, p);
+      paintPicture(ctx, C, A, p, fields);
       const pixels = ctx.getImageData(0, 0, w, h).data;
       if (!encode) return;
       const index = GifEnc.applyPalette(pixels, palette);
@@ -78,7 +90,7 @@ const PageExport = (() => {
       const { C, editor } = ctx;
       const dlg = element('div', { id: 'gifDialog', role: 'dialog' });
       dlg.setAttribute('aria-modal', 'true');
-      const box = element('form', { className: 'box' });
+      const box = element('form', { className: 'box', noValidate: true });
       box.appendChild(element('div', { className: 'caption', textContent: 'Export Animated GIF' }));
       const state = element('select', { id: 'gifState' });
       ctx.stateNames.forEach((n, i) => state.add(new Option(n, String(i))));

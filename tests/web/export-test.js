@@ -6,7 +6,7 @@
 'use strict';
 
 const assert = require('assert');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -39,14 +39,19 @@ function gifInfo(file) {
   return { delays: rows.map((r) => r[0]), width: rows[0][1], height: rows[0][2] };
 }
 
-// The share of pixels that differ between picture I of two GIFs of one size,
-// as the decoder composes them (the browser smooths edges the desktop does
-// not).
-function differing(a, b, i) {
-  const out = execFileSync('bash', ['-c', `compare -metric AE <(convert '${a}' -coalesce miff:- | convert 'miff:-[${i}]' png:-) ` +
-    `<(convert '${b}' -coalesce miff:- | convert 'miff:-[${i}]' png:-) null: 2>&1 || true`], { encoding: 'utf8' });
-  const { width, height } = gifInfo(a);
-  return Number(out.trim().split(/\s/)[0]) / (width * height);
+// Every picture of a GIF as the decoder composes it, as PNG files.
+function pictures(gif) {
+  const dir = fs.mkdtempSync(path.join(work, 'p-'));
+  execFileSync('convert', [gif, '-coalesce', path.join(dir, 'p-%04d.png')]);
+  return fs.readdirSync(dir).sort().map((f) => path.join(dir, f));
+}
+
+// The share of pixels that differ between two pictures of one size (the
+// browser smooths edges the desktop does not).
+function differing(a, b) {
+  const r = spawnSync('compare', ['-metric', 'AE', a, b, 'null:'], { encoding: 'utf8' });
+  const [w, h] = execFileSync('identify', ['-format', '%w %h', a], { encoding: 'utf8' }).split(' ').map(Number);
+  return Number(r.stderr.trim().split(/\s/)[0]) / (w * h);
 }
 
 async function openTactics(b, file) {
@@ -106,8 +111,9 @@ test('Animated GIF... of the 4-4-2 template: the tool\'s pictures and delays, ea
     assert.deepStrictEqual(page, want, `pictures, delays and size for ${c.tool.join(' ')}`);
     // Looping for ever, as the tool's.
     assert.ok(fs.readFileSync(got.file).includes(Buffer.from('NETSCAPE2.0\x03\x01\x00\x00', 'latin1')));
+    const [mine, theirs] = [pictures(got.file), pictures(tool)];
     for (const i of [0, Math.floor(page.delays.length / 2), page.delays.length - 1]) {
-      const share = differing(got.file, tool, i);
+      const share = differing(mine[i], theirs[i]);
       assert.ok(share < 0.03, `picture ${i} differs from the tool's in ${(share * 100).toFixed(1)}% of its pixels`);
     }
   }
@@ -119,8 +125,9 @@ test('choices that make no GIF say why in the dialog and download nothing', asyn
   await b.waitFor('document.getElementById("gifDialog")');
   const cases = [
     [{ path: '1,13' }, 'Path: \'13\' is not a zone of "No Possession" (1 to 12)'],
-    [{ path: '1,2', hold: '1,5' }, 'Hold must be a number of seconds from 0 to 60'],
-    [{ hold: '0.5', speed: 5 }, 'Speed must be a whole number from 10 to 10000'],
+    // As the page's error box says them, with a full stop.
+    [{ path: '1,2', hold: '1,5' }, 'Hold must be a number of seconds from 0 to 60.'],
+    [{ hold: '0.5', speed: 5 }, 'Speed must be a whole number from 10 to 10000.'],
     [{ speed: 10, hold: '60', path: '1,12,1,12,1,12,1,12,1,12,1' },
       'The animation would last over 600 seconds; give a higher speed, a shorter hold or fewer zones.'],
   ];
