@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -70,9 +72,13 @@ TEST(Animation, PicturesHoldEveryStepAndChangeWithWhatTheyShow)
         EXPECT_EQ(P.front().Zone, C.Path.front());
         EXPECT_GE(P.front().DelayCs, static_cast<int>(C.Hold * 100));
         EXPECT_EQ(P.back().Zone, C.Path.back());
+        // With the ball shown, the last picture has it at rest on the last
+        // zone's centre (without it, a ball still rolling changes nothing).
         const TPointF End = ZoneCentreInPitch(GameStates[C.State].Layout, C.Path.back());
-        EXPECT_EQ(P.back().Ball.X, End.X);
-        EXPECT_EQ(P.back().Ball.Y, End.Y);
+        if (C.Ball) {
+            EXPECT_EQ(P.back().Ball.X, End.X);
+            EXPECT_EQ(P.back().Ball.Y, End.Y);
+        }
     }
     // A ball that never leaves its zone is one picture for the whole play.
     const std::vector<TAnimationPicture> Held = AnimationPictures(T, Choices(0, {3, 3, 3}, 10, 400, 0.5));
