@@ -124,7 +124,7 @@ const PageExport = (() => {
       const allZones = () => Array.from({ length: C.zoneCounts[state.selectedIndex] }, (_, i) => i + 1).join(',');
       path.value = allZones();
       state.addEventListener('change', () => { path.value = allZones(); });
-      summary.textContent = 'Pictures and delays as vorn-tac animate makes them.';
+      summary.textContent = `Downloads ${renamed(ctx.name, '.gif')}: the ball played along the path, the team following it.`;
 
       const previous = document.activeElement;
       const close = (result) => {
