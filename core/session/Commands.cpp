@@ -41,9 +41,17 @@ std::vector<TCommand> MakeCommands()
                         [Units](TEditSession& Session) { Session.SetGrid(Units); }, nullptr};
     };
     std::vector<TCommand> C = {
-        // File
-        {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr, nullptr, {"Ctrl+N"}, cfWorkbench, 0,
-         {}, true, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // File. New and Open make a document of their own (in a window of its
+        // own on the desktop); a browser keeps Ctrl+N and Ctrl+O for itself.
+        {I::New, "new", "&New", nullptr, "A new document: the default line-up, untitled until saved", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr,
+         "A new document from a formation, untitled until saved", {"Ctrl+N"}, cfWorkbench, 0, {}, false, cfWorkbench,
+         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::Open, "open", "&Open...", nullptr, "Open a tactics file, or a tactics entry of a disk image", {"Ctrl+O"},
+         cfWorkbench | cfPage, cfPage, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::OpenRecent, "openRecent", "Open &Recent", nullptr, "Open one of the last ten files opened", {},
+         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         // The editor's Save Changes has no shortcut (its accelerator is
         // Alt+S, and Enter presses it); the page keeps Ctrl+S.
         {I::Save, "save", "&Save", "&Save Changes", nullptr, {"Ctrl+S"}, All, cfEditor, {}, true, 0,
@@ -53,12 +61,18 @@ std::vector<TCommand> MakeCommands()
          [](S Session) { return "Saved " + Session.DisplayName(); }},
         {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench, 0, {}, true, cfWorkbench,
          nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::ExportPicture, "exportPicture", "&Picture...", nullptr, "Export a picture of the frame on show", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::ExportSheet, "exportSheet", "&Sheet...", nullptr, "Export a sheet of every frame", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Export: the play as a looping GIF, with the tool's choices.
         {I::AnimatedGif, "animatedGif", "Animated &GIF...", nullptr, "Export the play as an animated GIF", {},
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Esc closes the editor, as Exit does.
         {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
          nullptr, nullptr, nullptr, nullptr},
+        {I::Quit, "quit", "&Quit", nullptr, "Close every window, asking about unsaved changes", {"Ctrl+Q"},
+         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Edit
         {I::Undo, "undo", "&Undo", nullptr, "Undo the last change", {"Ctrl+Z"}, All, 0, {}, true, cfEditor | cfPage,
          [](S Session) { return Session.History().CanUndo(); }, nullptr, nullptr,
@@ -312,11 +326,6 @@ std::string CopiedStateMessage(const TEditSession& Session, int States)
 std::string PairsMessage(const TEditSession& Session)
 {
     return "Pairs for this session: " + PairsText(Session.Pairs());
-}
-
-std::string WroteTemplateMessage(const std::string& Template, const std::string& Path)
-{
-    return "Wrote the " + Template + " formation to " + Path;
 }
 
 int NextGrid(int Units)

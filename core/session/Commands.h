@@ -25,11 +25,17 @@ enum TCommandFace : unsigned {
 };
 
 enum class TCommandId {
+    New,
     NewFromTemplate,
+    Open,
+    OpenRecent,
     Save,
     SaveAs,
+    ExportPicture,
+    ExportSheet,
     AnimatedGif,
     Close,
+    Quit,
     Undo,
     Redo,
     CopyFrame,
@@ -161,7 +167,6 @@ const std::string& SwapNeedsTwoMessage();
 std::string SavedAsMessage(const std::string& Path);
 std::string CopiedStateMessage(const TEditSession& Session, int States);
 std::string PairsMessage(const TEditSession& Session);
-std::string WroteTemplateMessage(const std::string& Template, const std::string& Path);
 
 // The next grid after Units: off, 16, 32, 64, off...
 int NextGrid(int Units);

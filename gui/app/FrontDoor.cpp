@@ -13,12 +13,13 @@
 #include "widgets/CommandUi.h"
 #include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
+#include "workbench/FileActions.h"
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -33,9 +34,6 @@
 namespace {
 
 constexpr const char* WorkbenchTitle = "VORN! Tactics Workbench";
-constexpr const char* OpenFilter =
-    "Tactics files and disk images (*.tac *.TAC *.adf *.ADF);;Tactics files (*.tac *.TAC);;Disk images (*.adf *.ADF);;"
-    "All Files (*)";
 // The pictures of the lists: the whole pitch, small.
 constexpr int PictureWidth = 76;
 constexpr int PictureHeight = 116;
@@ -71,19 +69,6 @@ QListWidget* PictureList(QWidget* Parent)
     List->setMinimumHeight(PictureHeight + 56);
     List->setWordWrap(true);
     return List;
-}
-
-// A recent list's row: "IMAGE#ENTRY" names an entry of an image.
-void SplitRecent(const std::string& Recent, std::string& File, std::string& Entry)
-{
-    const size_t Hash = Recent.rfind('#');
-    if (Hash != std::string::npos && IsImageName(Recent.substr(0, Hash))) {
-        File = Recent.substr(0, Hash);
-        Entry = Recent.substr(Hash + 1);
-    } else {
-        File = Recent;
-        Entry.clear();
-    }
 }
 
 // The tactics entry of an image the person picks, each with its picture;
@@ -125,7 +110,13 @@ std::string ChooseEntry(const std::string& ImagePath)
 // unsaved work; shown.
 TWorkbench* ShowWorkbench(std::shared_ptr<TEditSession> Session)
 {
-    auto* Window = new TWorkbench(nullptr, Session);
+    // Opened from a workbench on the classic editor's document (F6), which
+    // runs modally: the new window is the editor's so as to take input, and
+    // leaves it when the editor closes.
+    QWidget* Modal = QApplication::activeModalWidget();
+    auto* Window = new TWorkbench(Modal, Session);
+    if (Modal)
+        Window->KeepBeyondParent();
     // The work that cannot be kept is said on standard error, once.
     auto* Keep = new TKeepWork(Session);
     Keep->setParent(Window);
@@ -136,6 +127,18 @@ TWorkbench* ShowWorkbench(std::shared_ptr<TEditSession> Session)
 TKeepWork* KeeperOf(TWorkbench* Window)
 {
     return Window ? Window->findChild<TKeepWork*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The workbench window showing the file (or the image's entry), if any.
+TWorkbench* WorkbenchOn(const std::string& Origin, const std::string& Entry)
+{
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        auto* Bench = qobject_cast<TWorkbench*>(W);
+        const TTacticsStore* Store = Bench && Bench->isVisible() ? Bench->Session().Store().get() : nullptr;
+        if (Store && Store->HasPlace() && Store->OriginPath() == Origin && Store->OriginEntry() == Entry)
+            return Bench;
+    }
+    return nullptr;
 }
 
 // Offers back the work an ended program left for this file: Restore puts it
@@ -172,6 +175,13 @@ TWorkbench* OpenInWorkbench(const std::string& File, const std::string& Given)
         } else {
             Store = std::make_shared<TTacticsFileStore>(File);
         }
+        // A document open already is shown, not opened twice: two sessions
+        // on one file would each save over the other's work.
+        if ((Window = WorkbenchOn(Store->OriginPath(), Store->OriginEntry()))) {
+            Window->raise();
+            Window->activateWindow();
+            return;
+        }
         auto Session = std::make_shared<TEditSession>(Store);
         Session->ChooseState(0);
         Window = ShowWorkbench(Session);
@@ -194,13 +204,8 @@ TWorkbench* NewInWorkbench(const tTactics& Set)
 
 TWorkbench* OpenChosenInWorkbench(QWidget* Parent)
 {
-    QFileDialog Dialog(Parent, QObject::tr("Open Tactics"));
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setFileMode(QFileDialog::ExistingFile);
-    Dialog.setNameFilter(QString::fromLatin1(OpenFilter));
-    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return nullptr;
-    return OpenInWorkbench(FromQ(Dialog.selectedFiles().front()));
+    std::string Path;
+    return AskForFileToOpen(Parent, Path) ? OpenInWorkbench(Path) : nullptr;
 }
 
 TWorkbench* RestoreInWorkbench(const TRecoveryOffer& Offer)
@@ -310,7 +315,7 @@ void TStartPage::FillRecent()
     FRecent = LoadWorkbenchSettings().Recent;
     for (const std::string& R : FRecent) {
         std::string File, Entry;
-        SplitRecent(R, File, Entry);
+        SplitRecentFile(R, File, Entry);
         QString Label = ToQ(Entry.empty() ? ExtractFileName(File) : Entry + " in " + ExtractFileName(File));
         QIcon Picture;
         try {
@@ -356,7 +361,7 @@ void TStartPage::OpenRecent(int Row)
     if (Row < 0 || Row >= static_cast<int>(FRecent.size()))
         return;
     std::string File, Entry;
-    SplitRecent(FRecent[Row], File, Entry);
+    SplitRecentFile(FRecent[Row], File, Entry);
     if (OpenInWorkbench(File, Entry))
         close();
     else
@@ -382,6 +387,12 @@ void TStartPage::DiscardUnsaved(int Row)
         return;
     TSessionRecovery::Discard(FOffers[Row]);
     FillUnsaved();
+}
+
+void InstallFrontDoor()
+{
+    SetDocumentOpener({[](const tTactics& Set) { NewInWorkbench(Set); },
+                       [](const std::string& File, const std::string& Entry) { OpenInWorkbench(File, Entry); }});
 }
 
 bool StartWorkbenchAlone(const std::vector<std::string>& Arguments)

@@ -56,6 +56,10 @@ private:
     std::vector<std::string> FRecent;
 };
 
+// Makes the workbenches' File menu (New, New From Template, Open, Open
+// Recent) open documents here, each in a workbench of its own.
+void InstallFrontDoor();
+
 // Runs vorn-ed --workbench with the arguments after it: opens the file or
 // the start page. False (after saying why on standard error) for a wrong
 // command line.

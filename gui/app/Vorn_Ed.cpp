@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     int QtArgc = 1;
     TApplication Application(QtArgc, argv);
     KeepWorkOnTermination();
+    InstallFrontDoor();
     if (Alone) {
         Arguments.erase(Arguments.begin());
         if (!StartWorkbenchAlone(Arguments))

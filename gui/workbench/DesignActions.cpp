@@ -10,7 +10,6 @@
 #include "session/PointerController.h"
 #include "tactics/Editing.h"
 #include "tactics/Pairs.h"
-#include "tactics/Templates.h"
 #include "widgets/CommandUi.h"
 #include "widgets/Ui.h"
 
@@ -18,9 +17,7 @@
 #include <QActionGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -34,7 +31,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
 
 #include <cmath>
 
@@ -192,7 +188,6 @@ void TDesignActions::CreateActions()
     actGrid32 = FWorkbench.HostAction(I::Grid32);
     actGrid64 = FWorkbench.HostAction(I::Grid64);
     actNextGrid = FWorkbench.HostAction(I::NextGrid);
-    FWorkbench.HostSetCommandRun(I::NewFromTemplate, [this] { NewFromTemplateClick(); });
     FWorkbench.HostSetCommandRun(I::Pairs, [this] { PairsClick(); });
     FWorkbench.HostSetCommandRun(I::CopyStateTo, [this] { CopyStateToClick(); });
     FWorkbench.HostSetCommandRun(I::Swap, [this] { SwapNow(); });
@@ -359,48 +354,6 @@ void TDesignActions::PlaceExactly(int Player)
     if (RunModal(Dialog) != QDialog::Accepted)
         return;
     FSession.SetPosition(Player, {static_cast<int16_t>(X->value()), static_cast<int16_t>(Y->value())});
-}
-
-bool TDesignActions::AskForNewFile(std::string& Path)
-{
-    QFileDialog Dialog(&FWorkbench.HostWindow(), tr("New From Template"));
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
-    Dialog.setNameFilter(tr("Tactics files (*.tac *.TAC);;All files (*)"));
-    Dialog.setAcceptMode(QFileDialog::AcceptSave);
-    Dialog.setFileMode(QFileDialog::AnyFile);
-    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    Dialog.setDefaultSuffix(QStringLiteral("tac"));
-    if (RunModal(Dialog) != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
-        return false;
-    Path = FromQ(Dialog.selectedFiles().first());
-    struct stat Info {};
-    if (::lstat(Path.c_str(), &Info) == 0 && Ask(ReplaceExistingFileQuestion(ExtractFileName(Path))) != mrYes)
-        return false;
-    return true;
-}
-
-void TDesignActions::NewFromTemplateClick()
-{
-    FWorkbench.HostPitch().PointerUp();
-    QInputDialog Ask(&FWorkbench.HostWindow());
-    Ask.setWindowTitle(tr("New From Template"));
-    Ask.setLabelText(tr("Formation:"));
-    QStringList Items;
-    for (const TTemplateInfo& T : Templates)
-        Items << QStringLiteral("%1 \u2014 %2").arg(QLatin1String(T.Name), QLatin1String(T.Summary));
-    Ask.setComboBoxItems(Items);
-    Ask.setComboBoxEditable(false);
-    if (RunModal(Ask) != QDialog::Accepted)
-        return;
-    const int Index = static_cast<int>(Items.indexOf(Ask.textValue()));
-    if (Index < 0)
-        return;
-    std::string Path;
-    if (!AskForNewFile(Path))
-        return;
-    // Written through the one write routine; the tactics open here stay.
-    SaveTactics(Path, MakeTemplate(Index));
-    Report(ToQ(WroteTemplateMessage(Templates[Index].Name, Path)));
 }
 
 // ---------------------------------------------------------------------------

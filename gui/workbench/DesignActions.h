@@ -1,6 +1,6 @@
 // The design aids in the workbench: pairs, symmetric editing, anchors and
-// fill, copying a state, several players at once, exact placement, the grid
-// and new files from formations. They are actions added to the workbench's
+// fill, copying a state, several players at once, exact placement and the
+// grid. They are actions added to the workbench's
 // menus, a layer over its pitch that draws the selection, the band and the
 // grid (the pointer's selection gestures are the pitch's tools'), and pins
 // over its zone overview.
@@ -52,7 +52,6 @@ public:
     void SetEditing(bool Editing);
 
     // The commands, as the actions run them.
-    void NewFromTemplateClick();
     void PairsClick();
     void FillStateClick();
     void CopyStateToClick();
@@ -85,7 +84,6 @@ private:
     void SessionChanged(unsigned Changes);
     bool OverviewEvent(QEvent* Event);
     void Report(const QString& Message);
-    bool AskForNewFile(std::string& Path);
 
     TWorkbenchHost& FWorkbench;
     TEditSession& FSession;

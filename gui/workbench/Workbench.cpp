@@ -2,6 +2,7 @@
 
 #include "AnimatedGifExport.h"
 #include "DesignActions.h"
+#include "FileActions.h"
 #include "PickTactics.h"
 #include "PitchCanvas.h"
 #include "PitchTools.h"
@@ -108,6 +109,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
     Problems->SetTactics(&FSession.Working());
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
+    new TFileActions(static_cast<TWorkbenchHost&>(*this));
     new TAnimatedGifExport(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
     // The shape of the tactic: a blend, a match-up and the overlays.
@@ -275,13 +277,15 @@ void TWorkbench::CreateMenus()
     // items and the grid's submenu have their places in View.
     using I = TCommandId;
     struct TItem {
-        enum { Command, Separator, PlayItems, GridMenu } Kind;
+        enum { Command, Separator, PlayItems, GridMenu, ExportMenu } Kind;
         I Id;
     };
     const auto C = [](I Id) { return TItem{TItem::Command, Id}; };
     const TItem Sep{TItem::Separator, I::Save};
     const std::pair<const char*, std::vector<TItem>> Menus[] = {
-        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::AnimatedGif), Sep, C(I::Close)}},
+        {"&File",
+         {C(I::New), C(I::NewFromTemplate), C(I::Open), C(I::OpenRecent), Sep, C(I::Save), C(I::SaveAs), Sep,
+          {TItem::ExportMenu, I::ExportPicture}, Sep, C(I::Close), C(I::Quit)}},
         {"&Edit",
          {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),
           C(I::MirrorState), C(I::CopyToAllZones), Sep, C(I::Pairs), C(I::ToggleAnchor), C(I::FillState),
@@ -299,6 +303,14 @@ void TWorkbench::CreateMenus()
             case TItem::Command: Menu->addAction(Action(Item.Id)); break;
             case TItem::Separator: Menu->addSeparator(); break;
             case TItem::PlayItems: Play->AddToMenu(Menu); break;
+            case TItem::ExportMenu: {
+                // The pictures the tool writes, from the frame or the set on show,
+                // and the play as an animated GIF.
+                QMenu* Export = Menu->addMenu(tr("&Export"));
+                Export->setObjectName(QStringLiteral("mnuExport"));
+                Export->addActions({Action(I::ExportPicture), Action(I::ExportSheet), Action(I::AnimatedGif)});
+                break;
+            }
             case TItem::GridMenu: {
                 QMenu* Grid = Menu->addMenu(tr("&Grid"));
                 Grid->addActions({Action(I::GridOff), Action(I::Grid16), Action(I::Grid32), Action(I::Grid64)});
@@ -436,7 +448,7 @@ void TWorkbench::closeEvent(QCloseEvent* Event)
     // A workbench on its own owns its document: unsaved changes are saved,
     // thrown away or kept open, as the person says. (Opened from the editor,
     // the editor asks when it closes.)
-    if (!parentWidget() && FSession.Modified()) {
+    if ((!parentWidget() || FOwnsDocument) && FSession.Modified()) {
         bool Keep = false;
         Guarded([&] {
             switch (Ask(SaveChangesQuestion(FSession.DisplayName()))) {
@@ -458,6 +470,27 @@ void TWorkbench::closeEvent(QCloseEvent* Event)
         SaveSettings();
     });
     Event->accept();
+}
+
+void TWorkbench::KeepBeyondParent()
+{
+    FOwnsDocument = true;
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+bool TWorkbench::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The parent is closing (it hides before its children go): this window
+    // leaves it, where it is, and stays.
+    if (FOwnsDocument && Watched == parentWidget() && Event->type() == QEvent::Hide) {
+        Watched->removeEventFilter(this);
+        const QRect Place = geometry();
+        setParent(nullptr, windowFlags());
+        setGeometry(Place);
+        show();
+    }
+    return QMainWindow::eventFilter(Watched, Event);
 }
 
 bool TWorkbench::event(QEvent* Event)
@@ -640,6 +673,8 @@ void TWorkbench::SaveAsClick()
     if (NameTaken(Path) && Ask(ReplaceExistingFileQuestion(ExtractFileName(Path))) != mrYes)
         return;
     FSession.SaveAs(std::make_shared<TTacticsFileStore>(Path));
+    // Saved under a name, it is one of the recent files from now on.
+    NoteRecentFile(FSession.Store()->OriginPath());
     Report(ToQ(SavedAsMessage(Path)));
 }
 

@@ -94,6 +94,12 @@ public:
 
     TEditSession& Session() const { return FSession; }
 
+    // For a window that owns its document although its parent is a modal
+    // window (the classic editor), so as to take input there: it asks about
+    // unsaved changes as a workbench alone does, and stays open, without a
+    // parent, when that window closes.
+    void KeepBeyondParent();
+
     // The action of a command of the table; null for one the workbench
     // does not show.
     QAction* Action(TCommandId Id) const;
@@ -132,6 +138,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void CreateActions();
@@ -164,6 +171,7 @@ private:
     tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
     int FShownFrame = 0;
     bool FSettingsSaved = false;
+    bool FOwnsDocument = false; // asks before closing with unsaved changes
     // The pitch's tools (Edit, Select, Play) and its pointer.
     std::unique_ptr<TPitchTools> FTools;
     std::vector<QAction*> FActions;             // by command id

@@ -3,6 +3,7 @@
 #include "platform/FileIO.h"
 #include "platform/OwnFiles.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QList>
@@ -227,4 +228,16 @@ std::string SettingsNotKeptNotice()
     Said = true;
     return "The workbench's settings are not kept: " + Path
         + " leads to a file that is not the workbench's settings, which is left alone.";
+}
+
+void SplitRecentFile(const std::string& Recent, std::string& File, std::string& Entry)
+{
+    const size_t Hash = Recent.rfind('#');
+    if (Hash != std::string::npos && AnsiUpperCase(Recent.substr(0, Hash)).find(".ADF") != std::string::npos) {
+        File = Recent.substr(0, Hash);
+        Entry = Recent.substr(Hash + 1);
+    } else {
+        File = Recent;
+        Entry.clear();
+    }
 }

@@ -58,3 +58,8 @@ std::string SettingsNotKeptNotice();
 // link rule of SaveWorkbenchSettings applies. Never raises; false when the
 // list could not be kept.
 bool NoteRecentFile(const std::string& Path);
+
+// A row of the recent list as a file and an entry: "IMAGE#ENTRY" (IMAGE a
+// name holding ".adf" in any case) names an entry of an image; any other row
+// is a file, Entry empty.
+void SplitRecentFile(const std::string& Recent, std::string& File, std::string& Entry);

@@ -5,10 +5,13 @@
 #include "session/Recovery.h"
 #include "support/TestSupport.h"
 #include "tactics/Templates.h"
+#include "workbench/FileActions.h"
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QListWidget>
 #include <QPointer>
 
@@ -38,6 +41,7 @@ protected:
                 Windows.emplace_back(W);
         for (const QPointer<QWidget>& W : Windows)
             delete W.data();
+        SetDocumentOpener({});
         Restore("XDG_CONFIG_HOME", Config);
         Restore("XDG_STATE_HOME", State);
     }
@@ -180,6 +184,7 @@ TEST_F(FrontDoorTest, ANewDocumentIsSavedUnderANameAndAskedAboutBeforeClosing)
     EXPECT_EQ(ReadBytes(Target), ReadBytes(Expected));
     EXPECT_EQ(W->Session().DisplayName(), "new442.tac");
     EXPECT_FALSE(W->Session().Modified());
+    EXPECT_EQ(LoadWorkbenchSettings().Recent.at(0), Target) << "saved under a name, it is a recent file";
 
     // Unsaved changes: Cancel keeps the window, Discard closes it, the file as saved.
     W->Session().Nudge(3, 16, 0);
@@ -204,4 +209,110 @@ TEST_F(FrontDoorTest, ANewDocumentIsSavedUnderANameAndAskedAboutBeforeClosing)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Window) << "closed and gone";
     EXPECT_EQ(ReadBytes(Target), ReadBytes(Expected));
+}
+
+namespace {
+
+std::vector<TWorkbench*> Workbenches()
+{
+    std::vector<TWorkbench*> Found;
+    for (QWidget* T : QApplication::topLevelWidgets())
+        if (auto* B = qobject_cast<TWorkbench*>(T); B && B->isVisible())
+            Found.push_back(B);
+    return Found;
+}
+
+// A key pressed in the window, made the active one first as a click on it
+// would (window-wide shortcuts go to the active window).
+void KeyIn(QWidget* Window, Qt::Key Key)
+{
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    QTest::keyClick(Window, Key, Qt::ControlModifier);
+}
+
+TWorkbench* WorkbenchNamed(const std::string& Name)
+{
+    for (TWorkbench* B : Workbenches())
+        if (B->Session().DisplayName() == Name)
+            return B;
+    return nullptr;
+}
+
+} // namespace
+
+// The File menu of a workbench alone: Ctrl+N with Enter and Ctrl+O each open
+// a document in a window of its own, and the window they came from keeps its
+// document, unsaved changes and all. The opened file heads the recent list.
+TEST_F(FrontDoorTest, TheFileMenuOpensEachDocumentInAWindowOfItsOwn)
+{
+    InstallFrontDoor();
+    TWorkbench* W = OpenInWorkbench(File);
+    ASSERT_NE(W, nullptr);
+    W->Session().Nudge(3, 16, 0);
+    {
+        ModalAnswers Enter([](QDialog&) { return int(QDialog::Accepted); });
+        KeyIn(W, Qt::Key_N);
+    }
+    TWorkbench* New = WorkbenchNamed("Untitled");
+    ASSERT_NE(New, nullptr);
+    EXPECT_NE(New, W);
+    EXPECT_EQ(New->parentWidget(), nullptr);
+    EXPECT_TRUE(SameSet(New->Session().Tactics(), MakeTemplate(0)));
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_TRUE(W->Session().Modified()) << "the first window keeps its work";
+
+    const std::string Other = Dir / "other.tac";
+    SaveTactics(Other, MakeTemplate(3));
+    {
+        ModalAnswers Files([&](QDialog& D) { return TypeIntoFileDialog(D, Other); });
+        KeyIn(W, Qt::Key_O);
+    }
+    TWorkbench* Opened = WorkbenchNamed("other.tac");
+    ASSERT_NE(Opened, nullptr);
+    EXPECT_TRUE(SameSet(Opened->Session().Tactics(), MakeTemplate(3)));
+    EXPECT_EQ(Workbenches().size(), 3u);
+    // A document open already is shown again, not opened twice.
+    {
+        ModalAnswers Files([&](QDialog& D) { return TypeIntoFileDialog(D, File); });
+        KeyIn(New, Qt::Key_O);
+    }
+    EXPECT_EQ(Workbenches().size(), 3u);
+    EXPECT_TRUE(W->Session().Modified());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(W)) << "the window of the document is brought up";
+    const auto Recent = LoadWorkbenchSettings().Recent;
+    ASSERT_GE(Recent.size(), 2u);
+    EXPECT_EQ(Recent[0], Other);
+    EXPECT_EQ(Recent[1], File);
+}
+
+// Quit closes every window, asking about each document with unsaved
+// changes: Cancel keeps that one open, Discard lets everything close.
+TEST_F(FrontDoorTest, QuitAsksAboutEachUnsavedDocument)
+{
+    InstallFrontDoor();
+    TWorkbench* W = OpenInWorkbench(File);
+    TWorkbench* New = NewInWorkbench(MakeTemplate(2));
+    ASSERT_TRUE(W && New);
+    W->Session().Nudge(3, 16, 0);
+    QPointer<TWorkbench> Changed(W);
+    {
+        MessageAnswers Cancel({2});
+        KeyIn(New, Qt::Key_Q);
+        ASSERT_EQ(Cancel.Asked.size(), 1u);
+        EXPECT_EQ(Cancel.Asked[0].Text, "Save changes to attack.tac before closing?");
+    }
+    ProcessEvents();
+    ASSERT_TRUE(Changed);
+    EXPECT_TRUE(Changed->isVisible());
+    {
+        MessageAnswers Discard({1});
+        KeyIn(Changed.data(), Qt::Key_Q);
+        EXPECT_EQ(Discard.Asked.size(), 1u);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(Workbenches().empty());
+    tTactics OnDisk;
+    LoadTactics(File, OnDisk, true);
+    EXPECT_TRUE(SameSet(OnDisk, MakeTemplate(1))) << "discarded, not saved";
 }

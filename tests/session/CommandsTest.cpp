@@ -81,6 +81,9 @@ TEST_F(CommandsTest, KeysByFace)
         {cfPage, "Ctrl+Shift+Z", "redo"},       {cfEditor, "F6", "workbench"},   {cfWorkbench, "F6", nullptr},
         {cfPage, "F5", "ghost"},                {cfEditor, "Shift+F8", "fillState"}, {cfPage, "F8", nullptr},
         {cfWorkbench, "Ctrl++", "zoomIn"},      {cfWorkbench, "Ctrl+G", "nextGrid"}, {cfPage, "F1", "keys"},
+        // The File menu's keys are the workbench's; a browser keeps its own.
+        {cfWorkbench, "Ctrl+N", "newFromTemplate"}, {cfWorkbench, "Ctrl+O", "open"}, {cfPage, "Ctrl+O", nullptr},
+        {cfWorkbench, "Ctrl+Q", "quit"},        {cfPage, "Ctrl+N", nullptr},     {cfEditor, "Ctrl+O", nullptr},
     };
     for (const Row& R : Rows) {
         const TCommand* C = CommandForKey(R.Face, R.Key);

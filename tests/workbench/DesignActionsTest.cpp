@@ -305,37 +305,6 @@ TEST_F(DesignActionsTest, MenusAndKeysListTellTheAids)
         EXPECT_TRUE(Keys.contains(QLatin1String(Text))) << Text;
 }
 
-// File -> New From Template... writes the formation to a new file, asking
-// before it replaces one; the tactics open stay as they are.
-TEST_F(DesignActionsTest, NewFromTemplateWritesANewFile)
-{
-    const tTactics T = InSightTactics();
-    OpenBench(T);
-    const std::string Target = Dir / "new433.tac";
-    int Asked = 0;
-    ModalAnswers Answer([&](QDialog& D) {
-        ++Asked;
-        if (auto* Ask = qobject_cast<QInputDialog*>(&D)) {
-            EXPECT_EQ(Ask->comboBoxItems().size(), TemplateCount);
-            Ask->setTextValue(Ask->comboBoxItems().at(1));
-            return int(QDialog::Accepted);
-        }
-        return TypeIntoFileDialog(D, Target);
-    });
-    Design->actNewFromTemplate->trigger();
-    EXPECT_EQ(Asked, 2);
-    EXPECT_EQ(ReadBytes(Target), FileImage(MakeTemplate(1)));
-    EXPECT_TRUE(S().Working() == T);
-    EXPECT_FALSE(S().Modified());
-
-    // A file that is there already: No keeps it.
-    WriteBytes(Target, FileImage(T));
-    MessageAnswers No({mrNo});
-    Design->actNewFromTemplate->trigger();
-    ASSERT_EQ(No.Asked.size(), 1u);
-    EXPECT_EQ(ReadBytes(Target), FileImage(T));
-}
-
 // View -> Live Fill: a drag of a player in an anchor zone fills the state on
 // every move; the drag and its fill are one step.
 TEST_F(DesignActionsTest, LiveFillWhileAnAnchorIsDragged)
