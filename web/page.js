@@ -515,8 +515,9 @@
     if (!doc.editor || !doc.editor.state().enabled[name]) return;
     if (name === 'save') { await save(); return; }
     if (name === 'keys') { await notice(keysText()); return; }
-    if (name === 'animatedGif') { await PageExport.animatedGifDialog({ C, editor: doc.editor, stateNames, download,
-      name: doc.kind === 'image' ? doc.entryNames[doc.entry] : doc.name }); return; }
+    const docName = doc.kind === 'image' ? doc.entryNames[doc.entry] : doc.name;
+    if (name === 'animatedGif') { await PageExport.animatedGifDialog({ C, editor: doc.editor, stateNames, download, name: docName }); return; }
+    if (name === 'exportPicture') { await PageExport.picture(view, docName, download); return; }
     if (c.question && (await askQuestion(c.question)) !== 'yes') return;
     await act((ed) => ed.run(name), name === 'ghost');
   }
