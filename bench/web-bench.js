@@ -9,7 +9,11 @@
 //  - fill: Fill State from the four corner zones of a state of twelve, run
 //    as its key runs it until the pitch and the overview are painted again;
 //    baseline: Mirror Frame, an edit of one frame, run the same way.
-//   node bench/web-bench.js PAGE.html [ROUNDS]
+//  - animated GIF: Export -> Animated GIF of the 4-4-2 template (made by
+//    VORN-TAC; without it, the image's first entry) along the default path,
+//    made in the page; baseline: the same pictures drawn and read without
+//    encoding, and the budget of 2 s.
+//   node bench/web-bench.js PAGE.html [ROUNDS] [VORN-TAC]
 'use strict';
 
 const fs = require('fs');
@@ -20,6 +24,7 @@ const fixtures = require('../tests/web/fixtures.js');
 
 const page = 'file://' + path.resolve(process.argv[2]);
 const rounds = Number(process.argv[3] || 5);
+const vornTac = process.argv[4];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-web-bench-'));
 const imageFile = path.join(work, 'disk1.adf');
 fs.writeFileSync(imageFile, fixtures.image([{ name: 'attac.tac', size: 6080 }, { name: 'defnd.tac', size: 6080 }]));
@@ -88,11 +93,36 @@ async function fills(b) {
   const mirror = await commandTime(b, 'mirrorFrame', 20);
   await b.eval('window.vornPage.doc.editor.discard()');
   return { fill, mirror };
+// The GIF of the default choices made in the page, and the same pictures
+// only drawn and read, in the page's clock.
+async function gifTimes(b) {
+  let file = imageFile;
+  if (vornTac) {
+    file = path.join(work, 't442.tac');
+    if (!fs.existsSync(file)) require('child_process').execFileSync(vornTac, ['new', '--formation', '4-4-2', file]);
+  }
+  await b.goto(page);
+  await b.waitFor('document.body.dataset.ready === "true"');
+  await b.setFiles('#fileInput', [file]);
+  await b.waitFor('window.vornPage.paints.count > 0');
+  return b.eval(`(async () => {
+    const C = (await VornCore()).constants(), ed = window.vornPage.doc.editor;
+    const choices = { state: 0, path: Array.from({ length: C.zoneCounts[0] }, (_, i) => i + 1).join(','), fps: 25,
+      speed: 400, hold: '0.5', scale: 1, ball: true };
+    let t = performance.now();
+    PageExport.animatedGif(C, ed, choices, false);
+    const drawn = performance.now() - t;
+    t = performance.now();
+    const r = PageExport.animatedGif(C, ed, choices);
+    return { gif: performance.now() - t, drawn, pictures: r.pictures, bytes: r.bytes.length };
+  })()`);
 }
 
 (async () => {
   const b = await launch();
   const load = [], empty = [], first = [], drag = [], idle = [], delivered = [], fill = [], mirror = [];
+  const gif = [], drawn = [];
+  let gifSize = null;
   try {
     for (let i = 0; i < rounds; ++i) {
       empty.push(await loadOnce(b, 'file://' + emptyPage));
@@ -105,6 +135,10 @@ async function fills(b) {
       const f = await fills(b);
       fill.push(f.fill);
       mirror.push(f.mirror);
+      const g = await gifTimes(b);
+      gif.push(g.gif);
+      drawn.push(g.drawn);
+      gifSize = g;
     }
   } finally {
     await b.close();
@@ -124,4 +158,9 @@ async function fills(b) {
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
   line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
   line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
+  const G = median(gif);
+  console.log(`animated GIF of ${vornTac ? 'the 4-4-2 template' : 'the image\'s first entry'}, default path: ` +
+    `${gifSize.pictures} pictures, ${gifSize.bytes} bytes`);
+  line('animated GIF made in the page', G, median(drawn), 'pictures drawn and read only');
+  line('animated GIF against its budget', G, 2000, 'budget of 2 s');
 })().catch((e) => { console.error(e); process.exit(1); });

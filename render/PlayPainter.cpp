@@ -4,9 +4,8 @@
 
 QPointF BallInView(const TPitchView& View, TPointF Ball)
 {
-    const TRect& R = View.PitchRect;
-    return {R.Left + Ball.X * (R.Right - R.Left) / (PitchBounds.Right - PitchBounds.Left),
-            R.Top + Ball.Y * (R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top)};
+    const TPointF P = BallInViewPixels(View.PitchRect, Ball);
+    return {P.X, P.Y};
 }
 
 void PaintBall(QPainter& Painter, const TPitchView& View, TPointF Ball)

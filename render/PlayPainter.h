@@ -5,16 +5,10 @@
 #pragma once
 
 #include "render/PitchPainter.h"
+#include "scene/PlayScene.h"
 #include "tactics/Glide.h"
 
 class QPainter;
-
-// The ball: a white disc with a black rim, colours the view already has, so
-// a picture of play keeps the view's few colours.
-constexpr unsigned BallRgb = MarkingRgb;
-constexpr unsigned BallRimRgb = ZoneBorderRgb;
-// Radius of the ball in view pixels.
-constexpr int BallRadius = 4;
 
 // The ball's centre in view pixels for a position in pitch units.
 QPointF BallInView(const TPitchView& View, TPointF Ball);

@@ -12,8 +12,10 @@
 #include "platform/Errors.h"
 #include "platform/Latin1Text.h"
 #include "scene/PitchScene.h"
+#include "scene/PlayScene.h"
 #include "session/Commands.h"
 #include "tactics/Editing.h"
+#include "tactics/Animation.h"
 #include "tactics/GameStates.h"
 #include "tactics/Pairs.h"
 #include "tactics/TacticsCheck.h"
@@ -234,6 +236,11 @@ val Constants()
     C.set("markRingWidth", MarkRingWidth);
     C.set("shirtNumberPixelSize", ShirtNumberPixelSize);
     C.set("ghostAlpha", GhostAlpha);
+    C.set("ballRadius", BallRadius);
+    val ZoneCounts = val::array();
+    for (const tGameStateData& S : GameStates)
+        ZoneCounts.call<void>("push", ZoneCountOf(S.Layout));
+    C.set("zoneCounts", ZoneCounts);
     // The pitch's keys: their codes (digits and Space as their characters).
     val Keys = val::object();
     Keys.set("Escape", int(pkEscape));
@@ -252,6 +259,8 @@ val Constants()
     Colours.set("shirtNumber", ShirtNumberRgb);
     Colours.set("ghost", GhostRgb);
     Colours.set("mark", MarkRgb);
+    Colours.set("ball", BallRgb);
+    Colours.set("ballRim", BallRimRgb);
     C.set("colours", Colours);
     val Markings = val::array();
     for (const TMarking& M : PitchMarkings()) {
@@ -367,6 +376,105 @@ val PointerEventKinds()
     O.set("selection", unsigned(peSelection));
     O.set("place", unsigned(pePlace));
     return O;
+}
+
+// The field's description into O, as the canvas draws it.
+void SetField(val& O, const TPitchFieldScene& S)
+{
+    O.set("width", S.Width);
+    O.set("height", S.Height);
+    O.set("highlight", S.Highlight ? RectOf(S.HighlightRect) : val::null());
+    O.set("offsetX", S.OffsetX);
+    O.set("offsetY", S.OffsetY);
+    O.set("scaleX", S.ScaleX);
+    O.set("scaleY", S.ScaleY);
+    val Borders = val::array();
+    for (const TSceneLine& L : S.Borders) {
+        Borders.call<void>("push", L.X1);
+        Borders.call<void>("push", L.Y1);
+        Borders.call<void>("push", L.X2);
+        Borders.call<void>("push", L.Y2);
+    }
+    O.set("borders", Borders);
+}
+
+// ---- The animated GIF ----
+
+// The page's choices {state, path: "1,5,9", fps, speed, hold: "0.5", scale,
+// ball}, read by the core's rules; a refusal says which field and why.
+TAnimationChoices AnimationChoicesOf(const val& Choices)
+{
+    const int State = Choices["state"].as<int>();
+    TAnimationChoices C = DefaultAnimationChoices(State);
+    C.Path = ParseAnimationPath(Choices["path"].as<std::string>(), State, "Path");
+    const auto Whole = [&](const char* Key, const char* Name, int Min, int Max) {
+        const double V = Choices[Key].as<double>();
+        if (!(V >= Min && V <= Max) || V != static_cast<int>(V))
+            throw ERangeError(std::string(Name) + " must be a whole number from " + std::to_string(Min) + " to " +
+                              std::to_string(Max));
+        return static_cast<int>(V);
+    };
+    C.Fps = Choices["fps"].as<int>();
+    if (!IsAnimationRate(C.Fps))
+        throw ERangeError("Pictures a second must be 10, 20, 25 or 50");
+    C.Speed = Whole("speed", "Speed", AnimationMinSpeed, AnimationMaxSpeed);
+    C.Hold = ParseAnimationSeconds(Choices["hold"].as<std::string>(), "Hold");
+    C.Scale = Whole("scale", "Scale", 1, AnimationMaxScale);
+    C.Ball = Choices["ball"].as<bool>();
+    return C;
+}
+
+// The pictures of the animation of Tactics, as the tool's `animate` cuts
+// them, each described for the canvas in pixels of the view: {width,
+// height, scale, fields: the field of each zone shown, by zone, pictures:
+// [{zone, centres, dottedRim, ball: [x, y] or null, delay: hundredths}]}.
+val AnimationOf(const tTactics& Tactics, const val& Choices)
+{
+    TAnimationChoices C;
+    std::vector<TAnimationPicture> Pictures;
+    try {
+        C = AnimationChoicesOf(Choices);
+        Pictures = AnimationPictures(Tactics, C);
+    } catch (const EAnimationTooLong&) {
+        throw Exception(AnimationTooLongMessage());
+    }
+    val R = Ok();
+    R.set("width", PitchViewWidth);
+    R.set("height", PitchViewHeight);
+    R.set("scale", C.Scale);
+    val Fields = val::object();
+    val List = val::array();
+    tTactics Moment = Tactics;
+    for (const TAnimationPicture& P : Pictures) {
+        // The players on their way are a frame of a copy, as the desktop
+        // paints them.
+        const TPitchFrame Frame = MakePitchFrame(Moment, C.State, P.Zone, PitchViewWidth, PitchViewHeight);
+        StorePositions(P.Players, Moment, Frame.Frame);
+        if (Fields[std::to_string(P.Zone)].isUndefined()) {
+            val F = val::object();
+            SetField(F, DescribePitchField(Frame));
+            Fields.set(std::to_string(P.Zone), F);
+        }
+        const TPitchPlayersScene Players = DescribePitchPlayers(Frame);
+        val O = val::object();
+        O.set("zone", P.Zone);
+        O.set("centres", PointsOf(Players.Centres));
+        O.set("dottedRim", Players.Rim == TDiscRim::Dotted);
+        if (C.Ball) {
+            const TPointF B = BallInViewPixels(Frame.PitchRect, P.Ball);
+            val Ball = val::array();
+            Ball.call<void>("push", B.X);
+            Ball.call<void>("push", B.Y);
+            O.set("ball", Ball);
+        } else {
+            O.set("ball", val::null());
+        }
+        O.set("delay", P.DelayCs);
+        List.call<void>("push", O);
+    }
+    R.set("fields", Fields);
+    R.set("pictures", List);
+    return R;
 }
 
 // ---- The commands ----
@@ -628,23 +736,8 @@ public:
     val Field() const
     {
         return Guarded("", [&] {
-            const TPitchFieldScene S = DescribePitchField(FEditor.View());
             val O = Ok();
-            O.set("width", S.Width);
-            O.set("height", S.Height);
-            O.set("highlight", S.Highlight ? RectOf(S.HighlightRect) : val::null());
-            O.set("offsetX", S.OffsetX);
-            O.set("offsetY", S.OffsetY);
-            O.set("scaleX", S.ScaleX);
-            O.set("scaleY", S.ScaleY);
-            val Borders = val::array();
-            for (const TSceneLine& L : S.Borders) {
-                Borders.call<void>("push", L.X1);
-                Borders.call<void>("push", L.Y1);
-                Borders.call<void>("push", L.X2);
-                Borders.call<void>("push", L.Y2);
-            }
-            O.set("borders", Borders);
+            SetField(O, DescribePitchField(FEditor.View()));
             return O;
         });
     }
@@ -750,6 +843,12 @@ public:
 
     std::string ReadoutAt(int X, int Y) const { return FEditor.ReadoutAt(X, Y); }
 
+    // The animation of the set as shown (AnimationOf).
+    val Animation(const val& Choices) const
+    {
+        return Guarded("", [&] { return AnimationOf(FEditor.Working(), Choices); });
+    }
+
     // Callback hears every change of the session as it happens:
     // {changes: the kinds' bits (noticeKinds), frames: the frames whose
     // positions changed, players: bit P for a player who moved in the frame
@@ -833,5 +932,6 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("playZone", &TWebEditor::PlayZone)
         .function("playScene", &TWebEditor::PlayScene)
         .function("setPlaySpeed", &TWebEditor::SetPlaySpeed)
-        .function("playSpeed", &TWebEditor::PlaySpeed);
+        .function("playSpeed", &TWebEditor::PlaySpeed)
+        .function("animation", &TWebEditor::Animation);
 }

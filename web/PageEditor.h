@@ -40,6 +40,8 @@ public:
     int KeyPlayer() const { return FSession.ChosenPlayer(); }
     int DragPlayer() const { return FPointer.DragPlayer(); }
     tPitchPoint Position(int Player, int Frame) const { return FSession.Working().At(Player, Frame); }
+    // The set as shown and edited.
+    const tTactics& Working() const { return FSession.Working(); }
 
     void SelectState(int Index);
     // The pointer as the workbench has it, at fractional view points: a

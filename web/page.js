@@ -928,7 +928,12 @@
     copyStateTo: () => copyStateTo(),
     compare: () => compareWith(),
     about: () => about(),
+    animatedGif: () => PageExport.animatedGifDialog({ C, editor: doc.editor, stateNames, download, name: documentName() }),
+    exportPicture: () => PageExport.picture(view, documentName(), download),
   });
+
+  // The name of the document on show: the file's, or the image entry's.
+  const documentName = () => (doc.kind === 'image' ? doc.entryNames[doc.entry] : doc.name);
 
   // Where the pointer is over the view, client coordinates; null elsewhere.
   function pointerClient() {

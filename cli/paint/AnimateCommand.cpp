@@ -3,121 +3,42 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Streams.h"
-#include "cli/paint/GifWriter.h"
 #include "cli/paint/PictureApp.h"
 
 #include "platform/Errors.h"
-#include "render/PitchPainter.h"
-#include "render/PlayPainter.h"
-#include "tactics/GameStates.h"
-#include "tactics/Glide.h"
-
-#include <QImage>
-#include <QPainter>
+#include "render/AnimatedGif.h"
+#include "scene/PitchScene.h"
+#include "tactics/Animation.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
-constexpr int MaxScale = 16;
-constexpr size_t MaxPathZones = 100;
-constexpr double MaxHoldSeconds = 60;
-// Longer animations are refused before anything is painted.
-constexpr double MaxSeconds = 600;
-
-// What the view can hold: the six colours of the pitch view (the ball uses
-// two of them).
-const std::vector<QRgb> Palette{PitchBackgroundRgb, ZoneHighlightRgb, MarkingRgb,
-                                ZoneBorderRgb,      DiscRgb,          ShirtNumberRgb};
-
-struct TAnimation {
-    int State = 0;
-    std::vector<int> Path;
-    int Scale = 1;
-    int Fps = 25;
-    double Speed = DefaultGlideSpeed;
-    double Hold = 0.5;
-    bool Ball = true;
-};
-
-std::vector<int> ParsePath(const std::string& Text, int State)
+// The choices as the command line gives them; the rules are the core's.
+TAnimationChoices ReadOptions(const TCommandLine& Cmd)
 {
-    const int Zones = ZoneCountOf(GameStates[State].Layout);
-    std::vector<int> Path;
-    size_t Start = 0;
-    for (;;) {
-        const size_t Comma = Text.find(',', Start);
-        const std::string Item = Text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start);
-        long long Zone;
-        if (!ParseInt(Item, 1, Zones, Zone))
-            throw EUsage("--path: '" + Item + "' is not a zone of \"" + GameStates[State].Name + "\" (1 to " +
-                         std::to_string(Zones) + ")");
-        Path.push_back(static_cast<int>(Zone));
-        if (Comma == std::string::npos)
-            break;
-        Start = Comma + 1;
+    const int State = Cmd.Has("state") ? ParseStateArg(Cmd.Value("state")) : 0;
+    TAnimationChoices A = DefaultAnimationChoices(State);
+    try {
+        if (Cmd.Has("path"))
+            A.Path = ParseAnimationPath(Cmd.Value("path"), State, "--path");
+        A.Scale = Cmd.IntValue("scale", 1, AnimationMaxScale, 1);
+        if (Cmd.Has("fps")) {
+            long long Fps = 0;
+            if (!ParseInt(Cmd.Value("fps"), 10, 50, Fps) || !IsAnimationRate(Fps))
+                throw EUsage("--fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)");
+            A.Fps = static_cast<int>(Fps);
+        }
+        A.Speed = Cmd.IntValue("speed", AnimationMinSpeed, AnimationMaxSpeed, static_cast<int>(DefaultGlideSpeed));
+        if (Cmd.Has("hold"))
+            A.Hold = ParseAnimationSeconds(Cmd.Value("hold"), "--hold");
+    } catch (const ERangeError& E) {
+        throw EUsage(E.what());
     }
-    if (Path.size() > MaxPathZones)
-        throw EUsage("--path may name at most " + std::to_string(MaxPathZones) + " zones");
-    return Path;
-}
-
-// Seconds as a plain decimal number ("0.5", "2"), 0 to MaxHoldSeconds.
-double ParseSeconds(const std::string& Text)
-{
-    const size_t Dot = Text.find('.');
-    const bool Plain = Text.size() <= 12 && Text.find_first_not_of("0123456789.") == std::string::npos &&
-                       Text.find_first_of("0123456789") != std::string::npos &&
-                       (Dot == std::string::npos || Text.find('.', Dot + 1) == std::string::npos);
-    const double Value = Plain ? std::strtod(Text.c_str(), nullptr) : -1;
-    if (!Plain || Value > MaxHoldSeconds)
-        throw EUsage("--hold must be a number of seconds from 0 to " + std::to_string(int(MaxHoldSeconds)));
-    return Value;
-}
-
-TAnimation ReadOptions(const TCommandLine& Cmd)
-{
-    TAnimation A;
-    if (Cmd.Has("state"))
-        A.State = ParseStateArg(Cmd.Value("state"));
-    if (Cmd.Has("path")) {
-        A.Path = ParsePath(Cmd.Value("path"), A.State);
-    } else {
-        for (int Z = 1; Z <= ZoneCountOf(GameStates[A.State].Layout); ++Z)
-            A.Path.push_back(Z);
-    }
-    A.Scale = Cmd.IntValue("scale", 1, MaxScale, 1);
-    if (Cmd.Has("fps")) {
-        long long Fps = 0;
-        if (!ParseInt(Cmd.Value("fps"), 10, 50, Fps) || (Fps != 10 && Fps != 20 && Fps != 25 && Fps != 50))
-            throw EUsage("--fps must be 10, 20, 25 or 50 (a GIF's delays are hundredths of a second)");
-        A.Fps = static_cast<int>(Fps);
-    }
-    A.Speed = Cmd.IntValue("speed", 10, 10000, static_cast<int>(DefaultGlideSpeed));
-    if (Cmd.Has("hold"))
-        A.Hold = ParseSeconds(Cmd.Value("hold"));
     A.Ball = !Cmd.Has("no-ball");
     return A;
-}
-
-// How many pictures the play takes at the animation's rate.
-size_t CountSteps(const tTactics& T, const TAnimation& A)
-{
-    TBallPlay Play(T, A.State, A.Path, A.Speed, A.Hold);
-    const size_t Limit = static_cast<size_t>(MaxSeconds * A.Fps);
-    size_t Steps = 0;
-    do {
-        ++Steps;
-        Play.Advance(1.0 / A.Fps);
-    } while (!Play.Finished() && Steps <= Limit);
-    if (Steps > Limit)
-        throw EUsage("the animation would last over " + std::to_string(int(MaxSeconds)) +
-                     " seconds; give a higher --speed, a shorter --hold or fewer zones");
-    return Steps;
 }
 
 // "frame 120 of 400" on standard error, once the run has taken a second,
@@ -179,40 +100,6 @@ private:
     std::chrono::steady_clock::time_point FLast{};
 };
 
-std::string Animate(const tTactics& T, const TAnimation& A, size_t Steps)
-{
-    const int W = PitchViewWidth, H = PitchViewHeight;
-    TGifWriter Gif(W * A.Scale, H * A.Scale, Palette);
-    TBallPlay Play(T, A.State, A.Path, A.Speed, A.Hold);
-    const int StepCs = 100 / A.Fps;
-    // A picture the same as the one before only lengthens that one's delay.
-    QImage Shown, Picture(W * A.Scale, H * A.Scale, QImage::Format_RGB32);
-    if (Picture.isNull())
-        throw std::bad_alloc();
-    int ShownCs = 0;
-    TProgress Progress(Steps, W * A.Scale, H * A.Scale);
-    for (size_t Step = 0; Step < Steps; ++Step) {
-        {
-            QPainter Painter(&Picture);
-            Painter.scale(A.Scale, A.Scale);
-            const TPointF Ball = Play.Ball();
-            PaintPlayView(Painter, T, A.State, Play.Zone(), Play.Players(), A.Ball ? &Ball : nullptr, W, H);
-        }
-        if (!Shown.isNull() && Picture == Shown) {
-            ShownCs += StepCs;
-        } else {
-            if (!Shown.isNull())
-                Gif.AddFrame(Shown, ShownCs);
-            Shown = Picture.copy();
-            ShownCs = StepCs;
-        }
-        Play.Advance(1.0 / A.Fps);
-        Progress.Step(Step + 1);
-    }
-    Gif.AddFrame(Shown, ShownCs);
-    return Gif.Finish();
-}
-
 } // namespace
 
 int CmdAnimate(const TArgs& Args)
@@ -238,13 +125,21 @@ int CmdAnimate(const TArgs& Args)
         throw EUsage("-o OUT.gif is required");
     const std::string Out = Cmd.Value("output");
     CheckOutputTarget(Out, TOutputKind::Binary);
-    const TAnimation A = ReadOptions(Cmd);
+    const TAnimationChoices A = ReadOptions(Cmd);
     const tTactics T = LoadTacticsArg(Cmd.Arg(0));
     // A picture, like render's and sheet's: an existing one is replaced
     // (--force is still taken and changes nothing).
-    const size_t Steps = CountSteps(T, A);
+    std::vector<TAnimationPicture> Pictures;
+    try {
+        Pictures = AnimationPictures(T, A);
+    } catch (const EAnimationTooLong& E) {
+        throw EUsage(std::string(E.what()) + "; give a higher --speed, a shorter --hold or fewer zones");
+    }
 
     TPictureApp App;
-    WriteOutput(Out, Animate(T, A, Steps), TOutputKind::Binary);
+    const int W = PitchViewWidth * A.Scale, H = PitchViewHeight * A.Scale;
+    TProgress Progress(Pictures.size(), W, H);
+    const std::string Gif = PaintAnimatedGif(T, A, Pictures, [&](size_t Done) { Progress.Step(Done); });
+    WriteOutput(Out, Gif, TOutputKind::Binary);
     return 0;
 }

@@ -67,6 +67,9 @@ std::vector<TCommand> MakeCommands()
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::ExportSheet, "exportSheet", "&Sheet...", nullptr, "Export a sheet of every frame", {},
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // Export: the play as a looping GIF, with the tool's choices.
+        {I::AnimatedGif, "animatedGif", "Animated &GIF...", nullptr, "Export the play as an animated GIF", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Esc closes the editor, as Exit does.
         {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
          nullptr, nullptr, nullptr, nullptr},

@@ -33,6 +33,7 @@ enum class TCommandId {
     SaveAs,
     ExportPicture,
     ExportSheet,
+    AnimatedGif,
     Close,
     Quit,
     Undo,

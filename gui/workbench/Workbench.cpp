@@ -1,5 +1,6 @@
 #include "Workbench.h"
 
+#include "AnimatedGifExport.h"
 #include "DesignActions.h"
 #include "FileActions.h"
 #include "PickTactics.h"
@@ -109,6 +110,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Problems->SetTactics(&FSession.Working());
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
     new TFileActions(static_cast<TWorkbenchHost&>(*this));
+    new TAnimatedGifExport(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
     // The shape of the tactic: a blend, a match-up and the overlays.
     InstallBlendCommand(static_cast<TWorkbenchHost&>(*this));
@@ -302,10 +304,11 @@ void TWorkbench::CreateMenus()
             case TItem::Separator: Menu->addSeparator(); break;
             case TItem::PlayItems: Play->AddToMenu(Menu); break;
             case TItem::ExportMenu: {
-                // The pictures the tool writes, from the frame or the set on show.
+                // The pictures the tool writes, from the frame or the set on show,
+                // and the play as an animated GIF.
                 QMenu* Export = Menu->addMenu(tr("&Export"));
                 Export->setObjectName(QStringLiteral("mnuExport"));
-                Export->addActions({Action(I::ExportPicture), Action(I::ExportSheet)});
+                Export->addActions({Action(I::ExportPicture), Action(I::ExportSheet), Action(I::AnimatedGif)});
                 break;
             }
             case TItem::GridMenu: {

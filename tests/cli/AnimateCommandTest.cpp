@@ -5,6 +5,7 @@
 #include "render/PitchPainter.h"
 #include "render/PlayPainter.h"
 #include "tactics/GameStates.h"
+#include "tactics/Animation.h"
 #include "tactics/Glide.h"
 
 #include <QDir>
@@ -301,4 +302,43 @@ TEST(CliAnimate, ALongRunSaysItsSizeAndEstimateAtItsStart)
     const QRegularExpression Line("^vorn-tac: animate: [0-9]+ pictures of 4064 x 5856 pixels, about [0-9]+ seconds\n$");
     EXPECT_TRUE(Line.match(QString::fromUtf8(Err)).hasMatch()) << Err.toStdString();
     EXPECT_FALSE(Exists(Dir / "a.gif"));
+}
+
+// The tool's pictures and delays are the core's animation's, which the
+// workbench and the page draw too.
+TEST(CliAnimate, PicturesAndDelaysAreTheCoresAnimation)
+{
+    TempDir Dir;
+    const tTactics T = ZoneShifted();
+    SaveTactics(Dir / "t.tac", T);
+    struct TCase {
+        std::vector<std::string> Options;
+        int State;
+        std::vector<int> Path;
+        int Fps;
+        double Speed, Hold;
+        bool Ball;
+    };
+    const TCase Cases[] = {
+        {{}, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 25, 400, 0.5, true},
+        {{"--path", "9,10,6,2", "--fps", "10", "--speed", "800", "--hold", "0.3"}, 0, {9, 10, 6, 2}, 10, 800, 0.3, true},
+        {{"--path", "1,12", "--fps", "50", "--speed", "120", "--no-ball"}, 0, {1, 12}, 50, 120, 0.5, false},
+        {{"--state", "12", "--fps", "20", "--hold", "0"}, 12, {1, 2}, 20, 400, 0, true},
+    };
+    for (const TCase& C : Cases) {
+        std::vector<std::string> Args{"animate", Dir / "t.tac", "-o", Dir / "a.gif"};
+        Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+        const TRun R = RunTac(Args, "", "", /*NoDisplay=*/true);
+        ASSERT_EQ(R.Exit, 0) << Describe(R);
+        TAnimationChoices A = DefaultAnimationChoices(C.State);
+        A.Path = C.Path;
+        A.Fps = C.Fps;
+        A.Speed = C.Speed;
+        A.Hold = C.Hold;
+        A.Ball = C.Ball;
+        std::vector<int> Want;
+        for (const TAnimationPicture& P : AnimationPictures(T, A))
+            Want.push_back(P.DelayCs);
+        EXPECT_EQ(Delays(Dir / "a.gif"), Want) << (C.Options.empty() ? "defaults" : C.Options[1]);
+    }
 }
