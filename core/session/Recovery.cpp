@@ -1,5 +1,7 @@
 #include "Recovery.h"
 
+#include "Commands.h"
+
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileWrite.h"
@@ -367,19 +369,7 @@ bool OriginChangedSince(const TRecoveryRecord& Record)
 
 std::string RecoveryQuestion(const TRecoveryRecord& Record)
 {
-    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const time_t T = static_cast<time_t>(Record.SavedAt);
-    struct tm Local {};
-    ::localtime_r(&T, &Local);
-    char When[64];
-    std::snprintf(When, sizeof When, "%d %s %d %02d:%02d", Local.tm_mday, Months[Local.tm_mon % 12],
-                  Local.tm_year + 1900, Local.tm_hour, Local.tm_min);
-    const std::string Name = Record.Name.empty() ? "Untitled" : Record.Name;
-    std::string Q = Name + " has unsaved work from " + When + ".";
-    if (OriginChangedSince(Record))
-        Q += " " + Name + " has been changed on disk since then.";
-    return Q + " Restore it?";
+    return KeptWorkText(Record.Name, Record.SavedAt, OriginChangedSince(Record));
 }
 
 void TRecoverySchedule::Changed(int64_t Now)

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
+#include "workbench/ShareActions.h"
 
 #include <cstdio>
 #include <memory>
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     int QtArgc = 1;
     TApplication Application(QtArgc, argv);
     KeepWorkOnTermination();
+    // A share link's tactic opens in a workbench of its own, untitled.
+    SetSharedTacticOpener([](const tTactics& Set, const std::string&) { NewInWorkbench(Set); });
     if (Alone) {
         Arguments.erase(Arguments.begin());
         if (!StartWorkbenchAlone(Arguments))

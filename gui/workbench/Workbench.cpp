@@ -6,6 +6,7 @@
 #include "PlayMode.h"
 #include "ProblemsDock.h"
 #include "ShapeDock.h"
+#include "ShareActions.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
@@ -110,6 +111,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Problems->SetTactics(&FSession.Working());
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
+    InstallShareActions(*this);
     FTools->OnEvents = [this](TPointerEvents Events) {
         if (Events & peReleased)
             ShowPlayer();
@@ -270,7 +272,8 @@ void TWorkbench::CreateMenus()
     const auto C = [](I Id) { return TItem{TItem::Command, Id}; };
     const TItem Sep{TItem::Separator, I::Save};
     const std::pair<const char*, std::vector<TItem>> Menus[] = {
-        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::Close)}},
+        {"&File", {C(I::NewFromTemplate), C(I::Save), C(I::SaveAs), Sep, C(I::CopyShareLink), C(I::OpenLink), Sep,
+                   C(I::Close)}},
         {"&Edit",
          {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),
           C(I::MirrorState), C(I::CopyToAllZones), Sep, C(I::Pairs), C(I::ToggleAnchor), C(I::FillState),
