@@ -6,6 +6,12 @@ file(READ ${SOURCE_DIR}/index.html html)
 file(READ ${SOURCE_DIR}/page.css css)
 file(READ ${SOURCE_DIR}/canvas.js canvas)
 file(READ ${SOURCE_DIR}/page.js script)
+# The page's documents (new ones, share links, kept work) go before the page
+# script, which installs them.
+foreach(part share recovery document)
+  file(READ ${SOURCE_DIR}/${part}.js ${part})
+  string(PREPEND script "${${part}}\n")
+endforeach()
 file(READ ${MODULE} module)
 # A script must not close its own element early.
 foreach(part canvas script module)

@@ -124,10 +124,11 @@
     return false;
   }
 
-  async function openBytes(bytes, name, handle) {
+  // isNew: a document kept nowhere yet (a template, a link, kept work).
+  async function openBytes(bytes, name, handle, isNew) {
     if (!(await leaveDocument())) return;
     closeEditor();
-    const isImage = name.toUpperCase().includes('.ADF');
+    const isImage = !isNew && name.toUpperCase().includes('.ADF');
     if (isImage) {
       const r = await result(M.listEntries(bytes, name));
       if (!r) return;
@@ -138,7 +139,7 @@
       const r = await result(M.checkTactics(bytes, name));
       if (!r) return;
       Object.assign(doc, { kind: 'tactics', name, handle, opened: bytes, entryNames: [], entry: -1 });
-      startEditor(bytes, name);
+      startEditor(bytes, name, isNew);
     }
     $('welcome').hidden = true;
     $('imagePanel').hidden = doc.kind !== 'image';
@@ -250,6 +251,7 @@
     }
     ed.markSaved();
     refresh();
+    await docs.saved(doc.handle ? 'written' : 'downloaded');
     return true;
   }
 
@@ -265,9 +267,10 @@
   let pointer = null;    // the last view point under the pointer
   const paints = { count: 0, last: 0 }; // for the benchmarks
 
-  function startEditor(bytes, name) {
-    doc.editor = new M.Editor(bytes, name);
+  function startEditor(bytes, name, isNew) {
+    doc.editor = new M.Editor(bytes, name, isNew === true);
     doc.editor.listen(onNotice);
+    docs.editorStarted(doc.editor);
     $('controlBar').hidden = false;
     $('drawArea').hidden = false;
     $('overview').hidden = false;
@@ -512,6 +515,7 @@
   // question; Save and Keys are the page's own.
   async function runCommand(name) {
     const c = commandNamed[name];
+    if (docs.commands[name]) { await docs.commands[name](); return; }
     if (!doc.editor || !doc.editor.state().enabled[name]) return;
     if (name === 'save') { await save(); return; }
     if (name === 'keys') { await notice(keysText()); return; }
@@ -520,9 +524,9 @@
   }
 
   document.addEventListener('keydown', (e) => {
-    if (!$('dialog').hidden || !doc.editor) return;
+    if (!$('dialog').hidden) return;
     const name = commandForKey[keyName(e)];
-    if (!name) return;
+    if (!name || (!doc.editor && !docs.commands[name])) return;
     e.preventDefault();
     runCommand(name);
   });
@@ -581,8 +585,11 @@
   });
   window.addEventListener('resize', () => layout());
 
+  const docs = VornDocuments.install({ M, doc, constants: C, commands, ask, notice, showError, result, download,
+    openBytes, refresh, showSaveMode, runCommand });
   showSaveMode();
   document.body.dataset.ready = 'true';
   // For the tests and the benchmarks: the page's state, read only.
-  window.vornPage = { doc, paints, commands, viewScale: () => scale };
+  window.vornPage = { doc, paints, commands, viewScale: () => scale, documents: docs };
+  docs.start();
 })();
