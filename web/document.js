@@ -230,6 +230,8 @@ const VornDocuments = (() => {
         name: doc.kind === 'image' ? doc.entryNames[doc.entry].toLowerCase() : doc.name,
         origin: doc.kind === 'image' ? `${doc.entryNames[doc.entry]} in ${doc.name}` : current.origin,
         bytes: ed.workingBytes(),
+        // What it was opened as (or last saved as), to come back unsaved.
+        opened: doc.kind === 'tactics' ? doc.opened : null,
         savedAt: Date.now(),
         downloaded: current.downloaded,
         changed: current.changed,
@@ -291,7 +293,7 @@ const VornDocuments = (() => {
     async function restore(record) {
       if (!(await VornRecovery.hold(record.id))) return false;
       restoring = record.id;
-      const ok = await openNew(record.bytes, record.name, record.origin);
+      const ok = await openNew(record.opened || record.bytes, record.name, record.origin);
       if (!ok) { restoring = null; VornRecovery.letGo(record.id); return false; }
       doc.editor.restoreWork(record.bytes);
       // Unsaved again, as it was left.
