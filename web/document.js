@@ -366,9 +366,18 @@ const VornDocuments = (() => {
       if (document.querySelector(`[data-command="${c.name}"]`)) continue;
       const b = document.createElement('button');
       b.dataset.command = c.name;
-      b.textContent = c.label.replace(/\.\.\.$/, '…');
+      b.textContent = c.label;
       b.title = c.keys.length ? `${c.what} (${c.keys.join(', ')})` : c.what;
       b.addEventListener('click', () => page.runCommand(c.name));
+      anchor.after(b);
+    }
+    // New, where the table has no such command for the page yet.
+    if (!page.commands.some((t) => t.name === 'new')) {
+      const b = document.createElement('button');
+      b.id = 'btnNewDocument';
+      b.textContent = 'New';
+      b.title = 'A new document: the default line-up, untitled until saved';
+      b.addEventListener('click', () => page.runCommand('new'));
       anchor.after(b);
     }
     return { commands, seams, start, editorStarted, saved, openLinkText };

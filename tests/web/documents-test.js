@@ -129,6 +129,22 @@ test('New From Template… (Alt+N) opens a formation; Ctrl+S downloads what vorn
   assert.ok(saved.bytes.equals(fs.readFileSync(expected)));
 });
 
+test('New opens the default line-up, untitled; Ctrl+S downloads what vorn-tac new gives', async (b) => {
+  await b.click('[data-command="new"], #btnNewDocument');
+  await b.waitFor('window.vornPage.doc.name === "Untitled.tac"');
+  const expected = path.join(work, 'cli-new.tac');
+  execFileSync(vornTac, ['new', expected]);
+  const saved = await downloaded(b, () => ctrlS(b));
+  assert.strictEqual(saved.name, 'Untitled.tac');
+  assert.ok(saved.bytes.equals(fs.readFileSync(expected)));
+  // Back to the formation for the tests after.
+  await b.key('n', 'KeyN', 78, 1);
+  await dialogText(b);
+  await b.click('#templateList [data-template="4-3-3"]');
+  await answer(b, 'ok');
+  await b.waitFor('window.vornPage.doc.name === "4-3-3.tac"');
+});
+
 test('Save As… writes through the save picker; Save then writes there again', async (b) => {
   await b.eval(`(() => {
     window.written = [];
@@ -176,7 +192,13 @@ test('a reload offers the unsaved work back in the desktop\'s words and restores
   await b.waitFor('document.body.dataset.ready === "true"');
   await new Promise((r) => setTimeout(r, 500));
   assert.strictEqual(await b.eval('document.getElementById("dialog").hidden'), true);
-  assert.strictEqual(await b.eval('VornRecovery.all().then((r) => r.length)'), 0);
+  assert.strictEqual(await b.eval('VornRecovery.all().then((r) => r.filter((k) => k.name === "mine.tac").length)'), 0);
+  // Downloads are kept, not offered at the start, and listed by Recover....
+  await b.click('[data-command="recover"]');
+  await dialogText(b);
+  const kept = await b.eval('[...document.querySelectorAll("#keptList option")].map((o) => o.text)');
+  assert.ok(kept.some((t) => /^Untitled\.tac — .* — downloaded \(new\)$/.test(t)), kept.join('\n'));
+  await answer(b, 'cancel');
 });
 
 (async () => {
