@@ -95,7 +95,10 @@ const VornDocuments = (() => {
         b.addEventListener('dblclick', () => { chosen = i; $('dialogButtons').firstChild.click(); });
         return b;
       });
-      const select = () => items.forEach((b, i) => b.setAttribute('aria-pressed', String(i === chosen)));
+      const select = () => items.forEach((b, i) => {
+        b.setAttribute('aria-pressed', String(i === chosen));
+        b.style.outline = i === chosen ? '2px solid #000080' : '';
+      });
       select();
       grid.append(...items);
       $('dialogButtons').before(grid);

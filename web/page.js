@@ -52,7 +52,8 @@
       function onKey(e) {
         if (e.key === 'Escape') {
           e.preventDefault();
-          row.querySelector(`[data-answer="${cancel}"]`).click();
+          const b = row.querySelector(`[data-answer="${cancel}"]`);
+          if (b) b.click();
         }
       }
       document.addEventListener('keydown', onKey, true);
