@@ -237,7 +237,9 @@ const VornDocuments = (() => {
         opened: doc.kind === 'tactics' ? doc.opened : null,
         savedAt: Date.now(),
         downloaded: current.downloaded,
-        changed: current.changed,
+        // Changed since last written or downloaded, and still unsaved (an
+        // undo back to the saved set leaves nothing to offer).
+        changed: current.changed && ed.state().modified,
       };
     }
 

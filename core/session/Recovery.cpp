@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileWrite.h"
+#include "platform/Latin1Text.h"
 #include "platform/OwnFiles.h"
 
 #include <algorithm>
@@ -54,23 +55,6 @@ std::string Escape(const std::string& S)
         }
     }
     return Out;
-}
-
-bool Unescape(const std::string& S, std::string& Out)
-{
-    Out.clear();
-    for (size_t I = 0; I < S.size(); ++I) {
-        if (S[I] != '%') {
-            Out += S[I];
-            continue;
-        }
-        if (I + 2 >= S.size() || !std::isxdigit(static_cast<unsigned char>(S[I + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(S[I + 2])))
-            return false;
-        Out += static_cast<char>(std::stoi(S.substr(I + 1, 2), nullptr, 16));
-        I += 2;
-    }
-    return true;
 }
 
 std::string Header(const TRecoveryRecord& R)
@@ -277,11 +261,11 @@ TRecoveryRecord ReadRecoveryFile(const std::string& Path)
         const std::string Key = Line.substr(0, Eq), Value = Line.substr(Eq + 1);
         bool Ok = true;
         if (Key == "origin")
-            Ok = Unescape(Value, R.Origin);
+            Ok = PercentDecode(Value, R.Origin);
         else if (Key == "entry")
-            Ok = Unescape(Value, R.Entry);
+            Ok = PercentDecode(Value, R.Entry);
         else if (Key == "name")
-            Ok = Unescape(Value, R.Name);
+            Ok = PercentDecode(Value, R.Name);
         else if (Key == "saved")
             Ok = ParseInt(Value, R.SavedAt);
         else if (Key == "origin-size")

@@ -30,39 +30,6 @@ int Sextet(char C)
     return -1;
 }
 
-int HexDigit(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding; '+' is a plus (the fragment is no form). False on a
-// broken escape.
-bool PercentDecode(const std::string& Text, std::string& Out)
-{
-    Out.clear();
-    for (size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] != '%') {
-            Out += Text[I];
-            continue;
-        }
-        if (I + 2 >= Text.size())
-            return false;
-        const int High = HexDigit(Text[I + 1]);
-        const int Low = HexDigit(Text[I + 2]);
-        if (High < 0 || Low < 0)
-            return false;
-        Out += static_cast<char>(High * 16 + Low);
-        I += 2;
-    }
-    return true;
-}
-
 std::string Trimmed(const std::string& S, const char* Blanks)
 {
     const size_t First = S.find_first_not_of(Blanks);
