@@ -81,6 +81,9 @@ TEST_F(CommandsTest, KeysByFace)
         {cfPage, "Ctrl+Shift+Z", "redo"},       {cfEditor, "F6", "workbench"},   {cfWorkbench, "F6", nullptr},
         {cfPage, "F5", "ghost"},                {cfEditor, "Shift+F8", "fillState"}, {cfPage, "F8", nullptr},
         {cfWorkbench, "Ctrl++", "zoomIn"},      {cfWorkbench, "Ctrl+G", "nextGrid"}, {cfPage, "F1", "keys"},
+        // The browser keeps Ctrl+N: New From Template is Alt+N on the page.
+        {cfWorkbench, "Ctrl+N", "newFromTemplate"}, {cfPage, "Ctrl+N", nullptr}, {cfPage, "Alt+N", "newFromTemplate"},
+        {cfWorkbench, "Alt+N", nullptr},
     };
     for (const Row& R : Rows) {
         const TCommand* C = CommandForKey(R.Face, R.Key);
