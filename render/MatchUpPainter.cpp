@@ -7,15 +7,6 @@
 
 namespace {
 
-// Pitch units onto the view's pitch rectangle, unrounded: the cells' edges.
-QPointF InView(const TPitchView& View, TPointF P)
-{
-    const TRect& R = View.PitchRect;
-    const double SX = double(R.Right - R.Left) / (PitchBounds.Right - PitchBounds.Left);
-    const double SY = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
-    return {R.Left + (P.X - PitchBounds.Left) * SX, R.Top + (P.Y - PitchBounds.Top) * SY};
-}
-
 QColor Tint(unsigned Rgb)
 {
     QColor C = QColor::fromRgb(static_cast<QRgb>(Rgb));
@@ -33,6 +24,14 @@ QPoint DiscCentre(const TPitchView& View, TPointF P)
 
 } // namespace
 
+QPointF PitchPointInView(const TPitchView& View, TPointF P)
+{
+    const TRect& R = View.PitchRect;
+    const double SX = double(R.Right - R.Left) / (PitchBounds.Right - PitchBounds.Left);
+    const double SY = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
+    return {R.Left + (P.X - PitchBounds.Left) * SX, R.Top + (P.Y - PitchBounds.Top) * SY};
+}
+
 void PaintMatchUpCells(QPainter& Painter, const TPitchView& View, const TMatchUp& M)
 {
     Painter.save();
@@ -43,7 +42,7 @@ void PaintMatchUpCells(QPainter& Painter, const TPitchView& View, const TMatchUp
             continue;
         QPolygonF Polygon;
         for (const TPointF& P : Cell.Polygon)
-            Polygon << InView(View, P);
+            Polygon << PitchPointInView(View, P);
         Painter.setBrush(Tint(Cell.Side == TSide::Ours ? OurCellRgb : TheirCellRgb));
         Painter.drawPolygon(Polygon);
     }

@@ -19,6 +19,9 @@ constexpr unsigned OurCellRgb = 0xFF3030;
 constexpr unsigned TheirCellRgb = 0x2040FF;
 constexpr unsigned CellAlpha = 80;
 
+// A place in pitch units on the view's pitch rectangle, unrounded.
+QPointF PitchPointInView(const TPitchView& View, TPointF P);
+
 void PaintMatchUpCells(QPainter& Painter, const TPitchView& View, const TMatchUp& M);
 void PaintTheirPlayers(QPainter& Painter, const TPitchView& View, const TMatchUp& M);
 

@@ -1,6 +1,7 @@
 #include "EditSession.h"
 
 #include "platform/Errors.h"
+#include "tactics/Blend.h"
 #include "tactics/Editing.h"
 #include "tactics/Fill.h"
 #include "tactics/Mirror.h"
@@ -739,6 +740,18 @@ void TEditSession::WriteCommitted(const std::function<void()>& Write)
     Write();
     SetFlags(false, false);
     FHistory.MarkSaved();
+}
+
+void TEditSession::BlendWith(const tTactics& B, double T, int StateIndex)
+{
+    tTactics After = FWorking;
+    if (StateIndex < 0)
+        BlendTactics(After, B, T);
+    else
+        BlendState(After, B, T, StateIndex);
+    TSessionOperation Operation(*this);
+    EndDrag();
+    ChangeSeveralFrames(After);
 }
 
 void TEditSession::RestoreWork(const tTactics& Work)

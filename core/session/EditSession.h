@@ -167,6 +167,11 @@ public:
     // Copies the frame on show to every zone of its game state.
     void CopyFrameToState();
 
+    // Blends the set with B (A + T (B - A), each value rounded): the whole
+    // set, or only the frames of one state (0..17) when StateIndex is given.
+    // One undo step; ERangeError for a T outside 0..1, and nothing changes.
+    void BlendWith(const tTactics& B, double T, int StateIndex = -1);
+
     // --- Design aids.
     //
     // Pairs: each shirt's partner on the other flank (or himself). Inferred

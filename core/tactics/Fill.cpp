@@ -95,6 +95,14 @@ public:
                         FTriangles.push_back({{I, J, K}});
     }
 
+    std::vector<TFillEdge> Edges() const
+    {
+        std::vector<TFillEdge> Out;
+        for (TEdge E : FEdges)
+            Out.push_back({FZones[size_t(E.A)], FZones[size_t(E.B)]});
+        return Out;
+    }
+
     std::vector<TFillWeight> Weights(TPointF Q) const
     {
         const int N = int(FCentres.size());
@@ -234,6 +242,11 @@ std::vector<TFillWeight> FillWeights(tZoneLayout Layout, const std::vector<int>&
     if (Zone < 1 || Zone > ZoneCountOf(Layout))
         throw ERangeError("Range check error");
     return TAnchorMesh(Layout, Zones).Weights(ZoneCentreInPitch(Layout, Zone));
+}
+
+std::vector<TFillEdge> FillMeshEdges(tZoneLayout Layout, const std::vector<int>& Anchors)
+{
+    return TAnchorMesh(Layout, CheckedAnchors(Layout, Anchors, LayoutName(Layout))).Edges();
 }
 
 tPitchPoint FilledPoint(const tTactics& Tactics, int StateIndex, int Player, const std::vector<TFillWeight>& Weights)

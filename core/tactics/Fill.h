@@ -34,6 +34,14 @@ std::vector<TFillWeight> FillWeights(tZoneLayout Layout, const std::vector<int>&
 // clamped to the pitch.
 tPitchPoint FilledPoint(const tTactics& Tactics, int StateIndex, int Player, const std::vector<TFillWeight>& Weights);
 
+// The mesh fill works on: the edges between anchors (zones of a layout, as
+// FillWeights takes them) that its triangles are made of. Anchors on one line
+// give the edges along it; one anchor gives none.
+struct TFillEdge {
+    int A, B; // zones
+};
+std::vector<TFillEdge> FillMeshEdges(tZoneLayout Layout, const std::vector<int>& Anchors);
+
 // Computes every zone of a state (0..17) that is not an anchor from the
 // anchors' frames, for all ten players; other states are untouched.
 void FillState(tTactics& Tactics, int StateIndex, const std::vector<int>& Anchors);

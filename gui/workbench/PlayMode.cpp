@@ -136,6 +136,8 @@ void TPlayMode::Enter()
     FModel.SetFindings(FFindings);
     FShownState = -1;
     FPainted = QRegion();
+    FEditUnder = FBench.HostPitch().OnPaintUnder;
+    FEditOver = FBench.HostPitch().OnPaintOver;
     FBench.HostPitch().OnPaintUnder = [this](QPainter& P) { PaintUnder(P); };
     FBench.HostPitch().OnPaintOver = [this](QPainter& P) { PaintOver(P); };
     FBench.HostPitch().SetGhost(nullptr, 0);
@@ -157,8 +159,10 @@ void TPlayMode::Leave()
     FActive = false;
     FBall.Release();
     FTimer.stop();
-    FBench.HostPitch().OnPaintUnder = nullptr;
-    FBench.HostPitch().OnPaintOver = nullptr;
+    FBench.HostPitch().OnPaintUnder = std::move(FEditUnder);
+    FBench.HostPitch().OnPaintOver = std::move(FEditOver);
+    FEditUnder = nullptr;
+    FEditOver = nullptr;
     actReplay->setEnabled(false);
     {
         const QSignalBlocker Quiet(actPlay);

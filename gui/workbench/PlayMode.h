@@ -109,6 +109,8 @@ private:
     int FShownState = -1;
     int FShownZone = 0;
     QRegion FPainted;        // the pixels the last moment painted over the field
+    // The pitch's layers under and over the players before play took them.
+    std::function<void(QPainter&)> FEditUnder, FEditOver;
     QTimer FTimer;
     QElapsedTimer FClock;
     std::vector<TTacticsFinding> FFindings;

@@ -1,8 +1,12 @@
 #include "Workbench.h"
 
 #include "DesignActions.h"
+#include "PickTactics.h"
 #include "PitchCanvas.h"
 #include "PitchTools.h"
+#include "BlendDialog.h"
+#include "MatchUpLayer.h"
+#include "ShapeOverlays.h"
 #include "PlayMode.h"
 #include "ProblemsDock.h"
 #include "ShapeDock.h"
@@ -40,7 +44,6 @@ constexpr double ZoomStep = 1.25;
 // How long a message about several frames stays in the status bar.
 constexpr int MessageMs = 8000;
 const char* const TacticsFilter = "Tactics files (*.tac *.TAC);;All files (*)";
-const char* const CompareFilter = "Tactics files and disk images (*.tac *.TAC *.adf *.ADF);;All files (*)";
 
 QString StateName(int StateIndex)
 {
@@ -51,11 +54,6 @@ bool NameTaken(const std::string& Path)
 {
     struct stat Info {};
     return ::lstat(Path.c_str(), &Info) == 0;
-}
-
-bool IsImagePath(const std::string& Path)
-{
-    return AnsiUpperCase(Path).find(".ADF") != std::string::npos;
 }
 
 } // namespace
@@ -112,6 +110,14 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
     InstallShareActions(*this);
+    // The shape of the tactic: a blend, a match-up and the overlays.
+    InstallBlendCommand(static_cast<TWorkbenchHost&>(*this));
+    MatchUpView = new TMatchUpLayer(static_cast<TWorkbenchHost&>(*this));
+    Overlays = new TShapeOverlays(static_cast<TWorkbenchHost&>(*this));
+    Pitch->OnPaintUnder = [this](QPainter& P) {
+        MatchUpView->Paint(P);
+        Overlays->Paint(P);
+    };
     FTools->OnEvents = [this](TPointerEvents Events) {
         if (Events & peReleased)
             ShowPlayer();
@@ -136,6 +142,9 @@ TWorkbench::~TWorkbench()
 {
     // The aids watch the session and this window's widgets: they go first.
     delete Design;
+    Pitch->OnPaintUnder = nullptr;
+    delete Overlays;
+    delete MatchUpView;
     // Play mode is a child object that goes after this window has become a
     // plain widget: it must hear no more of the pitch's events by then.
     Pitch->ActiveTool = nullptr;
@@ -277,9 +286,10 @@ void TWorkbench::CreateMenus()
         {"&Edit",
          {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),
           C(I::MirrorState), C(I::CopyToAllZones), Sep, C(I::Pairs), C(I::ToggleAnchor), C(I::FillState),
-          C(I::CopyStateTo), C(I::Swap)}},
+          C(I::CopyStateTo), C(I::Swap), Sep, C(I::BlendWith)}},
         {"&View",
-         {C(I::ZoomIn), C(I::ZoomOut), C(I::Fit), Sep, C(I::Ghost), C(I::Overview), C(I::Problems), C(I::Compare), Sep,
+         {C(I::ZoomIn), C(I::ZoomOut), C(I::Fit), Sep, C(I::Ghost), C(I::Overview), C(I::Problems), C(I::Compare), C(I::MatchUp),
+          Sep, C(I::ShowHull), C(I::ShowLines), C(I::ShowHole), C(I::ShowMesh), Sep,
           {TItem::PlayItems, I::Play}, Sep, C(I::Symmetric), C(I::LiveFill), {TItem::GridMenu, I::NextGrid}}},
         {"&Help", {C(I::Keys), C(I::About)}},
     };
@@ -662,30 +672,10 @@ void TWorkbench::CompareClick()
         return;
     }
     actCompare->setChecked(false);
-    std::string Path;
-    if (!PickFile(tr("Compare With"), QString::fromLatin1(CompareFilter), false, Path))
-        return;
     auto Other = std::make_unique<tTactics>();
     std::string Name;
-    if (IsImagePath(Path)) {
-        const std::vector<std::string> Entries = ListTacticsEntries(Path);
-        QInputDialog Ask(this);
-        Ask.setWindowTitle(tr("Compare With"));
-        Ask.setLabelText(tr("Tactics in %1:").arg(ToQ(ExtractFileName(Path))));
-        QStringList Items;
-        for (const std::string& E : Entries)
-            Items << ToQ(E);
-        Ask.setComboBoxItems(Items);
-        Ask.setComboBoxEditable(false);
-        if (RunModal(Ask) != QDialog::Accepted)
-            return;
-        TAdfEntryStore Store(Path, FromQ(Ask.textValue()));
-        Store.Load(*Other);
-        Name = Store.DisplayName();
-    } else {
-        LoadTactics(Path, *Other, /*Swap=*/true);
-        Name = ExtractFileName(Path);
-    }
+    if (!PickOtherTactics(this, tr("Compare With"), *Other, Name))
+        return;
     SetCompare(std::move(Other), Name);
 }
 

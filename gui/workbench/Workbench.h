@@ -28,6 +28,8 @@ class TPitchTools;
 class TPlayMode;
 class TProblemsDock;
 class TShapeDock;
+class TShapeOverlays;
+class TMatchUpLayer;
 class TZoneOverview;
 
 class TWorkbench : public QMainWindow, private TWorkbenchHost {
@@ -79,6 +81,8 @@ public:
     QDockWidget* OverviewDock = nullptr;
     TProblemsDock* Problems = nullptr;
     TShapeDock* Shape = nullptr; // the frame's shape figures (View > Shape)
+    TShapeOverlays* Overlays = nullptr; // hull, lines, hole and fill mesh over the pitch
+    TMatchUpLayer* MatchUpView = nullptr; // another team against ours (View > Match-up With)
     TPlayMode* Play = nullptr;
     // The tools that take the pitch's pointer and keys.
     TPitchTools& Tools() { return *FTools; }

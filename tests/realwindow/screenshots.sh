@@ -128,6 +128,49 @@ rw_window_gone 'Tactics Editor - \['
 rw_keys "$(rw_window '^VORN! Tactics Editor$')" Escape
 rw_wait_exit
 
+# The shape of a tactic in the workbench alone, on a 4-4-2 whose left back
+# stands deep in the corner in zone 6 of No Possession: the Shape dock with
+# its zones coloured by smoothness, and the hull, lines and biggest hole over
+# the pitch; then the same frame matched up against a 4-3-3.
+VORN_TAC=$(realpath "$(dirname "$VORN_ED")/../cli/vorn-tac")
+"$VORN_TAC" new --formation 4-4-2 "$RW_WORK/shape.tac"
+"$VORN_TAC" new --formation 4-3-3 "$RW_WORK/theirs.tac"
+python3 - "$RW_WORK/shape.tac" <<'PY'
+import struct, sys
+# Player 1 (shirt 2) in frame 6: big-endian words, player-major.
+with open(sys.argv[1], "r+b") as f:
+    f.seek((0 * 152 + 5) * 4)
+    f.write(struct.pack(">hh", 60, 1330))
+PY
+export XDG_CONFIG_HOME=$RW_WORK/config-shape XDG_STATE_HOME=$RW_WORK/state-shape
+rw_launch "$RW_WORK" --workbench "$RW_WORK/shape.tac"
+shape=$(rw_window 'shape\.tac')
+# Narrow enough that the pointer shoot() parks stays off the window.
+xdotool windowsize --sync "$shape" 1000 960 || true
+xdotool windowmove --sync "$shape" 0 0 || true
+sleep 1
+# Zone 6; the overview hidden, so that the Shape dock has the column.
+rw_keys "$shape" ctrl+Left ctrl+Up ctrl+shift+o
+rw_keys "$shape" alt+v a
+rw_keys "$shape" alt+v h
+rw_keys "$shape" alt+v t
+rw_keys "$shape" alt+v b
+rw_keys "$shape" alt+z End
+sleep 0.5
+shoot "$shape" workbench-shape
+rw_keys "$shape" alt+v h
+rw_keys "$shape" alt+v t
+rw_keys "$shape" alt+v b
+rw_keys "$shape" alt+v u
+picker=$(rw_window '^Match-up With$')
+rw_keys "$picker" ctrl+a
+xdotool type --delay 20 "$RW_WORK/theirs.tac"
+xdotool key Return
+rw_window_gone '^Match-up With$'
+sleep 0.5
+shoot "$shape" workbench-matchup
+kill "$RW_APP"; wait "$RW_APP" 2>/dev/null || true
+
 # The workbench alone, as the desktop starts it, on a 4-4-2; then its start page.
 "$(dirname "$VORN_ED")/../cli/vorn-tac" new --formation 4-4-2 "$RW_WORK/442.tac" 2>/dev/null ||
   python3 "$here/fixtures.py" tactics "$RW_WORK/442.tac"

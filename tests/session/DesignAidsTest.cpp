@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "session/EditSession.h"
 #include "support/TestFiles.h"
+#include "tactics/Blend.h"
 #include "tactics/Fill.h"
 #include "tactics/Mirror.h"
 #include "tactics/Pairs.h"
@@ -537,4 +538,32 @@ TEST_F(DesignAidsTest, ObserversHearOfEveryAid)
             EXPECT_EQ(Calls[0], R.Changes);
         }
     }
+}
+
+// A blend with another set: the whole set or one state, one step; a factor
+// outside 0..1 changes nothing.
+TEST_F(DesignAidsTest, BlendWithIsOneStepAndKeepsToItsScope)
+{
+    const tTactics A = MakeTemplate(Formation);
+    const tTactics B = MakeTemplate(0);
+    Open(A);
+    Session.ChooseState(2);
+    EXPECT_THROW(Session.BlendWith(B, 1.5), ERangeError);
+    EXPECT_FALSE(Session.History().CanUndo());
+    Session.BlendWith(B, 1, 4);
+    for (int F = 1; F <= FrameCount; ++F) {
+        const bool In = F >= GameStates[4].FirstFrame && F < GameStates[4].FirstFrame + 12;
+        for (int P = 1; P <= PlayerCount; ++P)
+            ASSERT_EQ(Session.Working().At(P, F), (In ? B : A).At(P, F)) << F;
+    }
+    EXPECT_TRUE(Session.Modified());
+    Session.BlendWith(B, 0.5);
+    tTactics Half = A;
+    BlendState(Half, B, 1, 4);
+    BlendTactics(Half, B, 0.5);
+    EXPECT_EQ(Session.Working(), Half);
+    ASSERT_TRUE(Session.Undo());
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Session.Working(), A);
+    EXPECT_FALSE(Session.Modified());
 }

@@ -8,7 +8,11 @@
 #include "tactics/Shape.h"
 #include "tactics/Templates.h"
 
+#include <QComboBox>
 #include <QMenu>
+
+#include <algorithm>
+#include <functional>
 #include <QTableWidget>
 
 namespace {
@@ -65,4 +69,63 @@ TEST_F(ShapeDockTest, ShowsTheFiguresOfTheFrameOnShowAndFollowsADrag)
     ExpectFigures();
     S.EndDrag();
     ExpectFigures();
+}
+
+// The zone picture: each zone of the state on show by the figure chosen in
+// the box, the core's figures, following a drag.
+TEST_F(ShapeDockTest, ZonePictureShowsTheChosenFigureOfEveryZone)
+{
+    Open(MakeTemplate(1));
+    PressF6(true, QSize(900, 1000));
+    Bench->Shape->toggleViewAction()->trigger();
+    TEditSession& S = Editor->Session();
+    S.ChooseState(0);
+    struct Row {
+        int Index;
+        std::function<double(const TFrameShape&)> Of;
+    };
+    const Row Rows[] = {
+        {TShapeDock::gfWidth, [](const TFrameShape& F) { return F.Width; }},
+        {TShapeDock::gfLength, [](const TFrameShape& F) { return F.Length; }},
+        {TShapeDock::gfDefenceLine, [](const TFrameShape& F) { return F.DefenceLine; }},
+        {TShapeDock::gfSmoothness, nullptr},
+    };
+    const auto Check = [&](const Row& R) {
+        const std::vector<double>& V = Bench->Shape->GridValues();
+        const tTactics& T = S.Working();
+        if (!R.Of) {
+            EXPECT_EQ(V, StateShape(T, S.StateIndex()).Smoothness);
+            return;
+        }
+        ASSERT_EQ(V.size(), 12u);
+        for (int Z = 1; Z <= 12; ++Z)
+            EXPECT_DOUBLE_EQ(V[size_t(Z - 1)], R.Of(FrameShape(T, FrameOf(S.StateIndex(), Z), InferRoles(T)))) << Z;
+    };
+    QComboBox* Box = Bench->Shape->cboFigure;
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Index);
+        // Chosen as a user does: the box's keys.
+        Box->setFocus();
+        QTest::keyClick(Box, Qt::Key_Home);
+        for (int I = 0; I < R.Index; ++I)
+            QTest::keyClick(Box, Qt::Key_Down);
+        ASSERT_EQ(Box->currentIndex(), R.Index);
+        Check(R);
+        S.BeginDrag(2);
+        S.DragTo({30, 1380});
+        Check(R);
+        S.EndDrag();
+        S.Undo();
+    }
+    // A planted bend stands out in the smoothness picture.
+    tTactics Bent = S.Working();
+    for (int P = 1; P <= PlayerCount; ++P)
+        Bent.At(P, FrameOf(0, 6)).X = int16_t(std::min(912, Bent.At(P, FrameOf(0, 6)).X + 150));
+    S.RestoreWork(Bent);
+    const std::vector<double>& V = Bench->Shape->GridValues();
+    ASSERT_EQ(V.size(), 12u);
+    EXPECT_EQ(std::max_element(V.begin(), V.end()) - V.begin(), 5);
+    // States of one zone have no smoothness.
+    S.ChooseState(14);
+    EXPECT_TRUE(Bench->Shape->GridValues().empty());
 }
