@@ -87,6 +87,7 @@ as_user() {
 }
 
 cd "$work/src"
+as_user tools/setup.sh driver
 as_user cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 as_user cmake --build build -j "$(nproc)"
 

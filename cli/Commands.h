@@ -26,6 +26,7 @@ int CmdSheet(const TArgs& Args);
 int CmdAnimate(const TArgs& Args);
 int CmdExport(const TArgs& Args);
 int CmdImport(const TArgs& Args);
+int CmdShare(const TArgs& Args);
 int CmdDiff(const TArgs& Args);
 int CmdCheck(const TArgs& Args);
 int CmdStates(const TArgs& Args);

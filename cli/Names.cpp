@@ -11,17 +11,6 @@ namespace {
 
 const char Hex[] = "0123456789ABCDEF";
 
-int HexValue(char C)
-{
-    if (C >= '0' && C <= '9')
-        return C - '0';
-    if (C >= 'a' && C <= 'f')
-        return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F')
-        return C - 'A' + 10;
-    return -1;
-}
-
 // The dialog's field lower-cases with Unicode's simple mapping; these are the
 // characters that it turns into ISO 8859-1 ones, so only they matter here.
 char32_t LowerCase(char32_t C)
@@ -71,10 +60,10 @@ std::string TypedEntryName(const std::string& Utf8)
     for (size_t I = 0; I < Chars.size(); ++I) {
         const char32_t C = Chars[I];
         if (C == '\\' && I + 3 < Chars.size() + 0 && Chars[I + 1] == 'x' && Chars[I + 2] < 0x80 &&
-            Chars[I + 3] < 0x80 && HexValue(static_cast<char>(Chars[I + 2])) >= 0 &&
-            HexValue(static_cast<char>(Chars[I + 3])) >= 0) {
-            Name += static_cast<char>(HexValue(static_cast<char>(Chars[I + 2])) * 16 +
-                                      HexValue(static_cast<char>(Chars[I + 3])));
+            Chars[I + 3] < 0x80 && HexDigitValue(static_cast<char>(Chars[I + 2])) >= 0 &&
+            HexDigitValue(static_cast<char>(Chars[I + 3])) >= 0) {
+            Name += static_cast<char>(HexDigitValue(static_cast<char>(Chars[I + 2])) * 16 +
+                                      HexDigitValue(static_cast<char>(Chars[I + 3])));
             I += 3;
         } else if (C > 0xFF) {
             throw ERangeError(FormatMessage("Cannot find Tactics file %s in ADF File", Utf8));

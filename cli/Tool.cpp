@@ -119,6 +119,25 @@ const TCommand Commands[] = {
      "naming its frame, shirt and value on standard error.\n\n"
      "  -f, --force   replace an existing FILE (refused otherwise)\n",
      1, false, CmdImport},
+    {"share", "share FILE [--page URL] | share --open LINK -o OUT.tac [-f]",
+     "write a tactics file as a share link, or a share link as a file",
+     "Prints a share link of the tactics file FILE (- for standard input): the\n"
+     "fragment #tac=DATA&name=NAME, DATA being the file's 6,080 bytes compressed\n"
+     "with raw DEFLATE and written in base64url, NAME the file's name\n"
+     "percent-encoded as UTF-8. The browser edition opens such a link as a new\n"
+     "document, and its Open Link... takes the fragment alone; the link never\n"
+     "leaves the browser (a fragment is not sent to any server).\n\n"
+     "  --page URL     print the whole link on the page at URL (its own fragment\n"
+     "                 replaced), for instance file:///usr/share/vorn-tactics-\n"
+     "                 editor/vorn-tactics.html; without it, the fragment alone\n"
+     "  --open LINK    write the tactic of LINK (a whole link, its fragment, or\n"
+     "                 the fragment without its #) to OUT.tac instead; a link\n"
+     "                 that does not hold exactly 6,080 bytes writes nothing\n"
+     "  -o, --output OUT.tac  with --open: the file to write (- for standard\n"
+     "                 output)\n"
+     "  -f, --force    with --open: replace an existing OUT.tac (refused\n"
+     "                 otherwise)\n",
+     1, false, CmdShare},
     {"diff", "diff [--quiet] A B", "show where two tactics files differ",
      "Prints one line for each frame and player whose position differs between the\n"
      "tactics files A and B (one of them may be -, standard input): frame, state,\n"

@@ -10,12 +10,29 @@
 #   tools/setup.sh web [BUILD]      the browser edition with emscripten: one
 #                                   HTML file, BUILD/vorn-tactics.html
 #                                   (BUILD: build-web); no Qt needed
+#   tools/setup.sh driver           only the page tests' driver for Firefox
+#                                   (npm ci in tests/web: puppeteer-core, as
+#                                   package-lock.json pins it)
 # VORN_BUILD_DIR, when set, is the build folder. Used by run-editor.sh and
 # run-tests.sh.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# The page tests' one npm package, exactly as the lock file has it. Without
+# the network it is missing, and the Firefox test is not run (CMake says so).
+install_driver() {
+  command -v npm >/dev/null 2>&1 || { echo "npm is missing: the Firefox test will not run" >&2; return 0; }
+  if [[ ! -d tests/web/node_modules/puppeteer-core || tests/web/package-lock.json -nt tests/web/node_modules ]]; then
+    (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+      echo "npm ci failed in tests/web: the Firefox test will not run" >&2
+  fi
+}
+
 mode=${1:-tests}
+if [[ $mode == driver ]]; then
+  install_driver
+  exit 0
+fi
 case $mode in
   editor)
     lists=(tools/packages.txt)
@@ -50,6 +67,10 @@ for pkg in "${want[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [[ $status == "install ok installed" || " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
 done
+# npm comes with some builds of node; Debian has it as a package of its own.
+if [[ $mode != editor ]] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
@@ -59,6 +80,7 @@ if ((${#missing[@]})); then
 fi
 
 [[ $build == --no-build ]] && exit 0
+[[ $mode == tests ]] && install_driver
 
 if [[ $mode == web ]]; then
   exec tests/web/build-web.sh . "$build"

@@ -556,6 +556,8 @@ class TWebEditor {
 public:
     // Bytes: a tactics file's, checked first with checkTactics.
     TWebEditor(const val& Bytes, const std::string& Name) : FEditor(TacticsOf(Bytes, Name), Name) {}
+    // A document kept nowhere yet (a template, a link, work brought back).
+    TWebEditor(const val& Bytes, const std::string& Name, bool New) : FEditor(TacticsOf(Bytes, Name), Name, New) {}
 
     val State() const
     {
@@ -841,6 +843,14 @@ public:
         });
     }
 
+    // The working set's bytes, nothing committed: what is kept for later.
+    val WorkingBytes() const
+    {
+        const tTactics T = FEditor.WorkingFileOrder();
+        return ArrayOf(&T, sizeof T);
+    }
+    val RestoreWork(const val& Bytes) { return Do([&] { FEditor.RestoreWork(TacticsOf(Bytes, "")); }); }
+
     std::string ReadoutAt(int X, int Y) const { return FEditor.ReadoutAt(X, Y); }
 
     // The animation of the set as shown (AnimationOf).
@@ -894,6 +904,9 @@ EMSCRIPTEN_BINDINGS(vorn)
     function("pointerEvents", &PointerEventKinds);
     class_<TWebEditor>("Editor")
         .constructor<const val&, const std::string&>()
+        .constructor<const val&, const std::string&, bool>()
+        .function("workingBytes", &TWebEditor::WorkingBytes)
+        .function("restoreWork", &TWebEditor::RestoreWork)
         .function("state", &TWebEditor::State)
         .function("field", &TWebEditor::Field)
         .function("players", &TWebEditor::Players)

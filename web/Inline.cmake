@@ -23,6 +23,12 @@ string(JSON gifenc_version GET "${gifenc_package}" version)
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" gifenc_code "${gifenc_code}")
 string(REPLACE "*/" "* /" gifenc_licence "${gifenc_licence}")
 set(gifenc "/* gifenc ${gifenc_version}, bundled from the npm registry.\n${gifenc_licence}*/\nconst GifEnc = (() => {\nconst exports = {};\n${gifenc_code}\nreturn exports;\n})();")
+# The page's documents (new ones, share links, kept work) go before the page
+# script, which installs them.
+foreach(part share recovery document)
+  file(READ ${SOURCE_DIR}/${part}.js ${part})
+  string(PREPEND script "${${part}}\n")
+endforeach()
 file(READ ${MODULE} module)
 # A script must not close its own element early.
 foreach(part canvas marks menus script export gifenc module)

@@ -8,8 +8,20 @@
 #include <string>
 
 
-TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name)
-    : FStore(std::make_shared<TTacticsMemoryStore>(FileOrder, Name)),
+namespace {
+
+// A document kept nowhere yet: Save writes it wherever the page can.
+class TNewPageStore : public TTacticsMemoryStore {
+public:
+    using TTacticsMemoryStore::TTacticsMemoryStore;
+    bool HasPlace() const override { return false; }
+};
+
+} // namespace
+
+TPageEditor::TPageEditor(const tTactics& FileOrder, const std::string& Name, bool New)
+    : FStore(New ? std::make_shared<TNewPageStore>(FileOrder, Name)
+                 : std::make_shared<TTacticsMemoryStore>(FileOrder, Name)),
       FPitchRect(PitchRectOf(PitchViewWidth, PitchViewHeight))
 {
     FSession.Open(FStore);
@@ -356,4 +368,19 @@ void TPageEditor::PlayZone(int Zone)
         return;
     FPlay.MoveBall(ZoneCentreInPitch(Layout, Zone));
     ShowMoment();
+}
+
+tTactics TPageEditor::WorkingFileOrder() const
+{
+    tTactics T = FSession.Working();
+    ConvertTacticsByteOrder(T);
+    return T;
+}
+
+void TPageEditor::RestoreWork(const tTactics& FileOrder)
+{
+    EndPointer();
+    tTactics Native = FileOrder;
+    ConvertTacticsByteOrder(Native);
+    FSession.RestoreWork(Native);
 }

@@ -25,7 +25,9 @@ constexpr int PlayBallRadius = 4;
 class TPageEditor {
 public:
     // FileOrder: the 6,080 bytes as in a tactics file; Name for the title.
-    TPageEditor(const tTactics& FileOrder, const std::string& Name);
+    // New: a document kept nowhere yet (a template, a link, work brought
+    // back), which Save can always write.
+    TPageEditor(const tTactics& FileOrder, const std::string& Name, bool New = false);
 
     int StateIndex() const { return FSession.StateIndex(); }
     int Zone() const { return FSession.Zone(); }
@@ -113,6 +115,11 @@ public:
     // while the page was writing stays unsaved).
     tTactics SaveBytes();
     void MarkSaved();
+    // The working set as a file holds it, the frame on show as it stands
+    // (nothing committed): what is kept for after a crash.
+    tTactics WorkingFileOrder() const;
+    // Work brought back: the set becomes Work, unsaved.
+    void RestoreWork(const tTactics& FileOrder);
     // The closing question's No.
     void Discard() { FSession.DiscardChanges(); }
 

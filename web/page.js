@@ -56,7 +56,8 @@
       function onKey(e) {
         if (e.key === 'Escape') {
           e.preventDefault();
-          row.querySelector(`[data-answer="${cancel}"]`).click();
+          const b = row.querySelector(`[data-answer="${cancel}"]`);
+          if (b) b.click();
         } else if (e.key === 'Enter' && form && e.target.tagName === 'INPUT') {
           e.preventDefault();
           row.firstChild.click();
@@ -132,10 +133,11 @@
     return false;
   }
 
-  async function openBytes(bytes, name, handle) {
+  // isNew: a document kept nowhere yet (a template, a link, kept work).
+  async function openBytes(bytes, name, handle, isNew) {
     if (!(await leaveDocument())) return;
     closeEditor();
-    const isImage = name.toUpperCase().includes('.ADF');
+    const isImage = !isNew && name.toUpperCase().includes('.ADF');
     if (isImage) {
       const r = await result(M.listEntries(bytes, name));
       if (!r) return;
@@ -146,7 +148,7 @@
       const r = await result(M.checkTactics(bytes, name));
       if (!r) return;
       Object.assign(doc, { kind: 'tactics', name, handle, opened: bytes, entryNames: [], entry: -1 });
-      startEditor(bytes, name);
+      startEditor(bytes, name, isNew);
     }
     $('welcome').hidden = true;
     $('imagePanel').hidden = doc.kind !== 'image';
@@ -258,6 +260,7 @@
     }
     ed.markSaved();
     refresh();
+    await docs.saved(doc.handle ? 'written' : 'downloaded');
     return true;
   }
 
@@ -282,10 +285,13 @@
   // The commands the page runs itself, by name; other scripts of the page
   // add theirs (a command of the table with no run of the session's).
   const commandHandlers = {};
+  // The documents' own commands (new ones, links, kept work): set at the end.
+  let docs = null;
 
-  function startEditor(bytes, name) {
-    doc.editor = new M.Editor(bytes, name);
+  function startEditor(bytes, name, isNew) {
+    doc.editor = new M.Editor(bytes, name, isNew === true);
     doc.editor.listen(onNotice);
+    docs.editorStarted(doc.editor);
     for (const id of ['controlBar', 'drawArea', 'sidePanel', 'toolbar']) $(id).hidden = false;
     $('overview').hidden = !panels.overview;
     $('problemsPanel').hidden = !panels.problems;
@@ -949,6 +955,8 @@
   async function runCommand(name) {
     const c = commandNamed[name];
     if (!c) return;
+    // New documents, links and kept work: the documents' own.
+    if (docs && docs.commands[name]) { await docs.commands[name](); return; }
     if (commandHandlers[name] && (!doc.editor || !c.edits || doc.editor.state().enabled[name])) {
       if (!doc.editor && !['about', 'keys'].includes(name)) return;
       await commandHandlers[name]();
@@ -1115,7 +1123,8 @@
     return {
       label: c.menuLabel,
       keys: c.keys.map(keyText),
-      enabled: commandHandlers[item] && !c.edits ? (!!s || ['about', 'keys'].includes(item)) : !!s && !!s.enabled[item],
+      enabled: docs && docs.commands[item] ? !!s || !['saveAs', 'shareLink'].includes(item) :
+        commandHandlers[item] && !c.edits ? (!!s || ['about', 'keys'].includes(item)) : !!s && !!s.enabled[item],
       checked: s && toggles.has(item) ? checked(s, item) : null,
       run: () => runCommand(item),
     };
@@ -1175,6 +1184,8 @@
   document.body.dataset.version = document.querySelector('meta[name="version"]') ?
     document.querySelector('meta[name="version"]').content : '';
 
+  docs = VornDocuments.install({ M, doc, constants: C, commands, ask, notice, showError, result, download,
+    openBytes, refresh, showSaveMode, runCommand });
   showSaveMode();
   document.body.dataset.ready = 'true';
   // For the tests and the benchmarks: the page's state, read only.
@@ -1182,5 +1193,6 @@
   // commandHandlers (a command of the table given to the page shows in its
   // menu by itself) and open documents with openBytes.
   window.vornPage = { doc, paints, commands, viewScale: () => scale, commandHandlers, ownItems, runCommand, openBytes,
-    refresh: () => refresh(), say };
+    refresh: () => refresh(), say, documents: docs };
+  docs.start();
 })();

@@ -61,3 +61,34 @@ bool DecodeUtf8(const std::string& Utf8, std::u32string& CodePoints)
     }
     return true;
 }
+
+int HexDigitValue(char C)
+{
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    return -1;
+}
+
+bool PercentDecode(const std::string& Text, std::string& Out)
+{
+    Out.clear();
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] != '%') {
+            Out += Text[I];
+            continue;
+        }
+        if (I + 2 >= Text.size())
+            return false;
+        const int High = HexDigitValue(Text[I + 1]);
+        const int Low = HexDigitValue(Text[I + 2]);
+        if (High < 0 || Low < 0)
+            return false;
+        Out += static_cast<char>(High * 16 + Low);
+        I += 2;
+    }
+    return true;
+}

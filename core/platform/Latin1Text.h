@@ -19,3 +19,10 @@ inline bool IsControlCharacter(char32_t C)
 {
     return C < 0x20 || (C >= 0x7F && C <= 0x9F);
 }
+
+// The value of a hexadecimal digit (either case), or -1.
+int HexDigitValue(char C);
+
+// Undoes percent-encoding ("%41" for 'A'; '+' stays a plus): false, with Out
+// undefined, on a '%' not followed by two hexadecimal digits.
+bool PercentDecode(const std::string& Text, std::string& Out);

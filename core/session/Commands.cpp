@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,8 +50,8 @@ std::vector<TCommand> MakeCommands()
         {I::New, "new", "&New", nullptr, "A new document: the default line-up, untitled until saved", {},
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr,
-         "A new document from a formation, untitled until saved", {"Ctrl+N"}, cfWorkbench, 0, {}, false, cfWorkbench,
-         nullptr, nullptr, nullptr, nullptr, nullptr},
+         "A new document from a formation, untitled until saved", {"Ctrl+N"}, cfWorkbench | cfPage, cfPage, {"Alt+N"},
+         true, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::Open, "open", "&Open...", nullptr, "Open a tactics file, or a tactics entry of a disk image", {"Ctrl+O"},
          cfWorkbench | cfPage, cfPage, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::OpenRecent, "openRecent", "Open &Recent", nullptr, "Open one of the last ten files opened", {},
@@ -61,8 +63,8 @@ std::vector<TCommand> MakeCommands()
          [](S Session) { return Session.Modified() || (Session.Store() && !Session.Store()->HasPlace()); }, nullptr,
          nullptr, [](TEditSession& Session) { Session.Save(); },
          [](S Session) { return "Saved " + Session.DisplayName(); }},
-        {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench, 0, {}, true, cfWorkbench,
-         nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::SaveAs, "saveAs", "Save &As...", nullptr, nullptr, {"Ctrl+Shift+S"}, cfWorkbench | cfPage, 0, {}, true,
+         cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::ExportPicture, "exportPicture", "&Picture...", nullptr, "Export a picture of the frame on show", {},
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::ExportSheet, "exportSheet", "&Sheet...", nullptr, "Export a sheet of every frame", {},
@@ -70,6 +72,20 @@ std::vector<TCommand> MakeCommands()
         // Export: the play as a looping GIF, with the tool's choices.
         {I::AnimatedGif, "animatedGif", "Animated &GIF...", nullptr, "Export the play as an animated GIF", {},
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // Share links: the document on show as a link (the workbench copies
+        // it; the page shows it, ready to copy, and copies it where the
+        // browser lets it), and a link's tactic as a new document.
+        {I::CopyShareLink, "copyShareLink", "Copy Share &Link", nullptr,
+         "Copy a link that holds the whole tactic, for the page or vorn-tac share --open", {}, cfWorkbench, 0, {},
+         false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::ShareLink, "shareLink", "S&hare Link...", nullptr, "Show and copy a link that holds the whole tactic", {},
+         cfPage, 0, {}, false, cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {I::OpenLink, "openLink", "Open &Link...", nullptr, "Open the tactic of a share link as a new document", {},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // The browser's kept copies of unsaved work (the desktop offers its
+        // own at the start).
+        {I::Recover, "recover", "Reco&ver...", nullptr, "List the unsaved work this browser keeps, to restore or discard",
+         {}, cfPage, 0, {}, false, cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         // Esc closes the editor, as Exit does.
         {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
          nullptr, nullptr, nullptr, nullptr},
@@ -298,6 +314,23 @@ TCommandQuestion SaveChangesQuestion(const std::string& Name)
 TCommandQuestion KeptWorkQuestion(const std::string& Text)
 {
     return {Text, TCommandQuestion::YesNo, TCommandQuestion::Yes, {"Restore", "Discard"}};
+}
+
+std::string KeptWorkText(const std::string& Name, long long SavedAt, bool ChangedOnDisk)
+{
+    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const time_t T = static_cast<time_t>(SavedAt);
+    struct tm Local {};
+    ::localtime_r(&T, &Local);
+    char When[64];
+    std::snprintf(When, sizeof When, "%d %s %d %02d:%02d", Local.tm_mday, Months[Local.tm_mon % 12],
+                  Local.tm_year + 1900, Local.tm_hour, Local.tm_min);
+    const std::string Shown = Name.empty() ? "Untitled" : Name;
+    std::string Q = Shown + " has unsaved work from " + When + ".";
+    if (ChangedOnDisk)
+        Q += " " + Shown + " has been changed on disk since then.";
+    return Q + " Restore it?";
 }
 
 TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name)

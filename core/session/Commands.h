@@ -34,6 +34,10 @@ enum class TCommandId {
     ExportPicture,
     ExportSheet,
     AnimatedGif,
+    CopyShareLink,
+    ShareLink,
+    OpenLink,
+    Recover,
     Close,
     Quit,
     Undo,
@@ -153,6 +157,10 @@ TCommandQuestion SaveChangesQuestion(const std::string& Name);
 // Work an ended program left unsaved (Text says whose and when): Restore,
 // the default, or Discard.
 TCommandQuestion KeptWorkQuestion(const std::string& Text);
+// What that question says: "attack.tac has unsaved work from 14 Dec 2026
+// 14:02. Restore it?" (SavedAt in seconds since 1970, shown in local time),
+// saying so when the file changed on disk since.
+std::string KeptWorkText(const std::string& Name, long long SavedAt, bool ChangedOnDisk);
 // Save found the file changed by another program since it was opened.
 TCommandQuestion ReplaceChangedFileQuestion(const std::string& Name);
 // Save As or New From Template picked the name of a file that exists.

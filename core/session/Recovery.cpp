@@ -1,8 +1,11 @@
 #include "Recovery.h"
 
+#include "Commands.h"
+
 #include "platform/Errors.h"
 #include "platform/FileIO.h"
 #include "platform/FileWrite.h"
+#include "platform/Latin1Text.h"
 #include "platform/OwnFiles.h"
 
 #include <algorithm>
@@ -52,23 +55,6 @@ std::string Escape(const std::string& S)
         }
     }
     return Out;
-}
-
-bool Unescape(const std::string& S, std::string& Out)
-{
-    Out.clear();
-    for (size_t I = 0; I < S.size(); ++I) {
-        if (S[I] != '%') {
-            Out += S[I];
-            continue;
-        }
-        if (I + 2 >= S.size() || !std::isxdigit(static_cast<unsigned char>(S[I + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(S[I + 2])))
-            return false;
-        Out += static_cast<char>(std::stoi(S.substr(I + 1, 2), nullptr, 16));
-        I += 2;
-    }
-    return true;
 }
 
 std::string Header(const TRecoveryRecord& R)
@@ -275,11 +261,11 @@ TRecoveryRecord ReadRecoveryFile(const std::string& Path)
         const std::string Key = Line.substr(0, Eq), Value = Line.substr(Eq + 1);
         bool Ok = true;
         if (Key == "origin")
-            Ok = Unescape(Value, R.Origin);
+            Ok = PercentDecode(Value, R.Origin);
         else if (Key == "entry")
-            Ok = Unescape(Value, R.Entry);
+            Ok = PercentDecode(Value, R.Entry);
         else if (Key == "name")
-            Ok = Unescape(Value, R.Name);
+            Ok = PercentDecode(Value, R.Name);
         else if (Key == "saved")
             Ok = ParseInt(Value, R.SavedAt);
         else if (Key == "origin-size")
@@ -367,19 +353,7 @@ bool OriginChangedSince(const TRecoveryRecord& Record)
 
 std::string RecoveryQuestion(const TRecoveryRecord& Record)
 {
-    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const time_t T = static_cast<time_t>(Record.SavedAt);
-    struct tm Local {};
-    ::localtime_r(&T, &Local);
-    char When[64];
-    std::snprintf(When, sizeof When, "%d %s %d %02d:%02d", Local.tm_mday, Months[Local.tm_mon % 12],
-                  Local.tm_year + 1900, Local.tm_hour, Local.tm_min);
-    const std::string Name = Record.Name.empty() ? "Untitled" : Record.Name;
-    std::string Q = Name + " has unsaved work from " + When + ".";
-    if (OriginChangedSince(Record))
-        Q += " " + Name + " has been changed on disk since then.";
-    return Q + " Restore it?";
+    return KeptWorkText(Record.Name, Record.SavedAt, OriginChangedSince(Record));
 }
 
 void TRecoverySchedule::Changed(int64_t Now)

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
+#include "workbench/ShareActions.h"
 
 #include <cstdio>
 #include <memory>
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     TApplication Application(QtArgc, argv);
     KeepWorkOnTermination();
     InstallFrontDoor();
+    // A share link's tactic opens in a workbench of its own, untitled.
+    SetSharedTacticOpener([](const tTactics& Set, const std::string&) { NewInWorkbench(Set); });
     if (Alone) {
         Arguments.erase(Arguments.begin());
         if (!StartWorkbenchAlone(Arguments))

@@ -12,6 +12,7 @@
 #include "PlayMode.h"
 #include "ProblemsDock.h"
 #include "ShapeDock.h"
+#include "ShareActions.h"
 #include "ZoneOverview.h"
 #include "diskimage/AdfEntryStore.h"
 #include "diskimage/AdfImage.h"
@@ -112,6 +113,7 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     new TFileActions(static_cast<TWorkbenchHost&>(*this));
     new TAnimatedGifExport(static_cast<TWorkbenchHost&>(*this));
     Design->SetPointer(&FTools->Pointer());
+    InstallShareActions(*this);
     // The shape of the tactic: a blend, a match-up and the overlays.
     InstallBlendCommand(static_cast<TWorkbenchHost&>(*this));
     MatchUpView = new TMatchUpLayer(static_cast<TWorkbenchHost&>(*this));
@@ -285,6 +287,7 @@ void TWorkbench::CreateMenus()
     const std::pair<const char*, std::vector<TItem>> Menus[] = {
         {"&File",
          {C(I::New), C(I::NewFromTemplate), C(I::Open), C(I::OpenRecent), Sep, C(I::Save), C(I::SaveAs), Sep,
+          C(I::CopyShareLink), C(I::OpenLink), Sep,
           {TItem::ExportMenu, I::ExportPicture}, Sep, C(I::Close), C(I::Quit)}},
         {"&Edit",
          {C(I::Undo), C(I::Redo), Sep, C(I::CopyFrame), C(I::PasteFrame), C(I::RestoreFrame), Sep, C(I::MirrorFrame),

@@ -208,6 +208,7 @@ TEST(CliHints, CompletionFindsTheImageAfterOptionsAndQuotesPaddedNames)
         {"vorn-tac extract -f disk1.adf ATT.TAC ''", ""},
         {"vorn-tac extract odd.adf ''", "'${HOME}.TAC'\nA\\'B.TAC\n"},
         {"vorn-tac lis", "list\n"},
+        {"vorn-tac share --o", "--open\n--output\n"},
     };
     for (const auto& Row : Rows)
         EXPECT_EQ(Complete(Row.Words), Row.Offered) << Row.Words;

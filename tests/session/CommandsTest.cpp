@@ -90,6 +90,8 @@ TEST_F(CommandsTest, KeysByFace)
         {cfPage, "Ctrl+Shift+P", nullptr},      {cfPage, "Ctrl+Alt+P", "pairs"},   {cfWorkbench, "Ctrl+Alt+P", nullptr},
         {cfPage, "Ctrl+Shift+C", nullptr},      {cfPage, "Ctrl+Alt+C", "copyStateTo"}, {cfPage, "F6", nullptr},
         {cfPage, "Ctrl+0", "fit"},              {cfPage, "Space", "replay"},
+        // The browser keeps Ctrl+N: New From Template is Alt+N on the page.
+        {cfPage, "Alt+N", "newFromTemplate"},        {cfWorkbench, "Alt+N", nullptr},
     };
     for (const Row& R : Rows) {
         const TCommand* C = CommandForKey(R.Face, R.Key);

@@ -1,0 +1,88 @@
+// Unsaved work kept in the browser's own storage (IndexedDB, which works
+// from file:// too): one record per document, written a moment after each
+// change. A tab holds a lock (navigator.locks) on each record it works on,
+// so that a copy another open tab is still working on is never offered; a
+// closed or crashed tab lets its locks go.
+'use strict';
+
+const VornRecovery = (() => {
+  const DbName = 'vorn-tactics-editor';
+  const Store = 'kept';
+  const LockPrefix = 'vorn-kept-';
+  let dbPromise = null;
+
+  function db() {
+    if (!dbPromise) {
+      dbPromise = new Promise((resolve, reject) => {
+        let req;
+        try { req = indexedDB.open(DbName, 1); } catch (e) { reject(e); return; }
+        req.onupgradeneeded = () => req.result.createObjectStore(Store, { keyPath: 'id' });
+        req.onsuccess = () => resolve(req.result);
+        req.onerror = () => reject(req.error);
+      });
+      dbPromise.catch(() => {});
+    }
+    return dbPromise;
+  }
+
+  async function transact(mode, fn) {
+    const d = await db();
+    return new Promise((resolve, reject) => {
+      const tx = d.transaction(Store, mode);
+      const r = fn(tx.objectStore(Store));
+      tx.oncomplete = () => resolve(r && r.result);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+
+  const put = (record) => transact('readwrite', (s) => s.put(record));
+  const remove = (id) => transact('readwrite', (s) => s.delete(id));
+  const all = () => transact('readonly', (s) => s.getAll());
+
+  // The locks this tab holds: id -> the function that lets it go.
+  const held = new Map();
+  function hold(id) {
+    if (held.has(id) || !navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request(LockPrefix + id, { ifAvailable: true }, (lock) => {
+        if (!lock) { resolve(false); return undefined; }
+        resolve(true);
+        return new Promise((release) => held.set(id, release));
+      }).catch(() => resolve(false));
+    });
+  }
+  function letGo(id) {
+    const release = held.get(id);
+    held.delete(id);
+    if (release) release();
+  }
+
+  // Records no open tab is working on, newest first.
+  async function free() {
+    const records = await all();
+    let busy = new Set();
+    if (navigator.locks) {
+      const q = await navigator.locks.query();
+      busy = new Set(q.held.map((l) => l.name));
+    }
+    return records.filter((r) => !busy.has(LockPrefix + r.id) && !held.has(r.id))
+      .sort((a, b) => b.savedAt - a.savedAt);
+  }
+
+  // Whether this window keeps nothing once it is closed (a private window):
+  // its storage cannot be opened, or is the small one such windows get.
+  async function privateWindow() {
+    try { await db(); } catch (e) { return true; }
+    try {
+      const { quota } = await navigator.storage.estimate();
+      return quota !== undefined && quota < 120 * 1024 * 1024;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
+
+  return { put, remove, all, free, hold, letGo, privateWindow, newId };
+})();
