@@ -327,8 +327,10 @@ void TPlayMode::Show()
                         .arg(Zone)
                         .arg(FModel.Frame()),
                     QString::fromLatin1(GameStates[State].Name));
-        FPainted = QRegion();
+        // The whole view is painted afresh; what this moment paints is what
+        // the next one must clear.
         FBench.HostPitch().viewport()->update();
+        FPainted = PlayArea();
         return;
     }
     // Only what the moment covers now and covered before.
@@ -365,9 +367,15 @@ QRegion TPlayMode::PlayArea() const
     const TTeamPositions Now = FModel.Players();
     // The disc, its shirt number and a ring round it.
     const int DiscReach = DiscRadius + 5;
+    // A trail bends where the team was sent elsewhere mid-glide: every point
+    // of it counts, not only its ends.
     for (int P = 1; P <= PlayerCount; ++P) {
-        const auto& T = FModel.Trail(P);
-        Area += Box(T.empty() ? Now.At[P - 1] : T.front().At, Now.At[P - 1], DiscReach);
+        TPointF Low = Now.At[P - 1], High = Low;
+        for (const TTrailPoint& T : FModel.Trail(P)) {
+            Low = {std::min(Low.X, T.At.X), std::min(Low.Y, T.At.Y)};
+            High = {std::max(High.X, T.At.X), std::max(High.Y, T.At.Y)};
+        }
+        Area += Box(Low, High, DiscReach);
     }
     Area += Box(FModel.Ball(), FModel.Ball(), BallRadius + 2);
     return Area;

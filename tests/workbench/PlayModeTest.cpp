@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cmath>
@@ -425,6 +426,67 @@ TEST_F(PlayTest, SpaceReplaysOnlyInPlayMode)
     QTRY_VERIFY_WITH_TIMEOUT(!Play().Model().Replaying(), 10000);
     EXPECT_EQ(Play().Model().Zone(), 10);
     EXPECT_EQ(S.ChosenPlayer(), 2);
+}
+
+// What the screen shows of the pitch now (the window's backing store, as
+// the last paints left it), beside a fresh paint of the whole view.
+static QImage OnScreen(QWidget* View)
+{
+    const QPoint At = View->mapTo(View->window(), QPoint(0, 0));
+    return View->screen()
+        ->grabWindow(View->window()->winId(), At.x(), At.y(), View->width(), View->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+static QImage FreshPaint(QWidget* View)
+{
+    return View->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PlayTest, AReplayLeavesThePitchExactlyAsAFreshPaint)
+{
+    // A ball thrown from zone 1 to the border of zones 3 and 4, then the
+    // throw replayed: every moment on screen is what a whole repaint shows,
+    // and at rest nothing of the ball or the trails is left behind.
+    Open(ShiftingTactics());
+    OpenBench();
+    Editor->Session().ChooseZone(1);
+    QTest::keyClick(Bench.data(), Qt::Key_P);
+    ASSERT_TRUE(Play().Active());
+    // Thrown by hand: time passes between the pointer's moves, so that the
+    // replay carries the ball across the zones' borders and on.
+    const TRectF Z3 = ZoneRectInPitch(zlTwelve, 3);
+    const QPoint From = Play().BallViewportPoint().toPoint();
+    TPitchView V;
+    V.PitchRect = Bench->Pitch->Layout().PitchRect;
+    const QPointF To = BallInView(V, {(Z3.Left + Z3.Right) / 2, Z3.Top + 3}) + QPointF(Bench->Pitch->Origin());
+    QTest::mousePress(View(), Qt::LeftButton, {}, From);
+    constexpr int Steps = 12;
+    for (int I = 1; I <= Steps; ++I) {
+        Play().StepBy(0.03);
+        QTest::mouseMove(View(), (QPointF(From) + (To - QPointF(From)) * I / Steps).toPoint());
+    }
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, To.toPoint());
+    for (int I = 0; I < 40; ++I) {
+        Play().StepBy(0.05);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(Bench->Pitch, Qt::Key_Space);
+    ASSERT_TRUE(Play().Model().Replaying());
+    int Checked = 0;
+    for (int I = 0; I < 200 && Play().Model().Moving(); ++I) {
+        Play().StepBy(0.03);
+        QCoreApplication::processEvents();
+        if (I % 5 == 0) {
+            ASSERT_EQ(OnScreen(View()), FreshPaint(View())) << "moment " << I;
+            ++Checked;
+        }
+    }
+    EXPECT_FALSE(Play().Model().Moving());
+    EXPECT_GT(Checked, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OnScreen(View()), FreshPaint(View()));
 }
 
 TEST_F(PlayTest, TheProblemsDockSaysWhatTheToolSaysFollowsEditsAndGoesToTheFrame)
