@@ -13,8 +13,6 @@ class QPainter;
 // a picture of play keeps the view's few colours.
 constexpr unsigned BallRgb = MarkingRgb;
 constexpr unsigned BallRimRgb = ZoneBorderRgb;
-// Radius of the ball in view pixels.
-constexpr int BallRadius = 4;
 
 // The ball's centre in view pixels for a position in pitch units.
 QPointF BallInView(const TPitchView& View, TPointF Ball);

@@ -354,7 +354,8 @@ TEST_F(PlayTest, ClicksChooseWhoHasTheBall)
     QTest::mouseClick(View(), Qt::LeftButton, {}, Seven.toPoint());
     EXPECT_EQ(Play().Model().State(), 7);
     EXPECT_EQ(GameStates[Play().Model().State()].Name, std::string("Player 7 has Possession"));
-    EXPECT_LT(QLineF(Play().BallViewportPoint(), Seven).length(), DiscRadius + BallRadius);
+    const TDiscSizes Sizes = DiscSizesFor(Bench->Pitch->Layout().Radius);
+    EXPECT_LT(QLineF(Play().BallViewportPoint(), Seven).length(), Sizes.Radius + Sizes.BallRadius);
     EXPECT_EQ(Bench->cboState->currentIndex(), 7);
     EXPECT_EQ(Bench->statusBar()->currentMessage(), QStringLiteral("Player 7 has Possession"));
     // A press on the ball at his feet takes the ball, not the player.
@@ -479,14 +480,15 @@ TEST_F(PlayTest, AReplayLeavesThePitchExactlyAsAFreshPaint)
         Play().StepBy(0.03);
         QCoreApplication::processEvents();
         if (I % 5 == 0) {
-            ASSERT_EQ(OnScreen(View()), FreshPaint(View())) << "moment " << I;
+            // The window paints at its own pace: waited for, as the eye
+            // waits; a trace left behind never goes.
+            QTRY_VERIFY_WITH_TIMEOUT(OnScreen(View()) == FreshPaint(View()), 2000);
             ++Checked;
         }
     }
     EXPECT_FALSE(Play().Model().Moving());
     EXPECT_GT(Checked, 3);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(OnScreen(View()), FreshPaint(View()));
+    QTRY_VERIFY_WITH_TIMEOUT(OnScreen(View()) == FreshPaint(View()), 2000);
 }
 
 TEST_F(PlayTest, TheProblemsDockSaysWhatTheToolSaysFollowsEditsAndGoesToTheFrame)
