@@ -61,16 +61,17 @@ def field_box(s, x, y, w, h):
 
 
 def ball(s, left, top, width, height):
-    """A white pixel with black the first other colour 3 to 6 pixels away
-    in all four directions: the ball's centre (markings are white on green)."""
+    """A white pixel with black the first other colour 3 to 30 pixels away
+    in all four directions: the ball's centre (markings are white on green;
+    the ball grows with the pitch)."""
     hits = []
     for x, y in s.find(WHITE, left, top, width, height):
         ok = True
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             d = 1
-            while d <= 6 and s.rgb(x + dx * d, y + dy * d) == WHITE:
+            while d <= 30 and s.rgb(x + dx * d, y + dy * d) == WHITE:
                 d += 1
-            if d < 3 or d > 6 or s.rgb(x + dx * d, y + dy * d) != BLACK:
+            if d < 3 or d > 30 or s.rgb(x + dx * d, y + dy * d) != BLACK:
                 ok = False
                 break
         if ok:

@@ -44,7 +44,7 @@ eval "$(xdotool getwindowgeometry --shell "$bench")"
 bench_box="$X $Y $WIDTH $HEIGHT"
 snap editing
 python3 "$here/playcheck.py" discs-at-least "$shots/editing.xwd" $bench_box 20 \
-  || echo XXX rw_fail "the workbench discs"
+  || rw_fail "the workbench's discs are not twice the editor's at 1400 x 1000"
 
 rw_keys "$bench" p
 sleep 0.8
