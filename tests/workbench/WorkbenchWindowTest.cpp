@@ -1,13 +1,13 @@
 // The workbench opened from the editor on the same session: both windows
 // follow every change made in either, the editor's buttons as they would be
 // after the same change made in the editor; compare, Save As and settings.
-#include "tactics/Templates.h"
-#include "tactics/TacticsDiff.h"
 #include "WorkbenchFixture.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
 #include "workbench/ZoneOverview.h"
+#include "tactics/TacticsDiff.h"
+#include "tactics/Templates.h"
 
 #include <QAction>
 #include <QComboBox>
