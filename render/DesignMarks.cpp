@@ -3,13 +3,9 @@
 #include <QPainter>
 #include <QPen>
 
-namespace {
+#include <algorithm>
 
-// The pin: a small disc on a short stem, in the zone's top left corner,
-// clear of the zone border.
-constexpr int PinInset = 5;
-constexpr int PinRadius = 3;
-constexpr int PinStem = 5;
+namespace {
 
 QColor ColourOf(unsigned Rgb)
 {
@@ -39,16 +35,20 @@ void PaintDesignMarks(QPainter& Painter, const TPitchView& View, const TDesignMa
         Painter.setPen(QPen(ColourOf(MirrorAxisRgb), 1, Qt::DashLine));
         Painter.drawLine(Top.X, View.PitchRect.Top, Top.X, View.PitchRect.Bottom - 1);
     }
+    // The pin: a small disc on a short stem, in the zone's top left corner,
+    // clear of the zone border; as large as the view's discs make it.
+    const TDiscSizes Z = DiscSizesFor(View.Radius);
+    const int Stem = std::max(1, Z.Radius / DiscRadius);
     for (int Zone = 1; Zone <= View.ZoneCount; ++Zone) {
         if (!(Marks.AnchorZones >> Zone & 1u))
             continue;
         const TRect& R = View.Zones[Zone];
-        const int X = R.Left + PinInset + PinRadius;
-        const int Y = R.Top + PinInset + PinRadius;
-        Painter.setPen(QPen(ColourOf(ZoneBorderRgb), 1));
-        Painter.drawLine(X, Y, X, Y + PinRadius + PinStem);
+        const int X = R.Left + Z.PinInset + Z.PinRadius;
+        const int Y = R.Top + Z.PinInset + Z.PinRadius;
+        Painter.setPen(QPen(ColourOf(ZoneBorderRgb), Stem));
+        Painter.drawLine(X, Y, X, Y + Z.PinRadius + Z.PinStem);
         Painter.setBrush(ColourOf(AnchorPinRgb));
-        Painter.drawEllipse(QPoint(X, Y), PinRadius, PinRadius);
+        Painter.drawEllipse(QPoint(X, Y), Z.PinRadius, Z.PinRadius);
     }
     Painter.restore();
 }

@@ -59,7 +59,8 @@ void PaintTheirPlayers(QPainter& Painter, const TPitchView& View, const TMatchUp
     const QPen Label(QColor::fromRgb(static_cast<QRgb>(TheirNumberRgb)));
     for (int P = 1; P <= PlayerCount; ++P) {
         const QPoint C = DiscCentre(View, M.Theirs[size_t(P - 1)]);
-        const QRectF Circle(C.x() - DiscRadius, C.y() - DiscRadius, 2 * DiscRadius, 2 * DiscRadius);
+        const int R = View.Radius;
+        const QRectF Circle(C.x() - R, C.y() - R, 2 * R, 2 * R);
         Painter.setPen(QPen(QBrush(Disc), 1));
         Painter.setBrush(Disc);
         Painter.drawEllipse(Circle.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,15 +64,16 @@ void PaintPlayers(QPainter& Painter, const TPitchPlayersScene& S, const QFont& F
 {
     // The discs keep the pen the borders left, dotted with its gaps open;
     // with a single zone there is none, and the rim takes the disc's own
-    // colour so that the disc keeps its 20 pixels.
+    // colour so that the disc keeps its full width.
     static const QPen PlainRim(QBrush(ColourOf(DiscRgb)), 1);
     const QPen& Rim = S.Rim == TDiscRim::Dotted ? BorderPen() : PlainRim;
     const QPen Label(ColourOf(ShirtNumberRgb));
     Painter.setBrush(ColourOf(DiscRgb));
     Painter.setFont(Font);
+    const int R = S.Sizes.Radius;
     for (int P = 1; P <= PlayerCount; ++P) {
         const tPitchPoint C = S.Centres[P - 1];
-        const QRectF Disc(C.X - DiscRadius, C.Y - DiscRadius, 2 * DiscRadius, 2 * DiscRadius);
+        const QRectF Disc(C.X - R, C.Y - R, 2 * R, 2 * R);
         // The rim runs through the centres of the disc's outermost pixels.
         Painter.setPen(Rim);
         Painter.drawEllipse(Disc.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -81,22 +83,24 @@ void PaintPlayers(QPainter& Painter, const TPitchPlayersScene& S, const QFont& F
 }
 
 // Another frame's players as faint rings, under the discs of the frame on show.
-void PaintGhosts(QPainter& Painter, const tPitchPoint (&Centres)[PlayerCount])
+void PaintGhosts(QPainter& Painter, const tPitchPoint (&Centres)[PlayerCount], int R)
 {
     QColor Faint = ColourOf(GhostRgb);
     Faint.setAlpha(GhostAlpha);
     Painter.setPen(QPen(QBrush(Faint), 1));
     Painter.setBrush(Qt::NoBrush);
     for (const tPitchPoint C : Centres)
-        Painter.drawEllipse(QRectF(C.X - DiscRadius + 0.5, C.Y - DiscRadius + 0.5, 2 * DiscRadius - 1, 2 * DiscRadius - 1));
+        Painter.drawEllipse(QRectF(C.X - R + 0.5, C.Y - R + 0.5, 2 * R - 1, 2 * R - 1));
 }
 
-// A ring two pixels wide, just outside the chosen player's disc.
-void PaintMark(QPainter& Painter, tPitchPoint C)
+// A ring two pixels wide (at the editor's size), just outside the chosen
+// player's disc.
+void PaintMark(QPainter& Painter, tPitchPoint C, const TDiscSizes& Z)
 {
-    Painter.setPen(QPen(QBrush(ColourOf(MarkRgb)), MarkRingWidth));
+    Painter.setPen(QPen(QBrush(ColourOf(MarkRgb)), Z.MarkWidth));
     Painter.setBrush(Qt::NoBrush);
-    Painter.drawEllipse(QRectF(C.X - DiscRadius - 2, C.Y - DiscRadius - 2, 2 * DiscRadius + 4, 2 * DiscRadius + 4));
+    const int R = Z.Radius + Z.MarkGap;
+    Painter.drawEllipse(QRectF(C.X - R, C.Y - R, 2 * R, 2 * R));
 }
 
 // Sets what every layer relies on; the painter is restored afterwards.
@@ -134,6 +138,17 @@ QFont PitchLabelFont(const QFont& Base)
     Font.setBold(true);
     // Crisp single-colour digits, as on a bitmap font.
     Font.setStyleStrategy(QFont::NoAntialias);
+    return Font;
+}
+
+QFont PitchLabelFont(const QFont& Base, int Radius)
+{
+    QFont Font = PitchLabelFont(Base);
+    if (Radius > DiscRadius) {
+        // The face the editor's discs carry, grown with the disc.
+        const int Pixels = QFontInfo(Font).pixelSize();
+        Font.setPixelSize(std::max(1, (Pixels * Radius + DiscRadius / 2) / DiscRadius));
+    }
     return Font;
 }
 
@@ -185,10 +200,10 @@ void PaintPitchPlayers(QPainter& Painter, const TPitchView& View)
     const TPitchPlayersScene S = DescribePitchPlayers(View);
     TLayerState State(Painter);
     if (S.Ghosts)
-        PaintGhosts(Painter, S.GhostCentres);
+        PaintGhosts(Painter, S.GhostCentres, S.Sizes.Radius);
     PaintPlayers(Painter, S, View.LabelFont);
     if (S.MarkedPlayer > 0)
-        PaintMark(Painter, S.Centres[S.MarkedPlayer - 1]);
+        PaintMark(Painter, S.Centres[S.MarkedPlayer - 1], S.Sizes);
 }
 
 void PaintPitchView(QPainter& Painter, const TPitchView& View)

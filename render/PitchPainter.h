@@ -38,8 +38,10 @@ struct TPitchView : TPitchFrame {
 // Zone must lie within 1..the state's zone count.
 TPitchView MakePitchView(const tTactics& Tactics, int StateIndex, int Zone, int W, int H);
 
-// The bold, unsmoothed form of Base, in which the shirt numbers are drawn.
+// The bold, unsmoothed form of Base, in which the shirt numbers are drawn;
+// on discs of Radius larger than the editor's, grown with them.
 QFont PitchLabelFont(const QFont& Base);
+QFont PitchLabelFont(const QFont& Base, int Radius);
 
 // Records the pitch markings (PitchMarkings) in pitch units (0..912 x
 // 0..1392) into Picture.

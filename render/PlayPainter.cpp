@@ -15,7 +15,8 @@ void PaintBall(QPainter& Painter, const TPitchView& View, TPointF Ball)
     Painter.setRenderHint(QPainter::Antialiasing, false);
     Painter.setPen(QPen(QBrush(QColor::fromRgb(static_cast<QRgb>(BallRimRgb))), 1));
     Painter.setBrush(QColor::fromRgb(static_cast<QRgb>(BallRgb)));
-    Painter.drawEllipse(BallInView(View, Ball), BallRadius, BallRadius);
+    const int R = DiscSizesFor(View.Radius).BallRadius;
+    Painter.drawEllipse(BallInView(View, Ball), R, R);
     Painter.restore();
 }
 

@@ -132,7 +132,7 @@ windows() {
   [[ -d /tmp/.X11-unix ]] || { mkdir -m 1777 /tmp/.X11-unix 2>/dev/null && chmod 1777 /tmp/.X11-unix; }
   for script in tests/realwindow/editor-drag.sh tests/realwindow/editor-changed.sh tests/realwindow/adf-extract.sh \
     tests/realwindow/adf-edit.sh tests/realwindow/workbench.sh \
-    tests/realwindow/playmode.sh tests/realwindow/recovery.sh tests/realwindow/workbench-file.sh; do
+    tests/realwindow/playmode.sh tests/realwindow/replay.sh tests/realwindow/recovery.sh tests/realwindow/workbench-file.sh; do
     local code=0
     as_user bash "$script" "$program" || code=$?
     if [[ $code -ne 0 ]]; then

@@ -716,7 +716,7 @@ public:
         B.call<void>("push", Ball.X);
         B.call<void>("push", Ball.Y);
         O.set("ball", B);
-        O.set("radius", PlayBallRadius);
+        O.set("radius", BallRadius);
         val Trails = val::array();
         const double Now = Play.Time();
         for (int P = 1; P <= PlayerCount; ++P) {

@@ -309,7 +309,7 @@ void TPageEditor::PlayPress(int Button, double X, double Y)
     const TPointerButton Which = Button == 2 ? TPointerButton::Right
                                : Button == 0 ? TPointerButton::Left
                                              : TPointerButton::Other;
-    switch (FBall.Press(Which, X, Y, InView(FPlay.Ball()), PlayBallRadius, Mapping(), FMoment, FPlay.Frame())) {
+    switch (FBall.Press(Which, X, Y, InView(FPlay.Ball()), BallRadius, Mapping(), FMoment, FPlay.Frame())) {
     case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
     case TBallAction::ToOpposition: FPlay.SetState(OppositionPossessionState, FPlay.Ball()); break;
     case TBallAction::Free: FPlay.SetState(NoPossessionState, FPlay.Ball()); break;
@@ -333,7 +333,7 @@ void TPageEditor::GivePossession(int Player)
     // The ball at his feet: just below his disc, where it shows.
     const TPointF At = FPlay.Players().At[Player - 1];
     const double Scale = double(FPitchRect.Bottom - FPitchRect.Top) / (PitchBounds.Bottom - PitchBounds.Top);
-    FPlay.SetState(PossessionStateOf(Player), {At.X, At.Y + (DiscRadius + PlayBallRadius - 2) / Scale});
+    FPlay.SetState(PossessionStateOf(Player), {At.X, At.Y + (DiscRadius + BallRadius - 2) / Scale});
     ShowMoment();
 }
 

@@ -19,9 +19,6 @@
 #include <string>
 #include <vector>
 
-// The ball of play, in view pixels: as the workbench draws it.
-constexpr int PlayBallRadius = 4;
-
 class TPageEditor {
 public:
     // FileOrder: the 6,080 bytes as in a tactics file; Name for the title.

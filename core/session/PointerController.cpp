@@ -48,7 +48,7 @@ THit TPointerController::HitAt(const TViewMapping& M, double X, double Y) const
     const int F = FSession.Frame();
     for (int P = 1; P <= PlayerCount; ++P)
         Frame.At(P, F) = Shown(P);
-    return ::PlayerAt(Frame, F, M.PitchRect, Pixel(V.X), Pixel(V.Y));
+    return ::PlayerAt(Frame, F, M.PitchRect, Pixel(V.X), Pixel(V.Y), M.GrabReachSquared);
 }
 
 int TPointerController::PlayerAt(double X, double Y) const
@@ -231,7 +231,7 @@ TBallAction TBallPointer::Press(TPointerButton Button, double X, double Y, TPoin
     for (int P = 1; P <= PlayerCount; ++P)
         Shown.At(P, Frame) = DrawablePoint(Players.At(P, Frame));
     const TPointF V = Mapping.ViewOf(X, Y);
-    const THit Hit = ::PlayerAt(Shown, Frame, Mapping.PitchRect, Pixel(V.X), Pixel(V.Y));
+    const THit Hit = ::PlayerAt(Shown, Frame, Mapping.PitchRect, Pixel(V.X), Pixel(V.Y), Mapping.GrabReachSquared);
     if (Hit.Player > 0) {
         FPlayer = Hit.Player;
         return TBallAction::ToPlayer;

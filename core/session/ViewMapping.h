@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tactics/Common.h"
+#include "tactics/Editing.h"
 #include "tactics/GameStates.h"
 #include "tactics/ZoneGeometry.h"
 
@@ -22,6 +23,7 @@ struct TViewMapping {
     double OriginY = 0;
     int ZoneCount = 0;        // 0: no zones to choose
     TRect Zones[MaxZones + 1] = {};
+    int64_t GrabReachSquared = ::GrabReachSquared; // a press this close (squared, view pixels) takes a player
 
     // A pointer point in view pixels, fractional.
     TPointF ViewOf(double X, double Y) const { return {X - OriginX, Y - OriginY}; }

@@ -1,12 +1,12 @@
 #include "Editing.h"
 
-THit PlayerAt(const tTactics& Tactics, int Frame, const TRect& PitchRect, int X, int Y)
+THit PlayerAt(const tTactics& Tactics, int Frame, const TRect& PitchRect, int X, int Y, int64_t ReachSquared)
 {
     for (int P = 1; P <= PlayerCount; ++P) {
         const tPitchPoint S = MapPoint(Tactics.At(P, Frame), PitchBounds, PitchRect);
         const int64_t DX = int64_t(S.X) - X;
         const int64_t DY = int64_t(S.Y) - Y;
-        if (DX * DX + DY * DY <= GrabReachSquared)
+        if (DX * DX + DY * DY <= ReachSquared)
             return {P, static_cast<int>(DX), static_cast<int>(DY)};
     }
     return {};

@@ -20,8 +20,10 @@ struct THit {
 
 // The first player, in number order, whose centre (the frame's position
 // mapped from PitchBounds onto PitchRect) lies within reach of (X, Y). Where
-// discs overlap the lowest number wins.
-THit PlayerAt(const tTactics& Tactics, int Frame, const TRect& PitchRect, int X, int Y);
+// discs overlap the lowest number wins. A view with larger discs passes its
+// own reach, grown with them.
+THit PlayerAt(const tTactics& Tactics, int Frame, const TRect& PitchRect, int X, int Y,
+              int64_t ReachSquared = GrabReachSquared);
 
 // The area a player of a frame may be moved to, ends included: the whole
 // pitch, X 0..912 and Y 0..1392; at the kick-offs (frames 151 and 152) only

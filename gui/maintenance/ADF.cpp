@@ -182,8 +182,12 @@ QString EntryToolTip(const TTacticsEntryCheck& C)
 {
     QString Text = FromImageText(C.Name).toHtmlEscaped() + QStringLiteral("<br>") +
                    QStringLiteral("%1 bytes").arg(C.Size);
+    // An entry that is not what the list's own tip promises says why; the
+    // others say what a double-click does with them.
     if (C.HiddenBy != 0 || !C.Replaceable)
         Text += QStringLiteral("<br>") + QString::fromStdString(TacticsEntryVerdict(C)).toHtmlEscaped();
+    else
+        Text += QStringLiteral("<br>Double-click or F4: edit this entry inside the ADF file");
     return QStringLiteral("<p style='white-space:pre'>") + Text + QStringLiteral("</p>");
 }
 

@@ -37,8 +37,6 @@
 namespace {
 
 constexpr int MessageMs = 8000;
-// How far outside a disc its selection ring lies, in pixels.
-constexpr int RingGap = 3;
 constexpr unsigned SelectionRgb = 0x00FFFF;
 constexpr unsigned GridRgb = 0xFFFFFF;
 // The corner of a zone's picture that holds its pin.
@@ -85,21 +83,33 @@ protected:
                            QPointF(Pitch.ViewportPointOf({static_cast<int16_t>(PitchBounds.Right), 0}).x(), V));
             }
         }
-        if (S.Symmetric()) {
-            // The mirror axis, as the editor draws it while symmetric
-            // editing is on.
-            const int16_t Middle = static_cast<int16_t>((PitchBounds.Left + PitchBounds.Right) / 2);
-            const double X = Pitch.ViewportPointOf({Middle, 0}).x();
-            P.setPen(QPen(QColor::fromRgb(MirrorAxisRgb), 1, Qt::DashLine));
-            P.drawLine(QPointF(X, Pitch.ViewportPointOf({0, 0}).y()),
-                       QPointF(X, Pitch.ViewportPointOf({0, static_cast<int16_t>(PitchBounds.Bottom)}).y()));
+        // The mirror axis and the anchors' pins, as the editor draws them,
+        // at the size of the workbench's discs; while playing the pitch
+        // shows the play, and they rest.
+        if (FOwner.FEditing) {
+            const TWorkbenchLayout& L = Pitch.Layout();
+            TPitchView View;
+            View.PitchRect = L.PitchRect;
+            View.ZoneCount = L.ZoneCount;
+            std::copy(std::begin(L.Zones), std::end(L.Zones), std::begin(View.Zones));
+            View.Radius = L.Radius;
+            TDesignMarks Marks;
+            Marks.MirrorAxis = S.Symmetric();
+            for (int Zone = 1; Zone <= L.ZoneCount; ++Zone)
+                if (S.IsAnchor(S.StateIndex(), Zone))
+                    Marks.AnchorZones |= 1u << Zone;
+            P.save();
+            P.translate(Pitch.Origin());
+            PaintDesignMarks(P, View, Marks);
+            P.restore();
         }
+        const TDiscSizes Z = DiscSizesFor(Pitch.Layout().Radius);
         P.setRenderHint(QPainter::Antialiasing);
-        P.setPen(QPen(QColor::fromRgb(SelectionRgb), 2));
+        P.setPen(QPen(QColor::fromRgb(SelectionRgb), Z.SelectionWidth));
         P.setBrush(Qt::NoBrush);
         for (int Player : S.Selection()) {
             const QPointF C = Pitch.ViewportPointOf(DrawablePoint(S.Working().At(Player, S.Frame())));
-            P.drawEllipse(C, DiscRadius + RingGap, DiscRadius + RingGap);
+            P.drawEllipse(C, Z.Radius + Z.SelectionGap, Z.Radius + Z.SelectionGap);
         }
         if (FOwner.Banding()) {
             P.setPen(QPen(QColor::fromRgb(SelectionRgb), 1, Qt::DashLine));
@@ -229,7 +239,7 @@ void TDesignActions::SessionChanged(unsigned Changes)
         return;
     // Moves need nothing here: the pitch repaints where players moved, and
     // this layer over it with it, so a drag stays as cheap as without it.
-    if (Changes & (scSelection | scModes | scFrame))
+    if (Changes & (scSelection | scModes | scFrame | scAnchors))
         FPitchLayer->update();
     if (Changes & (scAnchors | scFrame))
         FOverviewPins->update();
@@ -389,6 +399,8 @@ void TDesignActions::SetEditing(bool Editing)
     if (Editing == FEditing)
         return;
     FEditing = Editing;
+    // The marks belong to the session's frame: none over the play.
+    FPitchLayer->update();
     if (Editing)
         SessionChanged(scFrame | scAnchors | scModes | scSelection);
 }

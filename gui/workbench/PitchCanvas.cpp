@@ -24,7 +24,6 @@ namespace {
 const QColor Surround(0x40, 0x40, 0x40);
 // The compared set's players: rings in a colour no other part of the view uses.
 const QColor CompareColour(0x00, 0xE0, 0xFF);
-constexpr int CompareRingWidth = 2;
 // One step of Ctrl+Plus, Ctrl+Minus or the wheel.
 constexpr double WheelNotch = 120.0;
 
@@ -69,7 +68,7 @@ void TPitchCanvas::PlayerMoved(int Player, tPitchPoint Before)
     QRect Area = DiscArea(Before).united(DiscArea(FTactics->At(Player, FFrame)));
     // The line to the counterpart lies within the box of its two ends.
     if (FCompare)
-        Area = Area.united(DiscArea(FCompare->At(Player, FFrame)));
+        Area = Area.united(DiscArea(FCompare->At(FCounterparts[Player - 1], FFrame)));
     viewport()->update(Area);
 }
 
@@ -93,9 +92,10 @@ void TPitchCanvas::SetMarkedPlayer(int Player)
     viewport()->update();
 }
 
-void TPitchCanvas::SetCompare(const tTactics* Other)
+void TPitchCanvas::SetCompare(const tTactics* Other, const TCounterparts& Counterparts)
 {
     FCompare = Other;
+    FCounterparts = Counterparts;
     viewport()->update();
 }
 
@@ -234,13 +234,24 @@ TPitchView TPitchCanvas::ViewOf(const tTactics& Shown, const tTactics* Ghost) co
     View.Width = FLayout.Width;
     View.Height = FLayout.Height;
     View.Markings = &SharedPitchMarkings();
-    View.LabelFont = PitchLabelFont(font());
+    View.Radius = FLayout.Radius;
+    View.LabelFont = LabelFont();
     if (Ghost) {
         View.Ghost = Ghost;
         View.GhostFrame = FGhostFrame;
     }
     View.MarkedPlayer = FMarkedPlayer;
     return View;
+}
+
+const QFont& TPitchCanvas::LabelFont() const
+{
+    if (FLabelRadius != FLayout.Radius || FLabelBase != font()) {
+        FLabelBase = font();
+        FLabelRadius = FLayout.Radius;
+        FLabelFont = PitchLabelFont(FLabelBase, FLabelRadius);
+    }
+    return FLabelFont;
 }
 
 void TPitchCanvas::EnsureField()
@@ -279,12 +290,17 @@ void TPitchCanvas::PaintCompare(QPainter& Painter) const
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setBrush(Qt::NoBrush);
-    const QPen Ring(CompareColour, CompareRingWidth);
+    const TDiscSizes Z = DiscSizesFor(FLayout.Radius);
+    const QPen Ring(CompareColour, Z.CompareWidth);
     const QPen Line(CompareColour, 1);
     const QPoint O = Origin();
+    Painter.setFont(LabelFont());
     for (int P = 1; P <= PlayerCount; ++P) {
+        // Each player's counterpart in the other set, with the other set's
+        // shirt number in his ring.
+        const int Other = FCounterparts[P - 1];
         const tPitchPoint Mine = FTactics->At(P, FFrame);
-        const tPitchPoint Theirs = FCompare->At(P, FFrame);
+        const tPitchPoint Theirs = FCompare->At(Other, FFrame);
         const QPointF A = ViewportPointOf(DrawablePoint(Mine)) - QPointF(O);
         const QPointF B = ViewportPointOf(DrawablePoint(Theirs)) - QPointF(O);
         if (Mine != Theirs) {
@@ -292,7 +308,10 @@ void TPitchCanvas::PaintCompare(QPainter& Painter) const
             Painter.drawLine(A, B);
         }
         Painter.setPen(Ring);
-        Painter.drawEllipse(B, DiscRadius - 1, DiscRadius - 1);
+        Painter.drawEllipse(B, Z.Radius - 1, Z.Radius - 1);
+        const QRectF Disc(B.x() - Z.Radius, B.y() - Z.Radius, 2 * Z.Radius, 2 * Z.Radius);
+        Painter.drawText(Disc, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                         QString::fromLatin1(ShirtNumberText(Other)));
     }
     Painter.restore();
 }
@@ -328,7 +347,7 @@ QRect TPitchCanvas::DiscArea(tPitchPoint P) const
     // The disc, the chosen player's ring round it, the ghost's and the
     // compared set's rings.
     const QPointF C = ViewportPointOf(DrawablePoint(P));
-    const int Reach = DiscRadius + 5;
+    const int Reach = DiscSizesFor(FLayout.Radius).Reach;
     return QRect(static_cast<int>(std::floor(C.x())) - Reach, static_cast<int>(std::floor(C.y())) - Reach,
                  2 * Reach + 2, 2 * Reach + 2);
 }

@@ -8,6 +8,7 @@
 #include "scene/WorkbenchGeometry.h"
 #include "render/PitchPainter.h"
 #include "session/ViewMapping.h"
+#include "tactics/TacticsDiff.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -32,9 +33,11 @@ public:
     void PlayersChanged();
     void SetGhost(const tTactics* Ghost, int GhostFrame);
     void SetMarkedPlayer(int Player);
-    // Another set shown under the players: hollow rings and a line from each
-    // player to his counterpart where they differ. Null: none.
-    void SetCompare(const tTactics* Other);
+    // Another set shown under the players: hollow rings with the other
+    // set's shirt numbers, and a line from each player to his counterpart
+    // (Counterparts: the other set's player for each of ours) where they
+    // stand apart. Null: none.
+    void SetCompare(const tTactics* Other, const TCounterparts& Counterparts = SameShirts());
 
     int StateIndex() const { return FStateIndex; }
     int Zone() const { return FZone; }
@@ -100,12 +103,15 @@ private:
     // The frame (and ghost frame) with every position drawable.
     void DrawableCopy(tTactics& Shown, tTactics& Ghost) const;
     void PaintCompare(QPainter& Painter) const;
+    // The shirt numbers' face at the discs' size, kept between paints.
+    const QFont& LabelFont() const;
     QPointF ToView(QPointF ViewportPoint) const;
     QRect DiscArea(tPitchPoint P) const; // viewport pixels a player's disc, ring and line may cover
 
     const tTactics* FTactics = nullptr;
     const tTactics* FGhost = nullptr;
     const tTactics* FCompare = nullptr;
+    TCounterparts FCounterparts = SameShirts();
     int FGhostFrame = 0;
     int FStateIndex = 0;
     int FZone = 1;
@@ -114,6 +120,9 @@ private:
     double FZoom = 1;
     TWorkbenchLayout FLayout;
 
+    mutable QFont FLabelBase;
+    mutable QFont FLabelFont;
+    mutable int FLabelRadius = 0;
     QImage FField; // the viewport's field (background to zone borders) at the screen's density
     bool FFieldValid = false;
 };

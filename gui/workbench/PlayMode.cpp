@@ -34,7 +34,6 @@ int PossessionState(int Player)
 // A tick longer than this (the machine was busy) counts as this long, so the
 // team never leaps.
 constexpr double LongestTick = 0.1;
-constexpr int TrailWidth = 3;
 const QColor TrailColour(0xFF, 0xFF, 0x00);
 const QColor JumpTrailColour(0xFF, 0x00, 0x00);
 
@@ -176,9 +175,11 @@ void TPlayMode::GivePossession(int Player)
 {
     // The ball at his feet: just below his disc, where it shows.
     const TPointF At = FModel.Players().At[Player - 1];
-    const TRect& R = FBench.HostPitch().Layout().PitchRect;
+    const TWorkbenchLayout& L = FBench.HostPitch().Layout();
+    const TRect& R = L.PitchRect;
     const double Scale = double(R.Bottom - R.Top) / (PitchBounds.Bottom - PitchBounds.Top);
-    FModel.SetState(PossessionState(Player), {At.X, At.Y + (DiscRadius + BallRadius - 2) / Scale});
+    const TDiscSizes Z = DiscSizesFor(L.Radius);
+    FModel.SetState(PossessionState(Player), {At.X, At.Y + (Z.Radius + Z.BallRadius - 2) / Scale});
     Animate();
 }
 
@@ -236,7 +237,8 @@ void TPlayMode::PointerPress(TPointerButton Button, QPointF At)
     if (!FActive)
         return;
     const QPointF Ball = BallViewportPoint();
-    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, BallRadius, FBench.HostPitch().Mapping(), FMoment,
+    const double Radius = DiscSizesFor(FBench.HostPitch().Layout().Radius).BallRadius;
+    switch (FBall.Press(Button, At.x(), At.y(), {Ball.x(), Ball.y()}, Radius, FBench.HostPitch().Mapping(), FMoment,
                         FModel.Frame())) {
     case TBallAction::ToPlayer: GivePossession(FBall.Player()); return;
     case TBallAction::ToOpposition: FModel.SetState(OppositionHasPossession, FModel.Ball()); break;
@@ -309,8 +311,10 @@ void TPlayMode::Show()
                         .arg(Zone)
                         .arg(FModel.Frame()),
                     QString::fromLatin1(GameStates[State].Name));
-        FPainted = QRegion();
+        // The whole view is painted afresh; what this moment paints is what
+        // the next one must clear.
         FBench.HostPitch().viewport()->update();
+        FPainted = PlayArea();
         return;
     }
     // Only what the moment covers now and covered before.
@@ -346,12 +350,19 @@ QRegion TPlayMode::PlayArea() const
     QRegion Area;
     const TTeamPositions Now = FModel.Players();
     // The disc, its shirt number and a ring round it.
-    const int DiscReach = DiscRadius + 5;
+    const TDiscSizes Z = DiscSizesFor(FBench.HostPitch().Layout().Radius);
+    const int DiscReach = Z.Reach;
+    // A trail bends where the team was sent elsewhere mid-glide: every point
+    // of it counts, not only its ends.
     for (int P = 1; P <= PlayerCount; ++P) {
-        const auto& T = FModel.Trail(P);
-        Area += Box(T.empty() ? Now.At[P - 1] : T.front().At, Now.At[P - 1], DiscReach);
+        TPointF Low = Now.At[P - 1], High = Low;
+        for (const TTrailPoint& T : FModel.Trail(P)) {
+            Low = {std::min(Low.X, T.At.X), std::min(Low.Y, T.At.Y)};
+            High = {std::max(High.X, T.At.X), std::max(High.Y, T.At.Y)};
+        }
+        Area += Box(Low, High, DiscReach);
     }
-    Area += Box(FModel.Ball(), FModel.Ball(), BallRadius + 2);
+    Area += Box(FModel.Ball(), FModel.Ball(), Z.BallRadius + 2);
     return Area;
 }
 
@@ -360,6 +371,7 @@ void TPlayMode::PaintUnder(QPainter& Painter)
     // The trails, fading with age, under the discs.
     TPitchView View;
     View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    const int TrailWidth = DiscSizesFor(FBench.HostPitch().Layout().Radius).TrailWidth;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, true);
     const double Now = FModel.Time();
@@ -380,5 +392,6 @@ void TPlayMode::PaintOver(QPainter& Painter)
 {
     TPitchView View;
     View.PitchRect = FBench.HostPitch().Layout().PitchRect;
+    View.Radius = FBench.HostPitch().Layout().Radius;
     PaintBall(Painter, View, FModel.Ball());
 }

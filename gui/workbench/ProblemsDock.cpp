@@ -3,11 +3,18 @@
 #include "widgets/Ui.h"
 
 #include <QListWidget>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 // Long enough to let a drag's moves run together, short enough to look live.
 constexpr int SettleMs = 150;
+// The narrowest the dock gets: room for this many characters of a line.
+constexpr int LeastCharacters = 48;
 
 } // namespace
 
@@ -66,6 +73,7 @@ void TProblemsDock::Check()
             auto* Item = new QListWidgetItem(Lines[I], List);
             Item->setForeground(FFindings[I].IsWarning() ? QColor(0xB0, 0x30, 0x00) : List->palette().text().color());
         }
+        FitLines();
     }
     int Warnings = 0;
     for (const TTacticsFinding& F : FFindings)
@@ -74,4 +82,35 @@ void TProblemsDock::Check()
                             : tr("Problems"));
     if (OnFindings)
         OnFindings(FFindings);
+}
+
+int TProblemsDock::WantedWidth() const
+{
+    const QFontMetrics Metrics = List->fontMetrics();
+    int Widest = Metrics.averageCharWidth() * LeastCharacters;
+    for (int I = 0; I < List->count(); ++I)
+        Widest = std::max(Widest, Metrics.horizontalAdvance(List->item(I)->text()));
+    // The list's frame, its items' margins and a scroll bar beside them.
+    const int Around = 2 * List->frameWidth() + 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List)
+        + List->verticalScrollBar()->sizeHint().width() + 8;
+    int Wanted = Widest + Around;
+    if (const QWidget* Window = parentWidget())
+        Wanted = std::min(Wanted, Window->width() / 2);
+    return Wanted;
+}
+
+void TProblemsDock::FitLines()
+{
+    auto* Window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!Window || !isVisible() || isFloating())
+        return;
+    const int Wanted = WantedWidth();
+    if (width() < Wanted)
+        Window->resizeDocks({this}, {Wanted}, Qt::Horizontal);
+}
+
+void TProblemsDock::showEvent(QShowEvent* Event)
+{
+    QDockWidget::showEvent(Event);
+    FitLines();
 }

@@ -36,7 +36,17 @@ public:
     // The findings changed.
     std::function<void(const std::vector<TTacticsFinding>&)> OnFindings;
 
+    // The width at which the dock shows its longest line whole: at least
+    // room for a typical finding, at most half its window.
+    int WantedWidth() const;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
+    // Widens the dock in its window to WantedWidth, never narrows it.
+    void FitLines();
+
     const tTactics* FTactics = nullptr;
     std::vector<TTacticsFinding> FFindings;
     QTimer FLater;

@@ -216,6 +216,13 @@ void TWorkbench::CreateActions()
     SetCommandRun(I::Ghost, [] {});
     SetCommandRun(I::Compare, [this] { CompareClick(); });
     actCompare->setCheckable(true);
+    // Beside Compare in the View menu: the compared set's players met shirt
+    // for shirt, not through the two sets' pairs.
+    actCompareByShirt = new QAction(tr("Compare &By Shirt"), this);
+    actCompareByShirt->setCheckable(true);
+    actCompareByShirt->setToolTip(tr("Set each shirt against the same shirt of the compared set, not against the "
+                                     "player in the same place of its pairs"));
+    connect(actCompareByShirt, &QAction::toggled, this, [this] { Guarded([&] { FollowCompare(); }); });
     // The docks' toggles are connected where the docks are made.
     SetCommandRun(I::Overview, [] {});
     SetCommandRun(I::Problems, [] {});
@@ -386,8 +393,12 @@ void TWorkbench::CreateDocks()
     addDockWidget(Qt::RightDockWidgetArea, Shape);
     Shape->hide();
     for (QObject* Menu : actProblems->associatedObjects())
-        if (auto* View = qobject_cast<QMenu*>(Menu))
+        if (auto* View = qobject_cast<QMenu*>(Menu)) {
             View->insertAction(actCompare, Shape->toggleViewAction());
+            const QList<QAction*> Items = View->actions();
+            const qsizetype After = Items.indexOf(actCompare) + 1;
+            View->insertAction(After < Items.size() ? Items[After] : nullptr, actCompareByShirt);
+        }
 }
 
 void TWorkbench::CreateStatusBar()
@@ -555,7 +566,7 @@ void TWorkbench::FollowFrame()
                           .arg(FSession.Zone())
                           .arg(FSession.Frame()));
     if (FCompare)
-        lblCompare->setText(CompareText(FCompareName, FSession.Working(), *FCompare, State));
+        lblCompare->setText(CompareText(FCompareName, FSession.Working(), *FCompare, State, FCounterparts));
 }
 
 void TWorkbench::FollowPositions()
@@ -580,7 +591,8 @@ void TWorkbench::FollowPositions()
         Pitch->PlayersChanged();
     Overview->Refresh();
     if (FCompare)
-        lblCompare->setText(CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex()));
+        lblCompare->setText(
+            CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex(), FCounterparts));
 }
 
 void TWorkbench::FollowFlags()
@@ -720,18 +732,29 @@ void TWorkbench::SetCompare(std::unique_ptr<tTactics> Other, const std::string& 
 {
     FCompare = std::move(Other);
     FCompareName = Name;
-    Pitch->SetCompare(FCompare.get());
     {
         const QSignalBlocker Quiet(actCompare);
         actCompare->setChecked(FCompare != nullptr);
     }
-    lblCompare->setText(FCompare ? CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex())
-                                 : QString());
+    FollowCompare();
 }
 
-QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex)
+void TWorkbench::FollowCompare()
 {
-    return ToQ(CompareSummary(Name, Mine, Other, StateIndex));
+    // Who meets whom is read when the set is chosen or the choice changes.
+    FCounterparts = !FCompare || actCompareByShirt->isChecked() ? SameShirts()
+                                                                : CounterpartsByPairs(FSession.Working(), *FCompare);
+    Pitch->SetCompare(FCompare.get(), FCounterparts);
+    lblCompare->setText(FCompare && FSession.StateIndex() >= 0
+                            ? CompareText(FCompareName, FSession.Working(), *FCompare, FSession.StateIndex(),
+                                          FCounterparts)
+                            : QString());
+}
+
+QString TWorkbench::CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex,
+                                const TCounterparts& Counterparts)
+{
+    return ToQ(CompareSummary(Name, Mine, Other, StateIndex, Counterparts));
 }
 
 QString TWorkbench::KeysText() const

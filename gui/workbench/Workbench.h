@@ -8,6 +8,7 @@
 
 #include "session/Commands.h"
 #include "session/EditSession.h"
+#include "tactics/TacticsDiff.h"
 #include "WorkbenchHost.h"
 #include "WorkbenchSettings.h"
 
@@ -69,6 +70,7 @@ public:
     QAction* actGhost = nullptr;
     QAction* actOverview = nullptr;
     QAction* actCompare = nullptr;
+    QAction* actCompareByShirt = nullptr; // checked: the compared set met shirt for shirt, not by pairs
     QAction* actProblems = nullptr;
     QAction* actKeys = nullptr;
     QAction* actAbout = nullptr;
@@ -126,7 +128,8 @@ public:
     void SetCompare(std::unique_ptr<tTactics> Other, const std::string& Name = {});
     const tTactics* Compared() const { return FCompare.get(); }
     // "Compared with NAME: N frames of STATE differ, M of the file".
-    static QString CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex);
+    static QString CompareText(const std::string& Name, const tTactics& Mine, const tTactics& Other, int StateIndex,
+                               const TCounterparts& Counterparts = SameShirts());
 
     // Every key of the workbench, as the Keys command lists them.
     QString KeysText() const;
@@ -157,6 +160,9 @@ private:
     void FollowCommands();
     void ShowPlayer();
     void ShowGhost();
+    // The compared set's counterparts, rings and summary, after a new set or
+    // a change of how players are matched.
+    void FollowCompare();
     // A change of several frames, with a message saying what it did.
     void Report(const QString& Message);
     // Asks for a file with the program's file dialog; false on Cancel.
@@ -168,6 +174,7 @@ private:
     int FObserver = 0;
     std::unique_ptr<tTactics> FCompare;
     std::string FCompareName;
+    TCounterparts FCounterparts = SameShirts(); // who each player meets in FCompare
     tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
     int FShownFrame = 0;
     bool FSettingsSaved = false;

@@ -3,6 +3,9 @@
 #include "platform/Errors.h"
 #include "tactics/Editing.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The markings, in pitch units (the penalty areas' are the core's).
@@ -12,6 +15,40 @@ constexpr int SixYardBoxDepth = 76;
 constexpr int CentreCircleRadius = 108;
 
 } // namespace
+
+int DiscRadiusFor(const TRect& PitchRect)
+{
+    constexpr int EditorPitchHeight = PitchViewHeight - 2 * PitchMargin;
+    const long Grown = std::lround(double(DiscRadius) * (PitchRect.Bottom - PitchRect.Top) / EditorPitchHeight);
+    return static_cast<int>(std::max<long>(DiscRadius, Grown));
+}
+
+TDiscSizes DiscSizesFor(int Radius)
+{
+    TDiscSizes S;
+    Radius = std::max(1, Radius);
+    // Rounded to whole pixels; at DiscRadius each size is its own.
+    const auto Grown = [Radius](int Pixels) { return std::max(1, (Pixels * Radius + DiscRadius / 2) / DiscRadius); };
+    S.Radius = Radius;
+    S.LabelPixels = Grown(S.LabelPixels);
+    S.MarkGap = Grown(S.MarkGap);
+    S.MarkWidth = Grown(S.MarkWidth);
+    S.SelectionGap = Grown(S.SelectionGap);
+    S.SelectionWidth = Grown(S.SelectionWidth);
+    S.CompareWidth = Grown(S.CompareWidth);
+    S.PinRadius = Grown(S.PinRadius);
+    S.PinStem = Grown(S.PinStem);
+    S.PinInset = Grown(S.PinInset);
+    S.BallRadius = Grown(S.BallRadius);
+    S.TrailWidth = Grown(S.TrailWidth);
+    // The selection ring and its pen are the widest mark round a disc.
+    S.Reach = Radius + S.SelectionGap + S.SelectionWidth;
+    // The editor's reach (a little over the disc's radius), grown with it.
+    S.GrabReachSquared = Radius == DiscRadius
+                             ? GrabReachSquared
+                             : std::llround(double(GrabReachSquared) * Radius * Radius / (DiscRadius * DiscRadius));
+    return S;
+}
 
 TRect PitchRectOf(int W, int H)
 {
@@ -39,7 +76,7 @@ void CheckPitchFrame(const TPitchFrame& F)
 {
     if (!F.Tactics || F.Frame < 1 || F.Frame > FrameCount || F.ZoneCount < 1 || F.ZoneCount > MaxZones || F.Zone < 1
         || F.Zone > F.ZoneCount || (F.Ghost && (F.GhostFrame < 1 || F.GhostFrame > FrameCount)) || F.MarkedPlayer < 0
-        || F.MarkedPlayer > PlayerCount)
+        || F.MarkedPlayer > PlayerCount || F.Radius < 1)
         throw ERangeError("Range check error");
 }
 
@@ -111,6 +148,7 @@ TPitchPlayersScene DescribePitchPlayers(const TPitchFrame& F)
     S.Rim = F.ZoneCount >= 2 ? TDiscRim::Dotted : TDiscRim::Plain;
     S.Ghosts = F.Ghost != nullptr;
     S.MarkedPlayer = F.MarkedPlayer;
+    S.Sizes = DiscSizesFor(F.Radius);
     return S;
 }
 
@@ -125,7 +163,7 @@ const char* ShirtNumberText(int Player)
 std::string PitchReadoutText(const tTactics& Shown, const tTactics& Stored, int StateIndex, int Frame,
                              const TRect& PitchRect, const TRect (&Zones)[MaxZones + 1], int ZoneCount, int X, int Y)
 {
-    const THit Hit = PlayerAt(Shown, Frame, PitchRect, X, Y);
+    const THit Hit = PlayerAt(Shown, Frame, PitchRect, X, Y, DiscSizesFor(DiscRadiusFor(PitchRect)).GrabReachSquared);
     if (Hit.Player > 0) {
         const tPitchPoint P = Stored.At(Hit.Player, Frame);
         return "Shirt " + std::to_string(Hit.Player + 1) + " at X " + std::to_string(P.X) + ", Y " +

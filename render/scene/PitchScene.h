@@ -39,7 +39,8 @@ constexpr int PitchViewHeight = DesignedViewHeight;
 
 // Margin between the view's edge and the pitch, in pixels, at every scale.
 constexpr int PitchMargin = DesignedViewMargin;
-// Radius of a player's disc, in pixels.
+// Radius of a player's disc in the editor's view, in pixels: the base that
+// each larger view scales (DiscRadiusFor).
 constexpr int DiscRadius = 10;
 // The shirt numbers: a bold sans-serif face of this many pixels, unsmoothed.
 constexpr int ShirtNumberPixelSize = 11;
@@ -47,6 +48,35 @@ constexpr int ShirtNumberPixelSize = 11;
 constexpr int MarkingWidth = 6;
 // Width of the chosen player's ring, in pixels.
 constexpr int MarkRingWidth = 2;
+// Radius of the ball in the editor's view, in pixels.
+constexpr int BallRadius = 4;
+
+// The radius of the discs on a pitch drawn on PitchRect: the editor's
+// DiscRadius on the editor's pitch and on any smaller one (its numbers stay
+// legible), grown in proportion with a larger pitch, so that a disc covers
+// the same stretch of grass at every size and zoom.
+int DiscRadiusFor(const TRect& PitchRect);
+
+// Everything drawn round a disc, in view pixels, for discs of one radius:
+// at DiscRadius exactly the editor's sizes, each grown in proportion with a
+// larger disc.
+struct TDiscSizes {
+    int Radius = DiscRadius;
+    int LabelPixels = ShirtNumberPixelSize; // the shirt number's face
+    int MarkGap = 2;                        // the chosen player's ring: outside the disc by this
+    int MarkWidth = MarkRingWidth;
+    int SelectionGap = 3;                   // a selected player's ring
+    int SelectionWidth = 2;
+    int CompareWidth = 2;                   // a compared player's ring, just inside his disc's rim
+    int PinRadius = 3;                      // an anchor zone's pin: a head on a stem, inset from the corner
+    int PinStem = 5;
+    int PinInset = 5;
+    int BallRadius = ::BallRadius;
+    int TrailWidth = 3;                     // a player's trail while playing
+    int Reach = 0;                          // how far a disc with its rings and label reaches from its centre
+    int64_t GrabReachSquared = 0;           // a press this close (squared) to a centre takes the player
+};
+TDiscSizes DiscSizesFor(int Radius);
 
 // What one repaint draws, as the editor holds it. All rectangles are in view
 // pixels, half-open.
@@ -65,6 +95,7 @@ struct TPitchFrame {
     const tTactics* Ghost = nullptr; // with GhostFrame: faint outlines of another frame under the players
     int GhostFrame = 0;              // 1..FrameCount
     int MarkedPlayer = 0;            // 1..PlayerCount: ringed, as the player chosen from the keyboard
+    int Radius = DiscRadius;         // the discs' radius (DiscRadiusFor of a view that grows them)
 };
 
 // The pitch rectangle of a W x H view: the view inset by the margin.
@@ -119,13 +150,14 @@ enum class TDiscRim { Plain, Dotted };
 // The players' layer.
 struct TPitchPlayersScene {
     // Centres in view pixels, player 1..10 at index 0..9; the disc of player
-    // P is the circle of DiscRadius round Centres[P - 1] filled DiscRgb, its
+    // P is the circle of Sizes.Radius round Centres[P - 1] filled DiscRgb, its
     // label the shirt number P + 1 centred on it in ShirtNumberRgb.
     tPitchPoint Centres[PlayerCount] = {};
     TDiscRim Rim = TDiscRim::Plain;
     bool Ghosts = false; // rings one pixel wide in GhostRgb at GhostAlpha
     tPitchPoint GhostCentres[PlayerCount] = {};
-    int MarkedPlayer = 0; // 1..10: a ring MarkRingWidth wide just outside its disc
+    int MarkedPlayer = 0; // 1..10: a ring MarkWidth wide just outside its disc
+    TDiscSizes Sizes;     // the discs' radius and the rings' sizes
 };
 
 TPitchFieldScene DescribePitchField(const TPitchFrame& Frame);

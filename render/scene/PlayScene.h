@@ -8,8 +8,8 @@
 
 constexpr unsigned BallRgb = MarkingRgb;
 constexpr unsigned BallRimRgb = ZoneBorderRgb;
-// Radius of the ball in view pixels; its rim is one pixel wide.
-constexpr int BallRadius = 4;
+// The ball's radius is BallRadius in the editor's view (grown with the
+// discs on a larger pitch: TDiscSizes); its rim is one pixel wide.
 
 // The ball's centre in view pixels for a position in pitch units, on a view
 // whose pitch is drawn on PitchRect.

@@ -32,6 +32,7 @@ TWorkbenchLayout LayoutAt(double Scale, tZoneLayout Layout)
     L.Width = L.PitchRect.Right + PitchMargin;
     L.Height = L.PitchRect.Bottom + PitchMargin;
     L.ZoneCount = ZoneRectsInView(Layout, L.PitchRect, L.Width, L.Height, L.Zones);
+    L.Radius = DiscRadiusFor(L.PitchRect);
     return L;
 }
 
@@ -62,6 +63,7 @@ TViewMapping MappingOf(const TWorkbenchLayout& L, double OriginX, double OriginY
     M.OriginX = OriginX;
     M.OriginY = OriginY;
     M.ZoneCount = L.ZoneCount;
+    M.GrabReachSquared = DiscSizesFor(L.Radius).GrabReachSquared;
     std::copy(std::begin(L.Zones), std::end(L.Zones), std::begin(M.Zones));
     return M;
 }

@@ -3,6 +3,7 @@
 // Pure functions of their inputs, tested without a window.
 #pragma once
 
+#include "scene/PitchScene.h"
 #include "session/ViewMapping.h"
 #include "tactics/Common.h"
 #include "tactics/GameStates.h"
@@ -21,6 +22,7 @@ struct TWorkbenchLayout {
     TRect PitchRect{};
     int ZoneCount = 1;
     TRect Zones[MaxZones + 1] = {};
+    int Radius = DiscRadius; // the discs' radius, grown with the pitch (DiscRadiusFor)
 };
 
 TWorkbenchLayout LayoutAt(double Scale, tZoneLayout Layout);

@@ -201,9 +201,8 @@ TEST(MaintenanceToolTips, EachEntryTellsItsNameSizeAndWhyItCannotBeUsed)
         QListWidgetItem* Item = Dialog.lstADF->item(I);
         // The list's looks stay: the item shows the name as before.
         EXPECT_EQ(FromQ(Item->text()), I == 4 ? "<B>BOLD.TAC" : Rows[I][0]);
-        std::string Expected = "<p style='white-space:pre'>" + Rows[I][0] + "<br>" + Rows[I][1];
-        if (!Rows[I][2].empty())
-            Expected += "<br>" + Rows[I][2];
+        std::string Expected = "<p style='white-space:pre'>" + Rows[I][0] + "<br>" + Rows[I][1] + "<br>"
+            + (Rows[I][2].empty() ? "Double-click or F4: edit this entry inside the ADF file" : Rows[I][2]);
         EXPECT_EQ(FromQ(Item->toolTip()), Expected + "</p>");
     }
     // The pointer resting on an entry shows its tooltip.

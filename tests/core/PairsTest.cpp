@@ -4,8 +4,13 @@
 #include "tactics/GameStates.h"
 #include "tactics/Mirror.h"
 #include "tactics/Pairs.h"
+#include "tactics/TacticsDiff.h"
+#include "tactics/Roles.h"
+#include "tactics/Templates.h"
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -169,4 +174,46 @@ TEST(Pairs, PairingBreaksFormerPairs)
     EXPECT_EQ(Pairs.SelfPairedCount(), 8);
     EXPECT_THROW(Pairs.Pair(0, 1), ERangeError);
     EXPECT_THROW(Pairs.Pair(1, 11), ERangeError);
+}
+
+// The compared set's players meet those who play their parts: a set whose
+// shirts were handed round meets the original through its pairs, each
+// player the one now in his place; the same shirts meet where the roles
+// agree; By Shirt remains the plain diff's count.
+TEST(Counterparts, MatchedThroughPairsWhenTheShirtsChangedRoles)
+{
+    std::mt19937 Random(7);
+    for (int Template = 0; Template < TemplateCount; ++Template) {
+        const tTactics Mine = MakeTemplate(Template);
+        EXPECT_EQ(CounterpartsByPairs(Mine, Mine), SameShirts()) << Templates[Template].Name;
+        std::array<int, PlayerCount> Shirt{};
+        for (int P = 1; P <= PlayerCount; ++P)
+            Shirt[size_t(P - 1)] = P;
+        std::shuffle(Shirt.begin(), Shirt.end(), Random);
+        tTactics Other;
+        for (int F = 1; F <= FrameCount; ++F)
+            for (int P = 1; P <= PlayerCount; ++P)
+                Other.At(Shirt[size_t(P - 1)], F) = Mine.At(P, F);
+        const TCounterparts C = CounterpartsByPairs(Mine, Other);
+        for (int P = 1; P <= PlayerCount; ++P)
+            EXPECT_EQ(C[size_t(P - 1)], Shirt[size_t(P - 1)]) << Templates[Template].Name << ", shirt " << P + 1;
+        EXPECT_EQ(CompareSummary("b.tac", Mine, Other, 0, C),
+                  "Compared with b.tac: 0 frames of No Possession differ, 0 of the file (matched by pairs)");
+        EXPECT_EQ(CompareSummary("b.tac", Mine, Other, 0, SameShirts()), CompareSummary("b.tac", Mine, Other, 0));
+    }
+}
+
+TEST(Counterparts, ALeftBackMeetsALeftBackInAnotherFormation)
+{
+    // 4-4-2 against 4-3-3: the back fours meet side for side and every
+    // player meets one, each once.
+    const tTactics A = MakeTemplate(FindTemplate("4-4-2"));
+    const tTactics B = MakeTemplate(FindTemplate("4-3-3"));
+    const TRoles RA = InferRoles(A), RB = InferRoles(B);
+    const TCounterparts C = CounterpartsByPairs(A, B);
+    std::set<int> Met(C.begin(), C.end());
+    EXPECT_EQ(Met.size(), size_t(PlayerCount));
+    for (int P = 1; P <= PlayerCount; ++P)
+        if (RA.Role(P).Line == TLine::Defence)
+            EXPECT_EQ(RA.Role(P).Role, RB.Role(C[size_t(P - 1)]).Role) << "shirt " << P + 1;
 }

@@ -3,6 +3,7 @@
 #include "scene/PitchScene.h"
 
 #include "platform/Errors.h"
+#include "tactics/Editing.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,44 @@ TEST(PitchScene, RefusesFramesOutOfRange)
     Bad([&](TPitchFrame& F) { F.Ghost = &T; F.GhostFrame = 0; });
     Bad([](TPitchFrame& F) { F.MarkedPlayer = 11; });
     EXPECT_THROW(ShirtNumberText(0), ERangeError);
+}
+
+// The discs grow with the pitch, and everything round them with the discs:
+// at the editor's pitch and below exactly the editor's sizes (its numbers
+// legible), on a pitch K times as large K times as large.
+TEST(PitchScene, DiscsAndTheirMarksGrowWithThePitch)
+{
+    const TRect Editor = PitchRectOf(PitchViewWidth, PitchViewHeight);
+    const int H = Editor.Bottom - Editor.Top;
+    const struct {
+        int PitchHeight;
+        int Radius;
+    } Cases[] = {{H, DiscRadius}, {H / 2, DiscRadius}, {1, DiscRadius}, {2 * H, 2 * DiscRadius},
+                 {5 * H / 2, 25}, {8 * H, 8 * DiscRadius}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(DiscRadiusFor({PitchMargin, PitchMargin, PitchMargin + 100, PitchMargin + C.PitchHeight}), C.Radius)
+            << C.PitchHeight;
+
+    const TDiscSizes Base = DiscSizesFor(DiscRadius);
+    EXPECT_EQ(Base.Radius, DiscRadius);
+    EXPECT_EQ(Base.LabelPixels, ShirtNumberPixelSize);
+    EXPECT_EQ(Base.MarkWidth, MarkRingWidth);
+    EXPECT_EQ(Base.BallRadius, BallRadius);
+    EXPECT_EQ(Base.GrabReachSquared, GrabReachSquared);
+    const TDiscSizes Twice = DiscSizesFor(2 * DiscRadius);
+    for (auto Size : {&TDiscSizes::Radius, &TDiscSizes::LabelPixels, &TDiscSizes::MarkGap, &TDiscSizes::MarkWidth,
+                      &TDiscSizes::SelectionGap, &TDiscSizes::SelectionWidth, &TDiscSizes::CompareWidth,
+                      &TDiscSizes::PinRadius, &TDiscSizes::PinStem, &TDiscSizes::PinInset, &TDiscSizes::BallRadius,
+                      &TDiscSizes::TrailWidth, &TDiscSizes::Reach})
+        EXPECT_EQ(Twice.*Size, 2 * (Base.*Size));
+    EXPECT_EQ(Twice.GrabReachSquared, 4 * GrabReachSquared);
+
+    // The players' layer carries its frame's sizes.
+    const tTactics T = Filled({456, 696});
+    TPitchFrame F = MakePitchFrame(T, 0, 1, PitchViewWidth, PitchViewHeight);
+    EXPECT_EQ(DescribePitchPlayers(F).Sizes.Radius, DiscRadius);
+    F.Radius = 23;
+    EXPECT_EQ(DescribePitchPlayers(F).Sizes.Radius, 23);
+    F.Radius = 0;
+    EXPECT_THROW(DescribePitchPlayers(F), ERangeError);
 }

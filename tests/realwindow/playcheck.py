@@ -61,16 +61,17 @@ def field_box(s, x, y, w, h):
 
 
 def ball(s, left, top, width, height):
-    """A white pixel with black the first other colour 3 to 6 pixels away
-    in all four directions: the ball's centre (markings are white on green)."""
+    """A white pixel with black the first other colour 3 to 30 pixels away
+    in all four directions: the ball's centre (markings are white on green;
+    the ball grows with the pitch)."""
     hits = []
     for x, y in s.find(WHITE, left, top, width, height):
         ok = True
         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             d = 1
-            while d <= 6 and s.rgb(x + dx * d, y + dy * d) == WHITE:
+            while d <= 30 and s.rgb(x + dx * d, y + dy * d) == WHITE:
                 d += 1
-            if d < 3 or d > 6 or s.rgb(x + dx * d, y + dy * d) != BLACK:
+            if d < 3 or d > 30 or s.rgb(x + dx * d, y + dy * d) != BLACK:
                 ok = False
                 break
         if ok:
@@ -120,7 +121,74 @@ def to_segment(p, a, b):
     return dist(p, (a[0] + t * vx, a[1] + t * vy)), t
 
 
+def ball_centres(s, left, top, width, height):
+    """Every ball on the screen: the centres of groups of ball() hits."""
+    hits = []
+    for x, y in s.find(WHITE, left, top, width, height):
+        ok = True
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            d = 1
+            while d <= 40 and s.rgb(x + dx * d, y + dy * d) == WHITE:
+                d += 1
+            if d < 3 or s.rgb(x + dx * d, y + dy * d) != BLACK:
+                ok = False
+                break
+        if ok:
+            hits.append((x, y))
+    groups = []
+    for h in hits:
+        for g in groups:
+            if abs(g[0] - h[0]) <= 40 and abs(g[1] - h[1]) <= 40:
+                break
+        else:
+            groups.append(h)
+    return groups
+
+
+def disc_radius(s, left, top, width, height):
+    """The smallest radius of the red discs: half the width of each."""
+    points = set(s.find(RED, left, top, width, height))
+    radii = []
+    while points:
+        stack = [points.pop()]
+        xs = []
+        while stack:
+            x, y = stack.pop()
+            xs.append(x)
+            for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if q in points:
+                    points.remove(q)
+                    stack.append(q)
+        if len(xs) >= 100:
+            radii.append((max(xs) - min(xs) + 1) / 2)
+    return min(radii) if radii else 0
+
+
 def main(argv):
+    if len(argv) == 8 and argv[1] == "discs-at-least":
+        s = Screen(argv[2])
+        box = field_box(s, *map(int, argv[3:7]))
+        r = disc_radius(s, *box)
+        print("disc radius about %.1f" % r)
+        return 0 if r >= float(argv[7]) else 1
+    if len(argv) >= 7 and argv[1] == "balls":
+        box = tuple(map(int, argv[2:6]))
+        ok = True
+        for name in argv[6:]:
+            found = ball_centres(Screen(name), *box)
+            if len(found) != 1:
+                print("%s: %d balls at %s" % (name, len(found), found))
+                ok = False
+        return 0 if ok else 1
+    if len(argv) == 8 and argv[1] == "same":
+        left, top, width, height = map(int, argv[2:6])
+        a, b = Screen(argv[6]), Screen(argv[7])
+        differ = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+                  if a.rgb(x, y) != b.rgb(x, y)]
+        if differ:
+            print("%d pixels differ, first at %s" % (len(differ), differ[:5]))
+            return 1
+        return 0
     if len(argv) == 7 and argv[1] == "where":
         s = Screen(argv[2])
         box = field_box(s, *map(int, argv[3:7]))

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cmath>
@@ -353,7 +354,8 @@ TEST_F(PlayTest, ClicksChooseWhoHasTheBall)
     QTest::mouseClick(View(), Qt::LeftButton, {}, Seven.toPoint());
     EXPECT_EQ(Play().Model().State(), 7);
     EXPECT_EQ(GameStates[Play().Model().State()].Name, std::string("Player 7 has Possession"));
-    EXPECT_LT(QLineF(Play().BallViewportPoint(), Seven).length(), DiscRadius + BallRadius);
+    const TDiscSizes Sizes = DiscSizesFor(Bench->Pitch->Layout().Radius);
+    EXPECT_LT(QLineF(Play().BallViewportPoint(), Seven).length(), Sizes.Radius + Sizes.BallRadius);
     EXPECT_EQ(Bench->cboState->currentIndex(), 7);
     EXPECT_EQ(Bench->statusBar()->currentMessage(), QStringLiteral("Player 7 has Possession"));
     // A press on the ball at his feet takes the ball, not the player.
@@ -425,6 +427,68 @@ TEST_F(PlayTest, SpaceReplaysOnlyInPlayMode)
     QTRY_VERIFY_WITH_TIMEOUT(!Play().Model().Replaying(), 10000);
     EXPECT_EQ(Play().Model().Zone(), 10);
     EXPECT_EQ(S.ChosenPlayer(), 2);
+}
+
+// What the screen shows of the pitch now (the window's backing store, as
+// the last paints left it), beside a fresh paint of the whole view.
+static QImage OnScreen(QWidget* View)
+{
+    const QPoint At = View->mapTo(View->window(), QPoint(0, 0));
+    return View->screen()
+        ->grabWindow(View->window()->winId(), At.x(), At.y(), View->width(), View->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+static QImage FreshPaint(QWidget* View)
+{
+    return View->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PlayTest, AReplayLeavesThePitchExactlyAsAFreshPaint)
+{
+    // A ball thrown from zone 1 to the border of zones 3 and 4, then the
+    // throw replayed: every moment on screen is what a whole repaint shows,
+    // and at rest nothing of the ball or the trails is left behind.
+    Open(ShiftingTactics());
+    OpenBench();
+    Editor->Session().ChooseZone(1);
+    QTest::keyClick(Bench.data(), Qt::Key_P);
+    ASSERT_TRUE(Play().Active());
+    // Thrown by hand: time passes between the pointer's moves, so that the
+    // replay carries the ball across the zones' borders and on.
+    const TRectF Z3 = ZoneRectInPitch(zlTwelve, 3);
+    const QPoint From = Play().BallViewportPoint().toPoint();
+    TPitchView V;
+    V.PitchRect = Bench->Pitch->Layout().PitchRect;
+    const QPointF To = BallInView(V, {(Z3.Left + Z3.Right) / 2, Z3.Top + 3}) + QPointF(Bench->Pitch->Origin());
+    QTest::mousePress(View(), Qt::LeftButton, {}, From);
+    constexpr int Steps = 12;
+    for (int I = 1; I <= Steps; ++I) {
+        Play().StepBy(0.03);
+        QTest::mouseMove(View(), (QPointF(From) + (To - QPointF(From)) * I / Steps).toPoint());
+    }
+    QTest::mouseRelease(View(), Qt::LeftButton, {}, To.toPoint());
+    for (int I = 0; I < 40; ++I) {
+        Play().StepBy(0.05);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(Bench->Pitch, Qt::Key_Space);
+    ASSERT_TRUE(Play().Model().Replaying());
+    int Checked = 0;
+    for (int I = 0; I < 200 && Play().Model().Moving(); ++I) {
+        Play().StepBy(0.03);
+        QCoreApplication::processEvents();
+        if (I % 5 == 0) {
+            // The window paints at its own pace: waited for, as the eye
+            // waits; a trace left behind never goes.
+            QTRY_VERIFY_WITH_TIMEOUT(OnScreen(View()) == FreshPaint(View()), 2000);
+            ++Checked;
+        }
+    }
+    EXPECT_FALSE(Play().Model().Moving());
+    EXPECT_GT(Checked, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(OnScreen(View()) == FreshPaint(View()), 2000);
 }
 
 TEST_F(PlayTest, TheProblemsDockSaysWhatTheToolSaysFollowsEditsAndGoesToTheFrame)

@@ -6,6 +6,8 @@
 #include "workbench/Workbench.h"
 #include "workbench/WorkbenchSettings.h"
 #include "workbench/ZoneOverview.h"
+#include "tactics/TacticsDiff.h"
+#include "tactics/Templates.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -583,3 +585,24 @@ TEST_F(WorkbenchTest, TheSettingsAreWrittenThroughALinkOnlyToTheWorkbenchsOwnFil
 }
 
 } // namespace
+
+// Compare's wiring: a set whose shirts were handed round meets the one on
+// show through its pairs (nothing differs), and Compare By Shirt sets shirt
+// against shirt again.
+TEST_F(WorkbenchTest, CompareMeetsThroughPairsOrByShirt)
+{
+    const tTactics Mine = MakeTemplate(0);
+    tTactics Other;
+    for (int F = 1; F <= FrameCount; ++F)
+        for (int P = 1; P <= PlayerCount; ++P)
+            Other.At(PlayerCount + 1 - P, F) = Mine.At(P, F);
+    Open(Mine, "mine.tac");
+    OpenBench();
+    Bench->SetCompare(std::make_unique<tTactics>(Other), "other.tac");
+    EXPECT_EQ(Bench->lblCompare->text().toStdString(),
+              "Compared with other.tac: 0 frames of No Possession differ, 0 of the file (matched by pairs)");
+    Bench->actCompareByShirt->setChecked(true);
+    EXPECT_EQ(Bench->lblCompare->text().toStdString(), CompareSummary("other.tac", Mine, Other, 0));
+    Bench->actCompareByShirt->setChecked(false);
+    EXPECT_TRUE(Bench->lblCompare->text().endsWith(QStringLiteral("(matched by pairs)")));
+}
