@@ -194,6 +194,8 @@ TEST_F(WorkbenchTest, AChangeInTheEditorRedrawsOnlyItsPictureInTheOverview)
     FillDefaultTactics(T);
     Open(T, "fresh.tac");
     OpenBench();
+    // The pictures come right after the window's first paint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bench->Overview->PicturesDrawn() >= 12; }));
     for (int Z = 1; Z <= 12; ++Z)
         EXPECT_TRUE(Bench->Overview->Untouched(Z));
     const int Before = Bench->Overview->PicturesDrawn();
