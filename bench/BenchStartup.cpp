@@ -1,6 +1,11 @@
 // Start-up to the first paint of the main window, each time in a new process
-// on the offscreen platform, beside an empty Qt window started the same way.
+// on the offscreen platform, beside an empty Qt window started the same way;
+// the workbench alone on a file and its start page beside a main window with
+// the workbench's chrome and nothing in it.
 #include "BenchSupport.h"
+
+#include "tactics/Common.h"
+#include "tactics/Templates.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,9 +20,9 @@ extern char** environ;
 
 namespace {
 
-// Runs the probe in the given mode; returns the seconds from the spawn to
-// its report of the first paint.
-double TimeToFirstPaint(const char* Mode)
+// Runs the probe in the given mode (with File, if any); returns the seconds
+// from the spawn to its report of the first paint.
+double TimeToFirstPaint(const char* Mode, const std::string& File = {})
 {
     int Pipe[2];
     if (pipe(Pipe) != 0)
@@ -30,7 +35,8 @@ double TimeToFirstPaint(const char* Mode)
     // benchmark's table.
     posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string Probe = VORN_STARTUP_PROBE;
-    char* Argv[] = {const_cast<char*>(Probe.c_str()), const_cast<char*>(Mode), nullptr};
+    char* Argv[] = {const_cast<char*>(Probe.c_str()), const_cast<char*>(Mode),
+                    File.empty() ? nullptr : const_cast<char*>(File.c_str()), nullptr};
 
     const auto Start = std::chrono::steady_clock::now();
     pid_t Pid;
@@ -49,11 +55,16 @@ double TimeToFirstPaint(const char* Mode)
     return std::chrono::duration<double>(End - Start).count();
 }
 
-void RunStartup(benchmark::State& State, const char* Mode)
+void RunStartup(benchmark::State& State, const char* Mode, const std::string& File = {})
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The workbench's settings (its recent list) and kept work in folders of
+    // the benchmark's own, empty but for what the workbench itself leaves.
+    const std::string Own = std::string(Mode) + (File.empty() ? "" : "-file");
+    setenv("XDG_CONFIG_HOME", BenchPath("config-" + Own).c_str(), 1);
+    setenv("XDG_STATE_HOME", BenchPath("state-" + Own).c_str(), 1);
     for (auto _ : State) {
-        const double Seconds = TimeToFirstPaint(Mode);
+        const double Seconds = TimeToFirstPaint(Mode, File);
         if (Seconds < 0) {
             State.SkipWithError("the probe did not paint");
             break;
@@ -71,6 +82,23 @@ BENCHMARK(BM_StartupButtonWindow)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupMainWindowWithoutDialogs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+const std::string& WorkbenchFile()
+{
+    static const std::string Path = [] {
+        const std::string P = BenchPath("alone.tac");
+        SaveTactics(P, MakeTemplate(0));
+        return P;
+    }();
+    return Path;
+}
+
+void BM_StartupWorkbenchAlone(benchmark::State& State) { RunStartup(State, "workbench", WorkbenchFile()); }
+void BM_StartupStartPage(benchmark::State& State) { RunStartup(State, "workbench"); }
+void BM_StartupBareMainWindow(benchmark::State& State) { RunStartup(State, "bare"); }
+BENCHMARK(BM_StartupWorkbenchAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupStartPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 const bool Registered = [] {
     AddRatio({"start-up to first paint / empty Qt window", "BM_StartupMainWindow/manual_time",
               "BM_StartupEmptyWindow/manual_time", 1.5});
@@ -79,7 +107,11 @@ const bool Registered = [] {
     AddRatio({"  a window with one button / empty Qt window", "BM_StartupButtonWindow/manual_time",
               "BM_StartupEmptyWindow/manual_time", 0});
     AddRatio({"start-up to first paint / one-button window", "BM_StartupMainWindow/manual_time",
-              "BM_StartupButtonWindow/manual_time", 0});
+              "BM_StartupButtonWindow/manual_time", 1.1});
+    AddRatio({"vorn-ed --workbench FILE to first paint / bare main window", "BM_StartupWorkbenchAlone/manual_time",
+              "BM_StartupBareMainWindow/manual_time", 1.2});
+    AddRatio({"vorn-ed --workbench (start page) to first paint / bare main window",
+              "BM_StartupStartPage/manual_time", "BM_StartupBareMainWindow/manual_time", 1.5});
     return true;
 }();
 

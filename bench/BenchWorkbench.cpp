@@ -3,23 +3,19 @@
 // to date, against a tenth of a 60 Hz frame; and F6 to the workbench's first
 // paint against an empty main window with the same menus, toolbar, dock and
 // status bar, opened and painted the same way.
+#include "FirstPaint.h"
 #include "BenchSupport.h"
 
 #include "editor/Editor.h"
 #include "workbench/PitchCanvas.h"
 #include "workbench/Workbench.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QDockWidget>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QToolBar>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -80,6 +76,19 @@ void BM_WorkbenchDragMoveNoOverview(benchmark::State& State)
 }
 BENCHMARK(BM_WorkbenchDragMoveNoOverview)->Unit(benchmark::kMicrosecond);
 
+// Runs the events from Open (which shows a window) until that window's first
+// paint has finished; the seconds it took.
+double SecondsToFirstPaint(const std::function<QWidget*()>& Open)
+{
+    bool Done = false;
+    TFirstPaint Probe([&] { Done = true; });
+    const auto Start = std::chrono::steady_clock::now();
+    Probe.Window = Open();
+    while (!Done)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
 void BM_WorkbenchFirstPaint(benchmark::State& State)
 {
     auto Editor = ShownEditor();
@@ -88,62 +97,39 @@ void BM_WorkbenchFirstPaint(benchmark::State& State)
     Editor->FWorkbench->resize(1600, 1200);
     delete Editor->FWorkbench.data();
     for (auto _ : State) {
-        Editor->OpenWorkbench();
-        QApplication::processEvents();
-        State.PauseTiming();
+        State.SetIterationTime(SecondsToFirstPaint([&]() -> QWidget* {
+            Editor->OpenWorkbench();
+            return Editor->FWorkbench;
+        }));
         delete Editor->FWorkbench.data();
         QApplication::processEvents();
-        State.ResumeTiming();
     }
 }
-BENCHMARK(BM_WorkbenchFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbenchFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same chrome with nothing in it.
 void BM_EmptyMainWindowFirstPaint(benchmark::State& State)
 {
     auto Editor = ShownEditor();
     for (auto _ : State) {
-        auto* Window = new QMainWindow(Editor.get(), Qt::Window);
-        Window->setCentralWidget(new QWidget(Window));
-        QToolBar* Bar = Window->addToolBar(QStringLiteral("Tools"));
-        Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        auto* States = new QComboBox(Bar);
-        for (int I = 0; I < 18; ++I)
-            States->addItem(QStringLiteral("Player %1 has Possession").arg(I));
-        Bar->addWidget(States);
-        const char* Menus[][6] = {{"&File", "&Save", "Save &As...", "&Close"},
-                                  {"&Edit", "&Undo", "&Redo", "&Copy Frame", "&Paste Frame", "R&estore Frame"},
-                                  {"&View", "Zoom &In", "Zoom &Out", "&Fit", "&Ghost", "&Zone Overview"},
-                                  {"&Help", "&Keys", "&About"}};
-        for (const auto& Menu : Menus) {
-            QMenu* M = Window->menuBar()->addMenu(QString::fromLatin1(Menu[0]));
-            for (int I = 1; I < 6 && Menu[I]; ++I) {
-                QAction* A = M->addAction(QString::fromLatin1(Menu[I]));
-                Bar->addAction(A);
-            }
-        }
-        auto* Dock = new QDockWidget(QStringLiteral("Zone Overview"), Window);
-        Dock->setWidget(new QWidget(Dock));
-        Dock->widget()->setMinimumSize(276, 500);
-        Window->addDockWidget(Qt::RightDockWidgetArea, Dock);
-        for (int I = 0; I < 4; ++I)
-            Window->statusBar()->addPermanentWidget(new QLabel(QStringLiteral("No Possession"), Window));
-        Window->resize(1600, 1200);
-        Window->show();
-        QApplication::processEvents();
-        State.PauseTiming();
+        QMainWindow* Window = nullptr;
+        State.SetIterationTime(SecondsToFirstPaint([&]() -> QWidget* {
+            Window = MakeBareMainWindow(Editor.get());
+            Window->resize(1600, 1200);
+            Window->show();
+            return Window;
+        }));
         delete Window;
         QApplication::processEvents();
-        State.ResumeTiming();
     }
 }
-BENCHMARK(BM_EmptyMainWindowFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyMainWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool Registered = [] {
     AddBudget({"workbench drag move, 1600 x 1200, overview on, both windows (1.67 ms)", "BM_WorkbenchDragMove",
                FrameBudgetNs / 10});
-    AddRatio({"F6 to the workbench's first paint / an empty main window's", "BM_WorkbenchFirstPaint",
-              "BM_EmptyMainWindowFirstPaint", 1.2});
+    AddRatio({"F6 to the workbench's first paint / an empty main window's", "BM_WorkbenchFirstPaint/manual_time",
+              "BM_EmptyMainWindowFirstPaint/manual_time", 1.2});
     return true;
 }();
 

@@ -7,52 +7,44 @@
 //   vorn_bench_startup main-without-dialogs
 //                              the same without creating the file dialogs
 //                              module (to see what it costs)
+//   vorn_bench_startup workbench [FILE]
+//                              the workbench alone on FILE, or its start page
+//   vorn_bench_startup bare    a main window with the workbench's chrome and
+//                              nothing in it (the workbench's baseline)
+#include "FirstPaint.h"
+
 #include "app/DataMod.h"
+#include "app/FrontDoor.h"
 #include "app/Main.h"
+#include "widgets/KeepWork.h"
 #include "widgets/Ui.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPushButton>
-#include <QTimer>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
 
-// Waits for the first paint of a widget of the watched window; the report
-// goes out once that paint has finished.
-class TFirstPaint : public QObject {
-public:
-    QWidget* Window = nullptr;
-
-    bool eventFilter(QObject* Receiver, QEvent* Event) override
-    {
-        if (!FDone && Window && Event->type() == QEvent::Paint && Receiver->isWidgetType() &&
-            static_cast<QWidget*>(Receiver)->window() == Window) {
-            FDone = true;
-            QTimer::singleShot(0, [] {
-                const char Line[] = "painted\n";
-                (void)!write(STDOUT_FILENO, Line, sizeof Line - 1);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool FDone = false;
-};
+void Report()
+{
+    const char Line[] = "painted\n";
+    (void)!write(STDOUT_FILENO, Line, sizeof Line - 1);
+    QCoreApplication::quit();
+}
 
 int RunEmpty(int argc, char** argv, bool WithButton)
 {
     QApplication App(argc, argv);
-    TFirstPaint Probe;
-    App.installEventFilter(&Probe);
+    TFirstPaint Probe(Report);
     QWidget Window;
     Window.resize(336, 328);
     if (WithButton)
@@ -66,8 +58,8 @@ int RunMain(int argc, char** argv, bool WithDialogs)
 {
     // The same steps as the program's start.
     TApplication App(argc, argv);
-    TFirstPaint Probe;
-    App.installEventFilter(&Probe);
+    TFirstPaint Probe(Report);
+    KeepWorkOnTermination();
     std::unique_ptr<tmodDialogs> Dialogs;
     if (WithDialogs)
         Dialogs = std::make_unique<tmodDialogs>();
@@ -84,6 +76,31 @@ int RunMain(int argc, char** argv, bool WithDialogs)
     return Result;
 }
 
+// The workbench on its own, as "vorn-ed --workbench [FILE]" starts it: on
+// FILE, or on the start page without one.
+int RunWorkbench(int argc, char** argv, const std::vector<std::string>& Arguments)
+{
+    TApplication App(argc, argv);
+    TFirstPaint Probe(Report);
+    KeepWorkOnTermination();
+    if (!StartWorkbenchAlone(Arguments))
+        return 2;
+    return App.exec();
+}
+
+// The workbench's baseline: its chrome with nothing in it, at the size the
+// workbench takes the first time.
+int RunBare(int argc, char** argv)
+{
+    QApplication App(argc, argv);
+    TFirstPaint Probe(Report);
+    std::unique_ptr<QMainWindow> Window(MakeBareMainWindow(nullptr));
+    const QRect Screen = Window->screen()->availableGeometry();
+    Window->resize(Screen.width() * 3 / 4, Screen.height() * 9 / 10);
+    Window->show();
+    return App.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +113,12 @@ int main(int argc, char** argv)
         return RunMain(argc, argv, true);
     if (argc >= 2 && std::strcmp(argv[1], "main-without-dialogs") == 0)
         return RunMain(argc, argv, false);
-    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs\n", argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "workbench") == 0) {
+        int QtArgc = 1;
+        return RunWorkbench(QtArgc, argv, std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "bare") == 0)
+        return RunBare(argc, argv);
+    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs|bare|workbench [FILE]\n", argv[0]);
     return 2;
 }

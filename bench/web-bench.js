@@ -13,6 +13,10 @@
 //    VORN-TAC; without it, the image's first entry) along the default path,
 //    made in the page; baseline: the same pictures drawn and read without
 //    encoding, and the budget of 2 s.
+//  - drag move over a span: 2,000 moves dispatched to the view one after
+//    another in the page and timed as one span, so that the clock's
+//    resolution (0.1 ms in a page that is not cross-origin isolated) does not
+//    matter; baseline: the same with nothing grabbed.
 //   node bench/web-bench.js PAGE.html [ROUNDS] [VORN-TAC]
 'use strict';
 
@@ -93,6 +97,8 @@ async function fills(b) {
   const mirror = await commandTime(b, 'mirrorFrame', 20);
   await b.eval('window.vornPage.doc.editor.discard()');
   return { fill, mirror };
+}
+
 // The GIF of the default choices made in the page, and the same pictures
 // only drawn and read, in the page's clock.
 async function gifTimes(b) {
@@ -118,9 +124,29 @@ async function gifTimes(b) {
   })()`);
 }
 
+// The mean time of Count pointer moves handled one after another in the
+// page, timed as one span; a real press grabs the player first.
+async function spanMoves(b, grab, count) {
+  const c = await b.eval('window.vornPage.doc.editor.players().centres');
+  const k = await b.eval('window.vornPage.viewScale()');
+  const r = await b.eval(`(() => { const r = document.getElementById('pbxRender').getBoundingClientRect(); return { x: r.left, y: r.top }; })()`);
+  const at = (x, y) => ({ x: r.x + 1 + (x + 0.5) * k, y: r.y + 1 + (y + 0.5) * k });
+  const start = grab ? at(c[0], c[1]) : at(127, 100);
+  if (grab) await b.mouse('mousePressed', start.x, start.y);
+  const span = await b.eval(`(() => {
+    const view = document.getElementById('pbxRender');
+    const t0 = performance.now();
+    for (let i = 0; i < ${count}; ++i)
+      view.dispatchEvent(new PointerEvent('pointermove', { bubbles: true, pointerId: 1, pointerType: 'mouse',
+        buttons: ${grab ? 1 : 0}, clientX: ${start.x} + (i % 40) * ${k}, clientY: ${start.y} - Math.floor(i / 40) % 20 * ${k} }));
+    return performance.now() - t0; })()`);
+  if (grab) await b.mouse('mouseReleased', start.x, start.y);
+  return span / count;
+}
+
 (async () => {
   const b = await launch();
-  const load = [], empty = [], first = [], drag = [], idle = [], delivered = [], fill = [], mirror = [];
+  const load = [], empty = [], first = [], drag = [], idle = [], delivered = [], fill = [], mirror = [], spanDrag = [], spanIdle = [];
   const gif = [], drawn = [];
   let gifSize = null;
   try {
@@ -139,6 +165,8 @@ async function gifTimes(b) {
       gif.push(g.gif);
       drawn.push(g.drawn);
       gifSize = g;
+      spanIdle.push(await spanMoves(b, false, 2000));
+      spanDrag.push(await spanMoves(b, true, 2000));
     }
   } finally {
     await b.close();
@@ -146,13 +174,14 @@ async function gifTimes(b) {
   }
   const L = median(load), E = median(empty), F = median(first), D = median(drag), I = median(idle);
   const line = (name, ms, base, baseName) => console.log(
-    `${name.padEnd(36)} ${ms.toFixed(2).padStart(8)} ms   ${(ms / base).toFixed(2).padStart(6)}x ${baseName}`);
+    `${name.padEnd(36)} ${ms.toFixed(3).padStart(8)} ms   ${(ms / base).toFixed(2).padStart(6)}x ${baseName}`);
   console.log(`medians of ${rounds} rounds`);
   line('page load (module ready)', L, E, 'empty page');
   line('image chosen to first paint', F, E, 'empty page');
   line('load + open to first paint', L + F, 1000, 'budget of 1 s');
   line('drag move, event to painted canvas', D, I, 'move with nothing grabbed');
   line('drag move against its budget', D, 1000 / 60 / 10, 'tenth of a 60 Hz frame');
+  line('drag move, 2,000 timed as one span', median(spanDrag), median(spanIdle), 'moves with nothing grabbed');
   // The browser holds moves for the next frame before it delivers them: time
   // the page does not spend and cannot shorten.
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');

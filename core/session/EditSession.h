@@ -109,11 +109,6 @@ public:
     // player is in it, else him alone; empty when no drag is going on.
     const std::vector<int>& DragGroup() const { return FDragGroup; }
 
-    // The working set itself, for a view or test that plants a position
-    // the editing rules would never store. Such a write bypasses the flags
-    // and the history.
-    tTactics& RawWorking() { return FWorking; }
-
     // --- Choosing what is on show. Each commits the frame on show first, so
     // no change is lost, and loads the new one.
 

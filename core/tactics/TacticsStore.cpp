@@ -41,7 +41,7 @@ void TTacticsFileStore::Load(tTactics& Native)
     Native = FileOrder;
     SwapTactics(Native);
     FKnown = FileOrder;
-    FKnownName = FFileName;
+    FHasKnown = true;
 }
 
 void TTacticsFileStore::Save(const tTactics& Native)
@@ -54,10 +54,10 @@ void TTacticsFileStore::SaveAsking(const tTactics& Native, const TReplaceQuestio
     tTactics FileOrder = Native;
     SwapTactics(FileOrder);
     // A file this store never read or wrote is written as any new save is.
-    if (FKnownName.empty() || FKnownName != FFileName) {
+    if (!FHasKnown) {
         WriteFileWhole(FFileName, &FileOrder, sizeof FileOrder);
         FKnown = FileOrder;
-        FKnownName = FFileName;
+        FHasKnown = true;
         return;
     }
     // What the file may hold for the write to go ahead: what was loaded or

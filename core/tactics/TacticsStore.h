@@ -93,15 +93,12 @@ public:
     void SaveAsking(const tTactics& Native, const TReplaceQuestion& Ask) override;
     std::string OriginPath() const override;
 
-    // The file read and written: a save writes wherever it names then. A name
-    // changed since the load is written as a new save is, without comparing.
+    // The file read and written, as the opener named it.
     const std::string& FileName() const { return FFileName; }
-    std::string& FileName() { return FFileName; }
 
 private:
     std::string FFileName;
-    // The file's bytes as loaded or last saved, and the name they were
-    // read from or written to (empty: none yet).
+    // The file's bytes as loaded or last saved; FHasKnown false: none yet.
     tTactics FKnown{};
-    std::string FKnownName;
+    bool FHasKnown = false;
 };

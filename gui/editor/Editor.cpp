@@ -88,9 +88,9 @@ tfrmEditor::tfrmEditor(QWidget* AOwner, std::shared_ptr<TEditSession> Session)
     Open(/*Load=*/false);
 }
 
-std::string& tfrmEditor::FileNameOf(TTacticsStore* Store, std::string& None)
+const std::string& tfrmEditor::FileNameOf(const TTacticsStore* Store, const std::string& None)
 {
-    if (auto* File = dynamic_cast<TTacticsFileStore*>(Store))
+    if (auto* File = dynamic_cast<const TTacticsFileStore*>(Store))
         return File->FileName();
     return None;
 }

@@ -45,8 +45,8 @@ class tfrmEditor : public QDialog {
     // Keeps the unsaved work for after a crash, for an editor that made its
     // own session; gone before the session is.
     std::unique_ptr<TKeepWork> FKeepWork;
-    std::string FNoFileName; // FFileName of a set that is no file of its own
-    static std::string& FileNameOf(TTacticsStore* Store, std::string& None);
+    const std::string FNoFileName; // FFileName of a set that is no file of its own
+    static const std::string& FileNameOf(const TTacticsStore* Store, const std::string& None);
 
 public:
     // Reads the file; a file that cannot be used raises its error and no
@@ -81,7 +81,7 @@ public:
     // names on the window; the session alone changes them.
     // The file's path, as the opener passed it: Save writes where it names.
     // Empty for a set kept elsewhere.
-    std::string& FFileName = FileNameOf(FStore.get(), FNoFileName);
+    const std::string& FFileName = FileNameOf(FStore.get(), FNoFileName);
     const bool& FModified = FSession->Modified();           // unsaved edits: enables Save Changes
     const bool& FFrameModified = FSession->FrameModified(); // frame on show differs from FTactics: Restore Frame
     const bool& FHasCopy = FSession->HasCopy();             // FCopy is filled: enables Paste Frame
@@ -97,7 +97,7 @@ public:
     TRect FZones[MaxZones + 1] = {}; // 1..FZoneCount valid
     TRect FPitchRect{};
     const tTactics& FTactics = FSession->Tactics(); // committed: what Save writes
-    tTactics& FWorking = FSession->RawWorking();    // shown and edited; differs only in FFrame
+    const tTactics& FWorking = FSession->Working(); // shown and edited; differs only in FFrame
     const TEditSession::TCopyBuffer& FCopy = FSession->CopyBuffer(); // 1..10: one frame, by player
     QPicture FPitchPicture;
     QImage FBuffer; // (W + 1) x (H + 1): the view is composed here, then copied at once

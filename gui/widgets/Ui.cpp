@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -238,6 +240,57 @@ bool WaitForFileInWindows(const std::string& Path, double Seconds, bool Ended)
     return !State.Cancelled;
 }
 
+namespace {
+
+// The program's icon, read from its files only when something asks for a
+// picture of it: the sizes it has are known without reading them, so the
+// start-up decodes no image that the window system never asks for.
+class TLazyFileIcon : public QIconEngine {
+public:
+    TLazyFileIcon(QList<QString> Files, QList<QSize> Sizes) : FFiles(std::move(Files)), FSizes(std::move(Sizes)) {}
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Loaded().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    }
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Loaded().pixmap(Size, Mode, State);
+    }
+    QPixmap scaledPixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State, qreal Scale) override
+    {
+        return Loaded().pixmap(Size, Scale, Mode, State);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Loaded().actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override
+    {
+        if (FIcon.isNull() && Mode == QIcon::Normal && State == QIcon::Off)
+            return FSizes;
+        return Loaded().availableSizes(Mode, State);
+    }
+    bool isNull() override { return FFiles.isEmpty(); }
+    QString key() const override { return QStringLiteral("TLazyFileIcon"); }
+    QIconEngine* clone() const override { return new TLazyFileIcon(*this); }
+
+private:
+    const QIcon& Loaded()
+    {
+        if (FIcon.isNull())
+            for (qsizetype I = 0; I < FFiles.size(); ++I)
+                FIcon.addFile(FFiles[I], FSizes[I]);
+        return FIcon;
+    }
+
+    QList<QString> FFiles;
+    QList<QSize> FSizes;
+    QIcon FIcon;
+};
+
+} // namespace
+
 // The icons are built into the library; a static library's resources are
 // registered by name (outside any namespace).
 static void InitIcons()
@@ -257,10 +310,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setFont(ProgramFont());
     // Every window and message box of the program shows it.
     InitIcons();
-    QIcon Icon;
-    Icon.addFile(QStringLiteral(":/icons/vorn-ed-48.png"), QSize(48, 48));
-    Icon.addFile(QStringLiteral(":/icons/vorn-ed-256.png"), QSize(256, 256));
-    setWindowIcon(Icon);
+    setWindowIcon(QIcon(new TLazyFileIcon(
+        {QStringLiteral(":/icons/vorn-ed-48.png"), QStringLiteral(":/icons/vorn-ed-256.png")},
+        {QSize(48, 48), QSize(256, 256)})));
     // A save that waits for another program's lock says so and may be ended.
     SetWaitHook(WaitForFileInWindows);
 }

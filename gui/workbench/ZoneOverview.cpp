@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,12 @@ void TZoneOverview::UpdatePictures(bool All)
     // Hidden, it draws nothing; it catches up when shown.
     if (!FTactics || !isVisible())
         return;
+    // Not painted yet: the pictures come right after the first paint.
+    if (!FPainted) {
+        FDrawPending = true;
+        return;
+    }
+    FDrawPending = false;
     const QSize Size = ThumbSize();
     for (int Z = 1; Z <= FZoneCount; ++Z) {
         TThumb& T = FThumbs[Z];
@@ -223,6 +230,19 @@ void TZoneOverview::resizeEvent(QResizeEvent*)
 
 void TZoneOverview::paintEvent(QPaintEvent* Event)
 {
+    if (!FPainted) {
+        // The window's first paint goes ahead without the pictures; they are
+        // drawn as soon as the events that follow it have run.
+        FPainted = true;
+        if (FDrawPending)
+            QTimer::singleShot(0, this, [this] {
+                if (FDrawPending)
+                    UpdatePictures(true);
+            });
+    } else if (FDrawPending) {
+        // Painted again (or grabbed) before that: drawn now.
+        UpdatePictures(true);
+    }
     QPainter Painter(this);
     Painter.fillRect(Event->rect(), palette().color(QPalette::Window));
     for (int Z = 1; Z <= FZoneCount; ++Z) {

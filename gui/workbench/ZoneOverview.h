@@ -69,4 +69,8 @@ private:
     int FZoneCount = 0;
     TThumb FThumbs[MaxZones + 1];
     int FPicturesDrawn = 0;
+    // The pictures are drawn once the widget has painted for the first time,
+    // so that a window opening with the overview shows at once.
+    bool FPainted = false;
+    bool FDrawPending = false;
 };

@@ -299,9 +299,12 @@ TEST_F(EditorAidsTest, MirrorKeysAreOneStepEach)
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Editor->FWorking, T);
 
-    // A position whose mirror image does not fit: an error, nothing changed.
-    Editor->FWorking.At(2, 1) = Pt(-32000, 0);
-    Editor->CommitFrame();
+    // A position whose mirror image does not fit (one a file holds; the
+    // editing rules never store it): an error, nothing changed.
+    tTactics Odd = T;
+    Odd.At(2, 1) = Pt(-32000, 0);
+    Open(Odd, "odd.tac");
+    Editor->Session().SetPairs(TPairs());
     const tTactics Held = Editor->FWorking;
     MessageAnswers Errors;
     Key(Qt::Key_F2);

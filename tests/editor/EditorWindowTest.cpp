@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QScrollBar>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace {
@@ -278,12 +280,13 @@ TEST_F(FrameEditingTest, RestoreAfterSaveReturnsToTheSavedPositions)
 
 TEST_F(FrameEditingTest, SaveFailureKeepsEverythingAndReportsIt)
 {
-    // The folder goes away under the editor: the save cannot be written.
-    DragPlayerOne();
-    const std::string Sub = Dir / "sub";
+    // The file's folder goes away under the editor (moved elsewhere): the
+    // save cannot be written.
+    const std::string Sub = Dir / "sub", Moved = Dir / "moved";
     ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
-    Editor->FFileName = Sub + "/gone.tac";
-    ASSERT_EQ(::rmdir(Sub.c_str()), 0);
+    Open(Original, "sub/Attack.TAC");
+    DragPlayerOne();
+    ASSERT_EQ(::rename(Sub.c_str(), Moved.c_str()), 0);
     MessageAnswers Answers;
     Click(Editor->btnSave);
     ProcessEvents();
@@ -298,6 +301,7 @@ TEST_F(FrameEditingTest, SaveFailureKeepsEverythingAndReportsIt)
     ProcessEvents();
     EXPECT_EQ(Answers.Asked.size(), 3u);
     EXPECT_TRUE(Editor->isVisible());
+    ASSERT_EQ(::rename(Moved.c_str(), Sub.c_str()), 0);
     EXPECT_EQ(ReadBytes(File), FileImage(Original));
 }
 

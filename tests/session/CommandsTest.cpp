@@ -24,9 +24,7 @@ class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tTactics FileOrder = Distinct();
-        ConvertTacticsByteOrder(FileOrder);
-        Store = std::make_shared<TTacticsMemoryStore>(FileOrder, "team.tac");
+        Store = MemoryStore(Distinct());
         Session.Open(Store);
         Session.ChooseState(0);
     }

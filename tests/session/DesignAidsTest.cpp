@@ -13,6 +13,8 @@
 #include "tactics/Templates.h"
 #include "tactics/ZoneGeometry.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,9 +30,7 @@ class DesignAidsTest : public ::testing::Test {
 protected:
     void Open(const tTactics& T)
     {
-        File = Dir / "team.tac";
-        SaveTactics(File, T);
-        Session.Open(std::make_shared<TTacticsFileStore>(File));
+        Session.Open(MemoryStore(T));
         Session.ChooseState(0);
         Session.AddObserver([this](TSessionChanges C) { Heard |= C; });
         Heard = 0;
@@ -61,8 +61,6 @@ protected:
         EXPECT_TRUE(Session.Working() == After);
     }
 
-    TempDir Dir;
-    std::string File;
     TEditSession Session;
     TSessionChanges Heard = 0;
 };
@@ -260,20 +258,23 @@ TEST_F(DesignAidsTest, SymmetricEditingCoversEveryEdit)
     }
     EXPECT_TRUE(Session.Working() == Distinct());
 
-    // A copy holding a position with no 16-bit mirror image: the paste is
-    // refused whole.
+    // A copy holding a position with no 16-bit mirror image (one the file
+    // holds; the editing rules never store it): the paste is refused whole.
+    tTactics Odd = Distinct();
+    Odd.At(2, 5) = Pt(-32000, 0);
+    Open(Odd);
+    Session.SetPairs(TemplatePairs(Formation));
+    Session.SetSymmetric(true);
     Session.ChooseZone(5);
-    Session.RawWorking().At(2, 5) = Pt(-32000, 0);
     Session.CopyFrame();
-    Session.LoadFrame();
     Session.ChooseZone(1);
     EXPECT_THROW(Session.PasteFrame(), ERangeError);
-    EXPECT_TRUE(Session.Working() == Distinct());
+    EXPECT_TRUE(Session.Working() == Odd);
 
     // Off again: only the frame on show changes.
     Session.SetSymmetric(false);
     Session.Nudge(1, 5, 0);
-    EXPECT_EQ(Changed(Distinct(), Session.Working()), (Places{{1, 1}}));
+    EXPECT_EQ(Changed(Odd, Session.Working()), (Places{{1, 1}}));
 }
 
 // Anchors are marks of the session; Fill computes the rest of the state from
@@ -318,12 +319,12 @@ TEST_F(DesignAidsTest, FillFromAnchorsIsOneStepAndKeepsTheAnchors)
         for (int P = 1; P <= PlayerCount; ++P)
             Linear.At(P, FrameOf(1, Z)) = Pt(int(std::lround(C.X / 3)) + 20 * P, int(std::lround(C.Y / 2)) + P);
     }
-    Open(Linear);
-    Session.ChooseState(1);
+    tTactics Scrambled = Linear;
     for (int Z : {2, 3, 5, 6, 7, 8, 10, 11})
         for (int P = 1; P <= PlayerCount; ++P)
-            Session.RawWorking().At(P, FrameOf(1, Z)) = Pt(1, 1);
-    Session.CommitFrame();
+            Scrambled.At(P, FrameOf(1, Z)) = Pt(1, 1);
+    Open(Scrambled);
+    Session.ChooseState(1);
     for (int Zone : {1, 4, 9, 12})
         Session.SetAnchor(1, Zone, true);
     Session.FillState();

@@ -6,19 +6,23 @@
 #include "support/TestFiles.h"
 #include "tactics/Mirror.h"
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 class EditSessionTest : public ::testing::Test {
 protected:
-    // Writes T to a file and opens a session on it at "No Possession".
-    void Open(const tTactics& T = Distinct())
+    // Writes T to a file (Name, in the test's folder) and opens a session on
+    // it at "No Possession".
+    void Open(const tTactics& T = Distinct(), const std::string& Name = "team.tac")
     {
-        File = Dir / "team.tac";
+        File = Dir / Name;
         Original = T;
         SaveTactics(File, T);
         Store = std::make_shared<TTacticsFileStore>(File);
@@ -345,20 +349,26 @@ TEST_F(EditSessionTest, RandomEditsUndoneAndRedoneByteForByte)
 
 TEST_F(EditSessionTest, AFailedSaveOrMirrorKeepsEverything)
 {
-    Open();
+    // The file's folder is moved away under the session: the save cannot be
+    // written.
+    const std::string Folder = Dir / "folder";
+    ASSERT_EQ(::mkdir(Folder.c_str(), 0700), 0);
+    Open(Distinct(), "folder/team.tac");
     Drag(2, {Pt(40, 40)});
-    Store->FileName() = Dir / "gone/team.tac";
+    ASSERT_EQ(::rename(Folder.c_str(), (Dir / "moved").c_str()), 0);
     EXPECT_THROW(Session.Save(), Exception);
     EXPECT_EQ(Flags(), (F{false, true, false})) << "the commit stands: nothing of the frame to restore";
     EXPECT_EQ(Session.Tactics().At(2, 1), Pt(40, 40)) << "the frame on show was committed first";
     EXPECT_TRUE(Session.Working() == Session.Tactics());
     tTactics OnDisk;
-    LoadTactics(File, OnDisk, true);
+    LoadTactics(Dir / "moved/team.tac", OnDisk, true);
     EXPECT_TRUE(OnDisk == Original);
 
-    // A position whose mirror image does not fit: an error, nothing changed.
-    Session.RawWorking().At(3, 1) = Pt(-32000, 0);
-    Session.CommitFrame();
+    // A position whose mirror image does not fit (one the file holds; the
+    // editing rules never store it): an error, nothing changed.
+    tTactics Odd = Distinct();
+    Odd.At(3, 1) = Pt(-32000, 0);
+    Open(Odd);
     const tTactics Held = Session.Working();
     const size_t Steps = Session.History().Count();
     EXPECT_THROW(Session.MirrorFrame(), ERangeError);

@@ -17,9 +17,7 @@ class NoticesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tTactics FileOrder = Distinct();
-        ConvertTacticsByteOrder(FileOrder);
-        Session.Open(std::make_shared<TTacticsMemoryStore>(FileOrder, "team.tac"));
+        Session.Open(MemoryStore(Distinct()));
         Session.ChooseState(0);
         Session.AddObserver([this](const TSessionNotice& N) { Heard.push_back(N); });
         // An observer that needs only the kinds still takes them.

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "tactics/Common.h"
+#include "tactics/TacticsStore.h"
+
+#include <memory>
 
 inline tPitchPoint Pt(int X, int Y) { return {static_cast<int16_t>(X), static_cast<int16_t>(Y)}; }
 
@@ -13,4 +16,13 @@ inline tTactics Distinct()
         for (int F = 1; F <= FrameCount; ++F)
             T.At(P, F) = Pt(P * 80 + F % 7, F * 9);
     return T;
+}
+
+// A set held in memory, as a file would hold it: what a session that saves
+// nowhere on disk is opened on.
+inline std::shared_ptr<TTacticsMemoryStore> MemoryStore(const tTactics& T)
+{
+    tTactics FileOrder = T;
+    ConvertTacticsByteOrder(FileOrder);
+    return std::make_shared<TTacticsMemoryStore>(FileOrder, "team.tac");
 }

@@ -226,16 +226,16 @@ TEST_F(TacticsFileStoreTest, WithoutAQuestionAChangedFileIsRefused)
 
 TEST_F(TacticsFileStoreTest, AFileTheStoreNeverReadIsWrittenWithoutComparing)
 {
-    // A store that never loaded (a new name to save to) and one whose name
-    // was changed since the load write as any save of a new name does.
+    // A store that never loaded (a new name to save to) writes as any save
+    // of a new name does, whatever another store wrote there before.
     const std::string Elsewhere = Dir / "elsewhere.tac";
     WriteBytes(Elsewhere, FileBytes(Other));
     TTacticsFileStore New(Elsewhere);
     New.SaveAsking(Edited, Asker());
     EXPECT_EQ(ReadBytes(Elsewhere), FileBytes(Edited));
     WriteBytes(Elsewhere, FileBytes(Other));
-    Store.FileName() = Elsewhere;
-    Store.SaveAsking(Third, Asker());
+    TTacticsFileStore Another(Elsewhere);
+    Another.SaveAsking(Third, Asker());
     EXPECT_EQ(ReadBytes(Elsewhere), FileBytes(Third));
     EXPECT_TRUE(Asked.empty());
 

@@ -309,6 +309,9 @@ TEST(ZoneOverview, MarksUntouchedZonesAndRedrawsOnlyTheChangedPicture)
     Overview.ShowState(T, 0, 1);
     Overview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Overview));
+    // The pictures are drawn right after the first paint, once each.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Overview.PicturesDrawn() >= 12; }));
+    EXPECT_EQ(Overview.PicturesDrawn(), 12);
     for (int Z = 1; Z <= 12; ++Z)
         EXPECT_EQ(Overview.Untouched(Z), Z != 7) << Z;
 

@@ -196,6 +196,8 @@ TEST_F(WorkbenchTest, AChangeInTheEditorRedrawsOnlyItsPictureInTheOverview)
     FillDefaultTactics(T);
     Open(T, "fresh.tac");
     OpenBench();
+    // The pictures come right after the window's first paint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bench->Overview->PicturesDrawn() >= 12; }));
     for (int Z = 1; Z <= 12; ++Z)
         EXPECT_TRUE(Bench->Overview->Untouched(Z));
     const int Before = Bench->Overview->PicturesDrawn();
@@ -329,7 +331,9 @@ TEST_F(WorkbenchTest, SaveAsksBeforeReplacingAFileAnotherProgramSaved)
 // first Copy Frame); the workbench follows the session at once.
 TEST_F(WorkbenchTest, AFailedSaveKeepsTheCommitAndTheEditorsButtonsUntilTheirNextUpdate)
 {
-    Open(InSightTactics());
+    const std::string Sub = Dir / "sub";
+    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
+    Open(InSightTactics(), "sub/Attack.TAC");
     OpenBench();
     BenchDrag(1, QPoint(20, 20));
     TEditSession& S = Editor->Session();
@@ -337,11 +341,9 @@ TEST_F(WorkbenchTest, AFailedSaveKeepsTheCommitAndTheEditorsButtonsUntilTheirNex
     ASSERT_NE(Dragged, Original.At(1, S.Frame()));
     ASSERT_EQ(Buttons(), (std::vector<bool>{false, true, true}));
 
-    // The file's folder goes away under the windows: the write fails.
-    const std::string Sub = Dir / "sub";
-    ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
-    Editor->FFileName = Sub + "/gone.tac";
-    ASSERT_EQ(::rmdir(Sub.c_str()), 0);
+    // The file's folder goes away under the windows (moved elsewhere): the
+    // write fails.
+    ASSERT_EQ(::rename(Sub.c_str(), (Dir / "moved").c_str()), 0);
     for (const bool FromClosing : {false, true}) {
         SCOPED_TRACE(FromClosing ? "the closing question's Yes" : "Save Changes");
         MessageAnswers Answers(FromClosing ? std::deque<int>{mrYes} : std::deque<int>{});
@@ -368,13 +370,12 @@ TEST_F(WorkbenchTest, AFailedSaveKeepsTheCommitAndTheEditorsButtonsUntilTheirNex
 
 TEST_F(WorkbenchTest, TheFirstCopyFrameAfterAFailedSaveTurnsRestoreFrameOff)
 {
-    Open(InSightTactics());
-    OpenBench();
-    BenchDrag(1, QPoint(20, 20));
     const std::string Sub = Dir / "sub";
     ASSERT_EQ(::mkdir(Sub.c_str(), 0700), 0);
-    Editor->FFileName = Sub + "/gone.tac";
-    ASSERT_EQ(::rmdir(Sub.c_str()), 0);
+    Open(InSightTactics(), "sub/Attack.TAC");
+    OpenBench();
+    BenchDrag(1, QPoint(20, 20));
+    ASSERT_EQ(::rename(Sub.c_str(), (Dir / "moved").c_str()), 0);
     {
         MessageAnswers Answers;
         Click(Editor->btnSave);
