@@ -51,7 +51,7 @@ std::vector<TCommand> MakeCommands()
          cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr,
          "A new document from a formation, untitled until saved", {"Ctrl+N"}, cfWorkbench | cfPage, cfPage, {"Alt+N"},
-         true, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+         false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::Open, "open", "&Open...", nullptr, "Open a tactics file, or a tactics entry of a disk image", {"Ctrl+O"},
          cfWorkbench | cfPage, cfPage, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::OpenRecent, "openRecent", "Open &Recent", nullptr, "Open one of the last ten files opened", {},

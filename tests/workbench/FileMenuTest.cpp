@@ -76,7 +76,7 @@ TEST_F(FileMenuTest, TheMenuHoldsEveryCommandOfAFileInOrder)
     QMenu* Menu = FileMenu();
     ASSERT_NE(Menu, nullptr);
     EXPECT_EQ(Items(Menu), (QStringList{"&New", "New From &Template...", "&Open...", "Open &Recent", "-", "&Save",
-                                        "Save &As...", "-", "&Export: &Picture..., &Sheet..., Animated &GIF...", "-", "&Close",
+                                        "Save &As...", "-", "Copy Share &Link", "Open &Link...", "-", "&Export: &Picture..., &Sheet..., Animated &GIF...", "-", "&Close",
                                         "&Quit"}));
     for (TCommandId Id : {TCommandId::New, TCommandId::NewFromTemplate, TCommandId::Open, TCommandId::OpenRecent,
                           TCommandId::ExportPicture, TCommandId::ExportSheet, TCommandId::Quit})
