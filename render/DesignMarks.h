@@ -6,13 +6,11 @@
 #pragma once
 
 #include "render/PitchPainter.h"
+#include "scene/MarksScene.h"
 
 #include <vector>
 
 class QPainter;
-
-constexpr unsigned AnchorPinRgb = 0xFFFFFF;
-constexpr unsigned MirrorAxisRgb = 0xFFFFFF;
 
 struct TDesignMarks {
     unsigned AnchorZones = 0; // bit Zone set: that zone of the view is an anchor

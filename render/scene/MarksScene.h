@@ -1,0 +1,60 @@
+// What the pitch view shows beside the frame itself, as shapes in view
+// pixels with their colours and widths: the design aids' marks (the grid,
+// the mirror axis, the anchor zones' pins, the selected players' rings, the
+// selecting band), the compared set's rings and lines, and play's trails and
+// ball. The page's canvas draws it (web/canvas.js); the sizes grow with the
+// view's discs (TDiscSizes), so no painter keeps a size of its own.
+// Built with C++17 alone.
+#pragma once
+
+#include "scene/PitchScene.h"
+#include "session/PlayModel.h"
+
+#include <vector>
+
+// The marks' colours (0xRRGGBB).
+constexpr unsigned AnchorPinRgb = 0xFFFFFF;  // the pin's head; its stem and rim ZoneBorderRgb
+constexpr unsigned MirrorAxisRgb = 0xFFFFFF;
+constexpr unsigned GridLineRgb = 0xFFFFFF;       // at GridAlpha of 255
+constexpr unsigned GridAlpha = 80;
+constexpr unsigned SelectionRingRgb = 0x00FFFF;  // the selected players' rings and the band
+constexpr unsigned CompareRgb = 0x00E0FF;    // the compared set's rings and the lines to them
+constexpr unsigned TrailRgb = 0xFFFF00;
+constexpr unsigned JumpTrailRgb = 0xFF0000;  // a move the check warns about
+
+// One shape. Lines and outlines are centred on their coordinates; a line one
+// pixel wide lies on pixel centres.
+struct TMarkShape {
+    enum TKind { Line, Circle, Rect } Kind = Line;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // Line: its ends; Circle: centre (X1, Y1), radius X2; Rect: corners
+    unsigned Rgb = 0;                      // the outline
+    double Alpha = 1;                      // 0..1
+    double Width = 1;
+    int Dash = 0, Gap = 0;                 // a dashed outline, in pixels; 0: solid
+    bool Filled = false;                   // a Circle filled with FillRgb
+    unsigned FillRgb = 0;
+    bool RoundCap = false;
+    bool Smooth = false;                   // edges smoothed; otherwise hard
+};
+
+// The layers: Under between the field and the players, Over on top of them.
+struct TMarksScene {
+    std::vector<TMarkShape> Under, Over;
+};
+
+// What the view has on besides its frame. The players' centres are those
+// DescribePitchPlayers gives for the view.
+struct TMarksRequest {
+    int Grid = 0;                 // pitch units between grid lines; 0: no grid
+    bool MirrorAxis = false;
+    unsigned AnchorZones = 0;     // bit Zone set: a pin in that zone of the view
+    std::vector<int> Selection;   // players 1..10 ringed as selected
+    bool Banding = false;         // the band from BandFrom to BandTo, view pixels
+    TPointF BandFrom{}, BandTo{};
+    const tTactics* Compared = nullptr; // its players of the view's frame ringed,
+    const int* Counterparts = nullptr;  // player P against Counterparts[P - 1] (null: P), each joined by a line
+    const TPlayModel* Play = nullptr;   // its trails under the players, the ball over them
+};
+
+// Raises ERangeError as DescribePitchPlayers does for a view it cannot map.
+TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Request);
