@@ -734,6 +734,42 @@ public:
         return O;
     }
 
+    // The marks beside the frame, view pixels: {under: [...], over: [...]},
+    // each shape {kind: "line", "circle" or "rect", x1, y1, x2, y2, rgb,
+    // alpha, width, dash, gap, fill (an rgb or null), round, smooth}.
+    val Marks() const
+    {
+        return Guarded("", [&] {
+            const TMarksScene S = FEditor.Marks();
+            val O = Ok();
+            const auto Layer = [](const std::vector<TMarkShape>& Shapes) {
+                static const char* const Kinds[] = {"line", "circle", "rect"};
+                val A = val::array();
+                for (const TMarkShape& M : Shapes) {
+                    val V = val::object();
+                    V.set("kind", std::string(Kinds[M.Kind]));
+                    V.set("x1", M.X1);
+                    V.set("y1", M.Y1);
+                    V.set("x2", M.X2);
+                    V.set("y2", M.Y2);
+                    V.set("rgb", M.Rgb);
+                    V.set("alpha", M.Alpha);
+                    V.set("width", M.Width);
+                    V.set("dash", M.Dash);
+                    V.set("gap", M.Gap);
+                    V.set("fill", M.Filled ? val(M.FillRgb) : val::null());
+                    V.set("round", M.RoundCap);
+                    V.set("smooth", M.Smooth);
+                    A.call<void>("push", V);
+                }
+                return A;
+            };
+            O.set("under", Layer(S.Under));
+            O.set("over", Layer(S.Over));
+            return O;
+        });
+    }
+
     // The field's description: changes only with the state and zone.
     val Field() const
     {
@@ -910,6 +946,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("state", &TWebEditor::State)
         .function("field", &TWebEditor::Field)
         .function("players", &TWebEditor::Players)
+        .function("marks", &TWebEditor::Marks)
         .function("zones", &TWebEditor::Zones)
         .function("positions", &TWebEditor::Positions)
         .function("selectState", &TWebEditor::SelectState)

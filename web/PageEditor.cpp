@@ -295,6 +295,25 @@ void TPageEditor::PlayStep(double Seconds)
     ShowMoment();
 }
 
+TMarksScene TPageEditor::Marks() const
+{
+    TMarksRequest Q;
+    Q.Banding = FPointer.Banding();
+    Q.BandFrom = FPointer.BandFrom();
+    Q.BandTo = FPointer.BandTo();
+    if (FPlaying) {
+        Q.Play = &FPlay;
+    } else {
+        Q.Grid = FSession.Grid();
+        Q.MirrorAxis = FSession.Symmetric();
+        for (int Zone : FSession.Anchors(FSession.StateIndex()))
+            Q.AnchorZones |= 1u << Zone;
+        Q.Selection = FSession.Selection();
+        Q.Compared = Compared();
+    }
+    return DescribeMarks(View(), Q);
+}
+
 TPointF TPageEditor::InView(TPointF P) const
 {
     const TRect& R = FPitchRect;

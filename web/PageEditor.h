@@ -7,6 +7,7 @@
 // The view is the designed 254 x 366 view; the page scales it to its size.
 #pragma once
 
+#include "scene/MarksScene.h"
 #include "scene/PitchScene.h"
 #include "session/Commands.h"
 #include "session/EditSession.h"
@@ -125,6 +126,10 @@ public:
 
     // The view of the frame on show, aids included.
     TPitchFrame View() const;
+    // What the view shows beside its frame: the design aids' marks and the
+    // compared set while editing, the trails and ball while playing, the
+    // band while one is drawn.
+    TMarksScene Marks() const;
     // "Shirt N at X x, Y y" or "state, zone z, frame f" under a view point.
     std::string ReadoutAt(int X, int Y) const;
 

@@ -109,5 +109,34 @@ const PitchCanvas = (() => {
     ctx.restore();
   }
 
-  return { paintField, paintPlayers, rgb };
+  // The marks beside the frame (one layer of the core's description):
+  // lines, circles and rectangles in view pixels, each with its colour,
+  // width, dashes and fill. Hard-edged shapes are drawn with the edges the
+  // browser gives; only its smoothing differs from the desktop's.
+  function paintMarks(ctx, shapes) {
+    ctx.save();
+    for (const m of shapes) {
+      ctx.strokeStyle = rgb(m.rgb, m.alpha);
+      ctx.lineWidth = m.width;
+      ctx.lineCap = m.round ? 'round' : 'butt';
+      ctx.setLineDash(m.dash ? [m.dash, m.gap] : []);
+      ctx.beginPath();
+      if (m.kind === 'line') {
+        ctx.moveTo(m.x1, m.y1);
+        ctx.lineTo(m.x2, m.y2);
+      } else if (m.kind === 'rect') {
+        ctx.rect(m.x1, m.y1, m.x2 - m.x1, m.y2 - m.y1);
+      } else {
+        ctx.arc(m.x1, m.y1, m.x2, 0, 2 * Math.PI);
+      }
+      if (m.fill !== null) {
+        ctx.fillStyle = rgb(m.fill);
+        ctx.fill();
+      }
+      ctx.stroke();
+    }
+    ctx.restore();
+  }
+
+  return { paintField, paintPlayers, paintMarks, rgb };
 })();

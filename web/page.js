@@ -364,7 +364,7 @@
   // ---- Painting ----
 
   let lastScene = null;
-  let fieldScene = null, fieldZones = [];  // the field as last painted
+  let fieldScene = null;  // the field as last painted
   let shown = null;      // the session's state as last painted
   function paint(s) {
     const ed = doc.editor;
@@ -373,31 +373,20 @@
     const key = `${s.state}/${s.zone}/${view.width}/${s.playing}`;
     if (key !== fieldKey) {
       fieldScene = ed.field();
-      fieldZones = ed.zones();
       fieldCtx.setTransform(k, 0, 0, k, 0, 0);
       PitchCanvas.paintField(fieldCtx, C, fieldScene);
       fieldKey = key;
     }
-    const f = fieldScene;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.drawImage(field, 0, 0);
     ctx.setTransform(k, 0, 0, k, 0, 0);
-    const play = s.playing ? ed.playScene() : null;
-    lastScene = play;
-    const marks = {
-      axis: s.symmetric && !s.playing,
-      grid: s.playing ? 0 : s.grid,
-      anchors: s.playing ? [] : s.anchors,
-      compare: s.comparing && !s.playing ? ed.compareCentres() : null,
-      selection: s.playing ? [] : s.selection,
-      band: s.band,
-      play,
-    };
-    PitchMarks.paintUnder(ctx, C, f, fieldZones, marks);
+    lastScene = s.playing ? ed.playScene() : null;
+    const marks = ed.marks();
+    PitchCanvas.paintMarks(ctx, marks.under);
     const players = ed.players();
     if (players.error === undefined) {
       PitchCanvas.paintPlayers(ctx, C, players);
-      PitchMarks.paintOver(ctx, C, players.centres, marks);
+      PitchCanvas.paintMarks(ctx, marks.over);
     }
     paints.count++;
     paints.last = performance.now();
@@ -855,7 +844,7 @@
     x.id = 'placeX';
     y.id = 'placeY';
     form.append(labelled('X:', x), labelled('Y:', y));
-    if ((await ask(`Where shirt ${player + 1} stands, in pitch units (0 to 912 across, 0 to 1392 down):`, okCancel,
+    if ((await ask(`Where shirt ${player + 1} stands, in pitch units (${C.pitchBounds.left} to ${C.pitchBounds.right} across, ${C.pitchBounds.top} to ${C.pitchBounds.bottom} down):`, okCancel,
       'Place Exactly', form)) !== 'yes') return;
     const nx = Math.round(Number(x.value)), ny = Math.round(Number(y.value));
     if (!Number.isFinite(nx) || !Number.isFinite(ny)) return;

@@ -471,6 +471,21 @@ test('F8 on four corner zones reached by Ctrl+arrows, then Shift+F8: the bytes o
   const anchors = (await b.eval(`${ed}.state()`)).anchors;
   assert.strictEqual(anchors.length, 4);
   assert.ok(await b.eval('document.querySelectorAll("#zoneGrid canvas.anchor").length === 4'), 'the overview marks them');
+  // The pins are drawn where the core's description of the marks puts them:
+  // a white head in each anchor zone's corner on a black stem.
+  const pins = await b.eval(`(() => {
+    const v = document.getElementById('pbxRender');
+    const k = v.width / parseFloat(v.style.width) * window.vornPage.viewScale();
+    const g = v.getContext('2d');
+    const at = (x, y) => Array.from(g.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3));
+    return ${ed}.marks().under.filter((m) => m.kind === 'circle' && m.fill !== null)
+      .map((m) => ({ fill: m.fill, head: at(m.x1, m.y1), stem: at(m.x1, m.y1 + m.x2 + 2) }));
+  })()`);
+  assert.strictEqual(pins.length, 4);
+  for (const p of pins) {
+    assert.deepStrictEqual(p.head, [(p.fill >> 16) & 255, (p.fill >> 8) & 255, p.fill & 255], JSON.stringify(p));
+    assert.ok(p.stem.every((c) => c < 100), JSON.stringify(p));
+  }
   await b.key('F8', 'F8', 119, 8);
   assert.match(await b.eval('document.getElementById("stMessage").textContent'), /^Filled No Possession from 4 anchor zones/);
   const saved = await saveByKey(b);
@@ -652,6 +667,9 @@ test('Problems follow the edits and go to the frame and shirt; Compare With ring
   const x = o.readInt16BE((frame - 1) * 4), y = o.readInt16BE((frame - 1) * 4 + 2);
   assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
     `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
+  // The compared players' rings, as the marks describe them, round those centres.
+  const ringShapes = (await b.eval(`${ed}.marks()`)).under.filter((m) => m.kind === 'circle');
+  assert.deepStrictEqual(ringShapes.flatMap((m) => [m.x1, m.y1]), rings);
   assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
   // Or an entry of an image: the second entry's players.
   const img = path.join(work, 'compare.adf');
