@@ -703,8 +703,8 @@ public:
     val SetPlaySpeed(double Speed) { return Do([&] { FEditor.SetPlaySpeed(Speed); }); }
     double PlaySpeed() const { return FEditor.Play().Speed(); }
 
-    // The ball and the trails, view pixels: {ball: [x, y], radius, trails:
-    // [x1, y1, x2, y2, alpha, jump, ...] oldest first, moving, replaying}.
+    // Play as the page follows it: {ball: [x, y] view pixels, moving,
+    // replaying}; marks() has the ball and trails as drawn.
     val PlayScene() const
     {
         val O = val::object();
@@ -716,19 +716,6 @@ public:
         B.call<void>("push", Ball.X);
         B.call<void>("push", Ball.Y);
         O.set("ball", B);
-        O.set("radius", BallRadius);
-        val Trails = val::array();
-        const double Now = Play.Time();
-        for (int P = 1; P <= PlayerCount; ++P) {
-            const auto& T = Play.Trail(P);
-            for (size_t I = 1; I < T.size(); ++I) {
-                const TPointF A = FEditor.InView(T[I - 1].At), Z = FEditor.InView(T[I].At);
-                const double Alpha = std::clamp(1.0 - (Now - T[I].Time) / TrailSeconds, 0.0, 1.0) * 0.8;
-                for (double V : {A.X, A.Y, Z.X, Z.Y, Alpha, T[I].Jump ? 1.0 : 0.0})
-                    Trails.call<void>("push", V);
-            }
-        }
-        O.set("trails", Trails);
         O.set("moving", Play.Moving());
         O.set("replaying", Play.Replaying());
         return O;

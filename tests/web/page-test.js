@@ -599,6 +599,10 @@ test('play: P, a click gives a player the ball, a right click the opposition, di
   assert.strictEqual((await b.eval(`${ed}.state()`)).state, 4);
   // The ball dragged: the team follows to the zone under it.
   const ball = await b.eval(`${ed}.playScene().ball`);
+  // Drawn where the marks put it, over the players; nothing of editing's marks shows.
+  const marks = await b.eval(`${ed}.marks()`);
+  assert.deepStrictEqual(marks.over.map((m) => [m.kind, m.x1, m.y1]), [['circle', ball[0], ball[1]]]);
+  assert.ok(marks.under.every((m) => m.kind === 'line' && m.round), 'only trails under the players');
   const from = await pagePoint(b, ball[0], ball[1]);
   const to = await pagePoint(b, 20, 20);
   await b.mouse('mousePressed', from.x - 0.5, from.y - 0.5);
