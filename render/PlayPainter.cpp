@@ -1,5 +1,7 @@
 #include "PlayPainter.h"
 
+#include "scene/MarksScene.h"
+
 #include <QPainter>
 
 QPointF BallInView(const TPitchView& View, TPointF Ball)
@@ -10,13 +12,14 @@ QPointF BallInView(const TPitchView& View, TPointF Ball)
 
 void PaintBall(QPainter& Painter, const TPitchView& View, TPointF Ball)
 {
+    // The ball as the scene describes it (hard edges: no colour of the
+    // ball's own in between).
+    const TMarkShape M = BallMark(View.PitchRect, Ball, DiscSizesFor(View.Radius));
     Painter.save();
-    // Hard edges: no colour of the ball's own in between.
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.setPen(QPen(QBrush(QColor::fromRgb(static_cast<QRgb>(BallRimRgb))), 1));
-    Painter.setBrush(QColor::fromRgb(static_cast<QRgb>(BallRgb)));
-    const int R = DiscSizesFor(View.Radius).BallRadius;
-    Painter.drawEllipse(BallInView(View, Ball), R, R);
+    Painter.setRenderHint(QPainter::Antialiasing, M.Smooth);
+    Painter.setPen(QPen(QBrush(QColor::fromRgb(static_cast<QRgb>(M.Rgb))), M.Width));
+    Painter.setBrush(QColor::fromRgb(static_cast<QRgb>(M.FillRgb)));
+    Painter.drawEllipse(QPointF(M.X1, M.Y1), M.X2, M.X2);
     Painter.restore();
 }
 

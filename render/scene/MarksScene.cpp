@@ -37,6 +37,16 @@ void Grid(std::vector<TMarkShape>& Out, const TRect& R, int Step)
 
 } // namespace
 
+TMarkShape BallMark(const TRect& PitchRect, TPointF Ball, const TDiscSizes& Sizes)
+{
+    const TPointF B = BallInViewPixels(PitchRect, Ball);
+    TMarkShape M = CircleOf(B.X, B.Y, Sizes.BallRadius, BallRimRgb, 1);
+    M.Smooth = false;
+    M.Filled = true;
+    M.FillRgb = BallRgb;
+    return M;
+}
+
 TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
 {
     TMarksScene Scene;
@@ -109,12 +119,7 @@ TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
         Band.Dash = 4, Band.Gap = 2;
         Over.push_back(Band);
     }
-    if (Q.Play) {
-        const TPointF B = BallInViewPixels(R, Q.Play->Ball());
-        TMarkShape Ball = CircleOf(B.X, B.Y, Z.BallRadius, BallRimRgb, 1);
-        Ball.Smooth = false;
-        Ball.Filled = true, Ball.FillRgb = BallRgb;
-        Over.push_back(Ball);
-    }
+    if (Q.Play)
+        Over.push_back(BallMark(R, Q.Play->Ball(), Z));
     return Scene;
 }

@@ -56,5 +56,9 @@ struct TMarksRequest {
     const TPlayModel* Play = nullptr;   // its trails under the players, the ball over them
 };
 
+// The ball at Ball (pitch units) on a view whose pitch is drawn on
+// PitchRect, with discs of Sizes: a hard-edged disc with its rim.
+TMarkShape BallMark(const TRect& PitchRect, TPointF Ball, const TDiscSizes& Sizes);
+
 // Raises ERangeError as DescribePitchPlayers does for a view it cannot map.
 TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Request);
