@@ -3,13 +3,37 @@
 #include <QPainter>
 #include <QPen>
 
-#include <algorithm>
+#include <cmath>
 
 namespace {
 
-QColor ColourOf(unsigned Rgb)
+// Shapes of the marks' description on a painter: hard-edged ones on whole
+// pixels (the centres they run through), as the view's other hard edges.
+void PaintMarkShapes(QPainter& Painter, const std::vector<TMarkShape>& Shapes)
 {
-    return QColor::fromRgb(Rgb);
+    for (const TMarkShape& M : Shapes) {
+        Painter.setRenderHint(QPainter::Antialiasing, M.Smooth);
+        QColor Colour = QColor::fromRgb(M.Rgb);
+        Colour.setAlphaF(M.Alpha);
+        // Qt's dash line is four widths on, two off.
+        QPen Pen(Colour, M.Width, M.Dash ? Qt::DashLine : Qt::SolidLine, M.RoundCap ? Qt::RoundCap : Qt::SquareCap);
+        if (M.Dash && (M.Dash != 4 * M.Width || M.Gap != 2 * M.Width))
+            Pen.setDashPattern({M.Dash / M.Width, M.Gap / M.Width});
+        Painter.setPen(Pen);
+        Painter.setBrush(M.Filled ? QBrush(QColor::fromRgb(M.FillRgb)) : QBrush());
+        const QPointF A(M.X1, M.Y1), B(M.X2, M.Y2);
+        const QPoint WholeA(std::floor(M.X1), std::floor(M.Y1)), WholeB(std::floor(M.X2), std::floor(M.Y2));
+        if (M.Kind == TMarkShape::Line && M.Smooth)
+            Painter.drawLine(A, B);
+        else if (M.Kind == TMarkShape::Line)
+            Painter.drawLine(WholeA, WholeB);
+        else if (M.Kind == TMarkShape::Rect)
+            Painter.drawRect(QRectF(A, B));
+        else if (M.Smooth)
+            Painter.drawEllipse(A, M.X2, M.X2);
+        else
+            Painter.drawEllipse(WholeA, int(M.X2), int(M.X2));
+    }
 }
 
 } // namespace
@@ -27,28 +51,10 @@ void PaintDesignMarks(QPainter& Painter, const TPitchView& View, const TDesignMa
 {
     if (Marks.Empty())
         return;
+    TMarksRequest Request;
+    Request.MirrorAxis = Marks.MirrorAxis;
+    Request.AnchorZones = Marks.AnchorZones;
     Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    if (Marks.MirrorAxis) {
-        const int32_t Middle = (PitchBounds.Left + PitchBounds.Right) / 2;
-        const tPitchPoint Top = MapPoint({static_cast<int16_t>(Middle), 0}, PitchBounds, View.PitchRect);
-        Painter.setPen(QPen(ColourOf(MirrorAxisRgb), 1, Qt::DashLine));
-        Painter.drawLine(Top.X, View.PitchRect.Top, Top.X, View.PitchRect.Bottom - 1);
-    }
-    // The pin: a small disc on a short stem, in the zone's top left corner,
-    // clear of the zone border; as large as the view's discs make it.
-    const TDiscSizes Z = DiscSizesFor(View.Radius);
-    const int Stem = std::max(1, Z.Radius / DiscRadius);
-    for (int Zone = 1; Zone <= View.ZoneCount; ++Zone) {
-        if (!(Marks.AnchorZones >> Zone & 1u))
-            continue;
-        const TRect& R = View.Zones[Zone];
-        const int X = R.Left + Z.PinInset + Z.PinRadius;
-        const int Y = R.Top + Z.PinInset + Z.PinRadius;
-        Painter.setPen(QPen(ColourOf(ZoneBorderRgb), Stem));
-        Painter.drawLine(X, Y, X, Y + Z.PinRadius + Z.PinStem);
-        Painter.setBrush(ColourOf(AnchorPinRgb));
-        Painter.drawEllipse(QPoint(X, Y), Z.PinRadius, Z.PinRadius);
-    }
+    PaintMarkShapes(Painter, DescribeMarks(View, Request).Under);
     Painter.restore();
 }

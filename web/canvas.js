@@ -118,7 +118,7 @@ const PitchCanvas = (() => {
     for (const m of shapes) {
       ctx.strokeStyle = rgb(m.rgb, m.alpha);
       ctx.lineWidth = m.width;
-      ctx.lineCap = m.round ? 'round' : 'butt';
+      ctx.lineCap = m.round ? 'round' : m.smooth ? 'butt' : 'square';
       ctx.setLineDash(m.dash ? [m.dash, m.gap] : []);
       ctx.beginPath();
       if (m.kind === 'line') {

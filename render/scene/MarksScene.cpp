@@ -50,8 +50,10 @@ TMarkShape BallMark(const TRect& PitchRect, TPointF Ball, const TDiscSizes& Size
 TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
 {
     TMarksScene Scene;
-    const TPitchPlayersScene Players = DescribePitchPlayers(View);
-    const TDiscSizes Z = Players.Sizes;
+    // The players' centres only for the marks that ring them.
+    const bool Rings = !Q.Selection.empty() || Q.Compared;
+    const TPitchPlayersScene Players = Rings ? DescribePitchPlayers(View) : TPitchPlayersScene{};
+    const TDiscSizes Z = DiscSizesFor(View.Radius);
     const TRect& R = View.PitchRect;
     auto& Under = Scene.Under;
     if (Q.Grid > 0)
@@ -59,7 +61,7 @@ TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
     if (Q.MirrorAxis) {
         const int32_t Middle = (PitchBounds.Left + PitchBounds.Right) / 2;
         const double X = MapPoint({static_cast<int16_t>(Middle), 0}, PitchBounds, R).X + 0.5;
-        TMarkShape Axis = LineOf(X, R.Top, X, R.Bottom, MirrorAxisRgb);
+        TMarkShape Axis = LineOf(X, R.Top + 0.5, X, R.Bottom - 0.5, MirrorAxisRgb);
         Axis.Dash = 4, Axis.Gap = 2;
         Under.push_back(Axis);
     }

@@ -22,8 +22,9 @@ constexpr unsigned CompareRgb = 0x00E0FF;    // the compared set's rings and the
 constexpr unsigned TrailRgb = 0xFFFF00;
 constexpr unsigned JumpTrailRgb = 0xFF0000;  // a move the check warns about
 
-// One shape. Lines and outlines are centred on their coordinates; a line one
-// pixel wide lies on pixel centres.
+// One shape. Lines and outlines are centred on their coordinates. A
+// hard-edged line (not Smooth, no round cap) runs through the centres of its
+// first and last pixels, both drawn: square ends.
 struct TMarkShape {
     enum TKind { Line, Circle, Rect } Kind = Line;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // Line: its ends; Circle: centre (X1, Y1), radius X2; Rect: corners

@@ -57,8 +57,9 @@ TEST(MarksSceneTest, AnchorPinsSitInTheirZonesCornerAndGrowWithTheDiscs)
             EXPECT_DOUBLE_EQ(Stem.Y2 - Stem.Y1, Z.PinRadius + Z.PinStem);
             EXPECT_EQ(Stem.Width, Scale == 1 ? 1 : V.Radius / DiscRadius);
         }
-        if (Scale == 4)
+        if (Scale == 4) {
             EXPECT_GT(Z.PinRadius, 3);
+        }
     }
 }
 
