@@ -676,6 +676,15 @@ public:
         });
     }
     val ClearCompare() { return Do([&] { FEditor.ClearCompare(); }); }
+    // Blend With: Bytes another file's; State -1 for the whole set.
+    val BlendWith(const val& Bytes, const std::string& Name, double T, int State)
+    {
+        return Do([&] {
+            tTactics B = TacticsOf(Bytes, Name);
+            ConvertTacticsByteOrder(B);
+            FEditor.BlendWith(B, T, State);
+        });
+    }
     // The compared set's players in the frame on show, as the view draws
     // them; null when nothing is compared.
     val CompareCentres() const
@@ -934,6 +943,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("problems", &TWebEditor::Problems)
         .function("setCompare", &TWebEditor::SetCompare)
         .function("clearCompare", &TWebEditor::ClearCompare)
+        .function("blendWith", &TWebEditor::BlendWith)
         .function("compareCentres", &TWebEditor::CompareCentres)
         .function("playStep", &TWebEditor::PlayStep)
         .function("playPress", &TWebEditor::PlayPress)
