@@ -170,5 +170,5 @@ EMSCRIPTEN_BINDINGS(vorn_shape)
     function("shapeFigures", &ShapeFigures);
     function("shapeOverlays", &ShapeOverlays);
     function("blendedFrame", &BlendedFrame);
-    // function("matchUp", &MatchUpOf);
+    function("matchUp", &MatchUpOf);
 }
