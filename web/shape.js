@@ -13,8 +13,9 @@ const PageShape = (() => {
   const holeColour = [255, 150, 30];
   // Smoothness this large (pitch units) is as red as the scale goes.
   const smoothnessScale = 120;
-  const sideColours = ['rgba(40,90,255,0.28)', 'rgba(230,40,40,0.28)', 'rgba(160,160,160,0.28)'];
-  const theirColour = 'rgb(210,30,30)';
+  // The cells of ours, theirs and both; their team in a colour of its own.
+  const sideColours = ['rgba(255,60,40,0.26)', 'rgba(40,90,255,0.3)', 'rgba(160,160,160,0.28)'];
+  const theirColour = 'rgb(30,70,220)';
 
   // The core's answers are arrays of numbers read in order (NaN: none).
   function reader(a) {
