@@ -66,8 +66,9 @@ void Add(TNumbers& N, TPointF P)
 // The figures of Frame (frame, state, zone, width, length, hull area,
 // centroid x, y, stretch, defence line, line gaps 2, hole x, y, r), its
 // state's shift x, y and its zone's smoothness, then the zone count and per
-// zone of the state: width, length, defence line, smoothness.
-val ShapeFigures(const val& Bytes, int Frame)
+// zone of the state: width, length, defence line, smoothness (with
+// AllZones false, only the zone of Frame counts: a drag changes no other).
+val ShapeFigures(const val& Bytes, int Frame, bool AllZones)
 {
     return Numbers([&](TNumbers& N) {
         const tTactics T = NativeOf(Bytes);
@@ -88,7 +89,7 @@ val ShapeFigures(const val& Bytes, int Frame)
         const int Zones = ZoneCountOf(GameStates[F.State].Layout);
         N.push_back(Zones);
         for (int Z = 1; Z <= Zones; ++Z) {
-            const TFrameShape G = Z == F.Zone ? F : FrameShape(T, FrameOf(F.State, Z), Roles);
+            const TFrameShape G = Z == F.Zone || !AllZones ? F : FrameShape(T, FrameOf(F.State, Z), Roles);
             Figures(G);
             N.insert(N.end(), {One(G.DefenceLine), Smooth(Z)});
         }

@@ -137,12 +137,20 @@ const PageShape = (() => {
     panel.append(title, table, choose, grid);
     $('problemsPanel').after(panel);
 
-    function showFigures() {
+    // S: the state as painted (a drag's repaint asks for none).
+    function showFigures(s) {
       const ed = doc.editor;
       if (!ed || !panels.shapePanel) return;
-      const s = ed.state();
-      const f = figuresOf(M.shapeFigures(ed.workingBytes(), s.frame));
+      s = s || ed.state();
+      // A drag changes the frame on show only (Live Fill the others too):
+      // the other zones keep their figures meanwhile.
+      const before = lastFigures;
+      const all = !s.dragging || s.liveFill || !before || before.state !== s.state;
+      const f = figuresOf(M.shapeFigures(ed.workingBytes(), s.frame, all));
       if (!f) return;
+      if (!all)
+        for (const k of ['width', 'length', 'defenceLine'])
+          f.zones[k] = before.zones[k].map((v, i) => (i === f.zone - 1 ? f.zones[k][i] : v));
       lastFigures = f;
       for (const [k, , text] of rows) {
         const t = text(f);
@@ -209,7 +217,7 @@ const PageShape = (() => {
         const o = overlaysOf(M.shapeOverlays(working(), s.state, s.zone, s.anchors, layers));
         if (o) paintOverlays(ctx, o, at, field.scaleX);
       }
-      if (panels.shapePanel) showFigures();
+      if (panels.shapePanel) showFigures(s);
       showShares();
     }
 
