@@ -886,7 +886,10 @@
       return r.error !== undefined ? r : { bytes: r.bytes, name: `${names[i]} in ${name}` };
     }
     const tell = () => { if (onChoice) { const c = bytes && chosen(); onChoice(c && c.error === undefined ? c : null); } };
-    file.addEventListener('change', async () => {
+    // OK pressed while the file is still being read waits for it.
+    let reading = null;
+    file.addEventListener('change', () => { reading = read(); });
+    async function read() {
       const f = file.files[0];
       if (!f) return;
       bytes = await fileBytes(f);
@@ -902,10 +905,12 @@
         if (r.error !== undefined) entries.add(new Option(r.error, '-1'));
       }
       tell();
-    });
+    }
     entries.addEventListener('change', tell);
     form.append(labelled('Tactics file or image:', file), entries, ...(extra || []));
-    if ((await ask(text, okCancel, caption, form)) !== 'yes' || !bytes) return null;
+    if ((await ask(text, okCancel, caption, form)) !== 'yes') return null;
+    await reading;
+    if (!bytes) return null;
     const c = chosen();
     if (c.error === '') return null;
     return result(c);

@@ -177,12 +177,18 @@ test('Blend With a file at T = 1, the whole set: saved, the bytes of vorn-tac bl
   assert.ok((await working(b)).equals(fs.readFileSync(a)), 'one undo did not give the set back');
 });
 
-test('Blend With at T = 0.4, the state on show only: the other states stay', async (b) => {
+test('Blend With an image\'s entry at T = 0.4, the state on show only: the other states stay', async (b) => {
   const a = await openTactics(b, 'blendC.tac', 31);
   const other = path.join(work, 'blendD.tac');
   fs.writeFileSync(other, turned(fixtures.tactics(32)));
+  const image = path.join(work, 'blend.adf');
+  fs.writeFileSync(image, fixtures.image([{ name: 'first.tac', size: 6080 },
+    { name: 'other.tac', size: 6080, data: fs.readFileSync(other) }]));
   await menu(b, 'Edit', 'blendWith');
-  await b.setFiles('#blendFile', [other]);
+  await b.setFiles('#blendFile', [image]);
+  await b.waitFor('document.getElementById("blendEntry").options.length === 2');
+  await b.eval(`(() => { const e = document.getElementById('blendEntry'); e.selectedIndex = 1;
+    e.dispatchEvent(new Event('change')); })()`);
   await b.eval(`(() => { const t = document.getElementById('blendT'); t.value = '0.4';
     t.dispatchEvent(new Event('input')); document.getElementById('blendState').checked = true; })()`);
   await b.click('#dialogButtons button[data-answer="yes"]');
@@ -196,7 +202,7 @@ test('Blend With at T = 0.4, the state on show only: the other states stay', asy
     for (let f = 0; f < 152; ++f) {
       const at = (p * 152 + f) * 4;
       const want = f < 12 ? whole : before;
-      assert.ok(now.subarray(at, at + 4).equals(want.subarray(at, at + 4)), `player ${p + 1}, frame ${f + 1}`);
+      assert.ok(now.subarray(at, at + 4).equals(want.subarray(at, at + 4)), `player ${p + 1}, frame ${f + 1}: ${now.subarray(at, at + 4).toString('hex')} ${whole.subarray(at, at + 4).toString('hex')} ${before.subarray(at, at + 4).toString('hex')}`);
     }
 });
 
