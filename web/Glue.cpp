@@ -630,7 +630,6 @@ public:
         val R = Events([&] { return FEditor.Move(X, Y); });
         R.set("zone", FEditor.Zone());
         R.set("frameModified", FEditor.FrameModified());
-        R.set("band", BandOf(FEditor.Pointer()));
         return R;
     }
     val Release(double X, double Y) { return Events([&] { return FEditor.Release(X, Y); }); }
@@ -676,20 +675,17 @@ public:
         });
     }
     val ClearCompare() { return Do([&] { FEditor.ClearCompare(); }); }
-    // The compared set's players in the frame on show, as the view draws
-    // them; null when nothing is compared.
-    val CompareCentres() const
+    // Blend With: Bytes another file's; State -1 for the whole set.
+    val BlendWith(const val& Bytes, const std::string& Name, double T, int State)
     {
-        return Guarded("", [&] {
-            if (!FEditor.Compared())
-                return val::null();
-            TPitchFrame V = FEditor.View();
-            V.Tactics = FEditor.Compared();
-            V.Ghost = nullptr;
-            return PointsOf(DescribePitchPlayers(V).Centres);
+        return Do([&] {
+            tTactics B = TacticsOf(Bytes, Name);
+            ConvertTacticsByteOrder(B);
+            FEditor.BlendWith(B, T, State);
         });
     }
-
+    // The compared set's players in the frame on show, as the view draws
+    // them; null when nothing is compared.
     // ---- Play
 
     val PlayStep(double Seconds) { return Do([&] { FEditor.PlayStep(Seconds); }); }
@@ -721,35 +717,20 @@ public:
         return O;
     }
 
-    // The marks beside the frame, view pixels: {under: [...], over: [...]},
-    // each shape {kind: "line", "circle" or "rect", x1, y1, x2, y2, rgb,
-    // alpha, width, dash, gap, fill (an rgb or null), round, smooth}.
+    // The marks beside the frame, view pixels: {under, over}, each a
+    // Float64Array of 13 numbers a shape (PitchCanvas.marks reads them).
     val Marks() const
     {
         return Guarded("", [&] {
             const TMarksScene S = FEditor.Marks();
             val O = Ok();
             const auto Layer = [](const std::vector<TMarkShape>& Shapes) {
-                static const char* const Kinds[] = {"line", "circle", "rect"};
-                val A = val::array();
-                for (const TMarkShape& M : Shapes) {
-                    val V = val::object();
-                    V.set("kind", std::string(Kinds[M.Kind]));
-                    V.set("x1", M.X1);
-                    V.set("y1", M.Y1);
-                    V.set("x2", M.X2);
-                    V.set("y2", M.Y2);
-                    V.set("rgb", M.Rgb);
-                    V.set("alpha", M.Alpha);
-                    V.set("width", M.Width);
-                    V.set("dash", M.Dash);
-                    V.set("gap", M.Gap);
-                    V.set("fill", M.Filled ? val(M.FillRgb) : val::null());
-                    V.set("round", M.RoundCap);
-                    V.set("smooth", M.Smooth);
-                    A.call<void>("push", V);
-                }
-                return A;
+                std::vector<double> A;
+                for (const TMarkShape& M : Shapes)
+                    A.insert(A.end(), {double(M.Kind), M.X1, M.Y1, M.X2, M.Y2, double(M.Rgb), M.Alpha, M.Width,
+                                       double(M.Dash), double(M.Gap), M.Filled ? double(M.FillRgb) : -1.0,
+                                       double(M.RoundCap), double(M.Smooth)});
+                return val::global("Float64Array").new_(emscripten::typed_memory_view(A.size(), A.data()));
             };
             O.set("under", Layer(S.Under));
             O.set("over", Layer(S.Over));
@@ -958,7 +939,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("problems", &TWebEditor::Problems)
         .function("setCompare", &TWebEditor::SetCompare)
         .function("clearCompare", &TWebEditor::ClearCompare)
-        .function("compareCentres", &TWebEditor::CompareCentres)
+        .function("blendWith", &TWebEditor::BlendWith)
         .function("playStep", &TWebEditor::PlayStep)
         .function("playPress", &TWebEditor::PlayPress)
         .function("playMove", &TWebEditor::PlayMove)

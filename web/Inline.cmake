@@ -24,11 +24,17 @@ string(REPLACE "*/" "* /" gifenc_licence "${gifenc_licence}")
 set(gifenc "/* gifenc ${gifenc_version}, bundled from the npm registry.\n${gifenc_licence}*/\nconst GifEnc = (() => {\nconst exports = {};\n${gifenc_code}\nreturn exports;\n})();")
 # The page's documents (new ones, share links, kept work) go before the page
 # script, which installs them.
-foreach(part share recovery document)
+foreach(part share recovery document shape)
   file(READ ${SOURCE_DIR}/${part}.js ${part})
   string(PREPEND script "${${part}}\n")
 endforeach()
 file(READ ${MODULE} module)
+# The page's own scripts without their comment lines and indentation: the
+# page stays small; the sources keep them.
+foreach(part canvas menus script export)
+  string(REGEX REPLACE "\n[ ]*//[^\n]*" "" ${part} "${${part}}")
+  string(REGEX REPLACE "\n[ ]+" "\n" ${part} "${${part}}")
+endforeach()
 # A script must not close its own element early.
 foreach(part canvas menus script export gifenc module)
   string(REPLACE "</script" "<\\/script" ${part} "${${part}}")

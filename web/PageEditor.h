@@ -84,6 +84,10 @@ public:
     void SetCompare(const tTactics& FileOrder) { FCompare = FileOrder; }
     void ClearCompare() { FCompare.reset(); }
     bool Comparing() const { return FCompare.has_value(); }
+
+    // ---- Blend With: the set (or one state, 0..17) part of the way to B's
+    // positions (native order); one undo step.
+    void BlendWith(const tTactics& B, double T, int StateIndex) { FSession.BlendWith(B, T, StateIndex); }
     const tTactics* Compared() const { return FCompare ? &*FCompare : nullptr; }
 
     // ---- Play: the ball, the team gliding, possession, set pieces, replay.

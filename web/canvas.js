@@ -138,5 +138,20 @@ const PitchCanvas = (() => {
     ctx.restore();
   }
 
-  return { paintField, paintPlayers, paintMarks, rgb };
+  // The glue's marks (13 numbers a shape, in the order of the core's
+  // TMarkShape) as shapes: {under, over}.
+  function marks(m) {
+    const layer = (a) => {
+      const out = [];
+      for (let i = 0; i < a.length; i += 13) {
+        out.push({ kind: ['line', 'circle', 'rect'][a[i]], x1: a[i + 1], y1: a[i + 2], x2: a[i + 3], y2: a[i + 4],
+          rgb: a[i + 5], alpha: a[i + 6], width: a[i + 7], dash: a[i + 8], gap: a[i + 9],
+          fill: a[i + 10] < 0 ? null : a[i + 10], round: a[i + 11] > 0, smooth: a[i + 12] > 0 });
+      }
+      return out;
+    };
+    return { under: layer(m.under), over: layer(m.over) };
+  }
+
+  return { paintField, paintPlayers, paintMarks, marks, rgb };
 })();

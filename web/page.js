@@ -285,6 +285,9 @@
   // The commands the page runs itself, by name; other scripts of the page
   // add theirs (a command of the table with no run of the session's).
   const commandHandlers = {};
+  // Drawers of the page's other scripts, over the field and under the
+  // players: hook(ctx, field, state), in view pixels.
+  const paintHooks = [];
   // The documents' own commands (new ones, links, kept work): set at the end.
   let docs = null;
 
@@ -381,8 +384,9 @@
     ctx.drawImage(field, 0, 0);
     ctx.setTransform(k, 0, 0, k, 0, 0);
     lastScene = s.playing ? ed.playScene() : null;
-    const marks = ed.marks();
+    const marks = PitchCanvas.marks(ed.marks());
     PitchCanvas.paintMarks(ctx, marks.under);
+    for (const hook of paintHooks) hook(ctx, fieldScene, s);
     const players = ed.players();
     if (players.error === undefined) {
       PitchCanvas.paintPlayers(ctx, C, players);
@@ -708,9 +712,8 @@
       // A drag repaints the pitch only; the rest follows its first change.
       if (!before || r.zone !== before.zone || r.frameModified !== before.frameModified) refresh();
       else {
-        const s = { ...before, band: r.band };
-        paint(s);
-        showStatus(s);
+        paint(before);
+        showStatus(before);
       }
       return;
     }
@@ -851,16 +854,30 @@
     await act((ed) => ed.setPosition(player, nx, ny), true);
   }
 
-  // Compare With: another tactics file, or an entry of an image.
-  async function compareWith() {
+  // Another tactics file, or an entry of an image, chosen in a dialog:
+  // {bytes (file order), name}, or null when none was chosen. Extra: more
+  // of the form; onChoice hears each choice as it is made (null: none).
+  async function chooseTactics(text, caption, id, extra, onChoice) {
     const form = document.createElement('div');
     const file = makeInput('', { type: 'file', accept: '.tac,.adf,.TAC,.ADF' });
-    file.id = 'compareFile';
+    file.id = `${id}File`;
     const entries = document.createElement('select');
-    entries.id = 'compareEntry';
+    entries.id = `${id}Entry`;
     entries.hidden = true;
     let bytes = null, name = '', names = [];
-    file.addEventListener('change', async () => {
+    // The tactics chosen now: {bytes, name}, or {error}.
+    function chosen() {
+      if (entries.hidden) return { bytes, name };
+      if (!names.length) return { error: '' };
+      const i = Math.max(0, entries.selectedIndex);
+      const r = M.extractEntry(bytes, name, i);
+      return r.error !== undefined ? r : { bytes: r.bytes, name: `${names[i]} in ${name}` };
+    }
+    const tell = () => { if (onChoice) { const c = bytes && chosen(); onChoice(c && c.error === undefined ? c : null); } };
+    // OK pressed while the file is still being read waits for it.
+    let reading = null;
+    file.addEventListener('change', () => { reading = read(); });
+    async function read() {
       const f = file.files[0];
       if (!f) return;
       bytes = await fileBytes(f);
@@ -875,20 +892,24 @@
         names.forEach((n, i) => entries.add(new Option(printableName(n), String(i))));
         if (r.error !== undefined) entries.add(new Option(r.error, '-1'));
       }
-    });
-    form.append(labelled('Tactics file or image:', file), entries);
-    if ((await ask('Ring the positions of another tactic on this one:', okCancel, 'Compare With', form)) !== 'yes' ||
-        !bytes) return;
-    let tactics = bytes;
-    if (!entries.hidden) {
-      if (!names.length) return;
-      const r = await result(M.extractEntry(bytes, name, Math.max(0, entries.selectedIndex)));
-      if (!r) return;
-      tactics = r.bytes;
-      name = `${names[Math.max(0, entries.selectedIndex)]} in ${name}`;
+      tell();
     }
-    const r = await act((ed) => ed.setCompare(tactics, name), true);
-    if (r && r.error === undefined) say(`Comparing with ${name}`);
+    entries.addEventListener('change', tell);
+    form.append(labelled('Tactics file or image:', file), entries, ...(extra || []));
+    if ((await ask(text, okCancel, caption, form)) !== 'yes') return null;
+    await reading;
+    if (!bytes) return null;
+    const c = chosen();
+    if (c.error === '') return null;
+    return result(c);
+  }
+
+  // Compare With: another tactics file, or an entry of an image.
+  async function compareWith() {
+    const c = await chooseTactics('Ring the positions of another tactic on this one:', 'Compare With', 'compare');
+    if (!c) return;
+    const r = await act((ed) => ed.setCompare(c.bytes, c.name), true);
+    if (r && r.error === undefined) say(`Comparing with ${c.name}`);
   }
 
   const about = () => notice(`${document.title.replace(/ - .*/, '')} ${document.body.dataset.version || ''}\n\n` +
@@ -1042,8 +1063,9 @@
   const menuPlaces = [
     ['File', ['@open', '@openForWriting', '-', 'newFromTemplate', 'save', 'saveAs']],
     ['Edit', ['undo', 'redo', '-', 'copyFrame', 'pasteFrame', 'restoreFrame', '-', 'mirrorFrame', 'mirrorState',
-      'copyToAllZones', '-', 'pairs', 'toggleAnchor', 'fillState', 'copyStateTo', 'swap']],
-    ['View', ['zoomIn', 'zoomOut', 'fit', '-', 'ghost', 'overview', 'problems', 'compare', '@stopComparing', '-',
+      'copyToAllZones', '-', 'pairs', 'toggleAnchor', 'fillState', 'copyStateTo', 'swap', '-', 'blendWith']],
+    ['View', ['zoomIn', 'zoomOut', 'fit', '-', 'ghost', 'overview', 'problems', '@shapePanel', 'compare',
+      '@stopComparing', 'matchUp', '-', 'showHull', 'showLines', 'showHole', 'showMesh', '-',
       'symmetric', 'liveFill', '-', 'gridOff', 'grid16', 'grid32', 'grid64', 'nextGrid']],
     ['Play', ['play', 'replay', '-', ...setPieces.map((n, i) => `@setPiece${i}`), '-',
       ...M.playSpeeds().map((v, i) => `@speed${i}`)]],
@@ -1173,6 +1195,9 @@
   document.body.dataset.version = document.querySelector('meta[name="version"]') ?
     document.querySelector('meta[name="version"]').content : '';
 
+  // The shape of the tactic: its panel, overlays, Blend With and Match-up With.
+  const shape = PageShape.install({ M, C, doc, commandHandlers, paintHooks, panels, toggles, ownItems, menuPlaces, act, say,
+    chooseTactics, ask, labelled, makeInput, okCancel, stateNames, refresh, layout });
   docs = VornDocuments.install({ M, doc, constants: C, commands, ask, notice, showError, result, download,
     openBytes, refresh, showSaveMode, runCommand });
   showSaveMode();
@@ -1182,6 +1207,6 @@
   // commandHandlers (a command of the table given to the page shows in its
   // menu by itself) and open documents with openBytes.
   window.vornPage = { doc, paints, commands, viewScale: () => scale, commandHandlers, ownItems, runCommand, openBytes,
-    refresh: () => refresh(), say, documents: docs };
+    refresh: () => refresh(), say, documents: docs, shape };
   docs.start();
 })();

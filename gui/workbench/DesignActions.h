@@ -79,6 +79,8 @@ protected:
 
 private:
     void CreateActions();
+    // The marks over the pitch and the pins over the overview (DesignLayers).
+    void CreateLayers();
     // Swap Positions as its action runs it: says what is missing, if anything.
     void SwapNow();
     void SessionChanged(unsigned Changes);

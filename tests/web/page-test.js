@@ -478,7 +478,7 @@ test('F8 on four corner zones reached by Ctrl+arrows, then Shift+F8: the bytes o
     const k = v.width / parseFloat(v.style.width) * window.vornPage.viewScale();
     const g = v.getContext('2d');
     const at = (x, y) => Array.from(g.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3));
-    return ${ed}.marks().under.filter((m) => m.kind === 'circle' && m.fill !== null)
+    return PitchCanvas.marks(${ed}.marks()).under.filter((m) => m.kind === 'circle' && m.fill !== null)
       .map((m) => ({ fill: m.fill, head: at(m.x1, m.y1), stem: at(m.x1, m.y1 + m.x2 + 2) }));
   })()`);
   assert.strictEqual(pins.length, 4);
@@ -600,7 +600,7 @@ test('play: P, a click gives a player the ball, a right click the opposition, di
   // The ball dragged: the team follows to the zone under it.
   const ball = await b.eval(`${ed}.playScene().ball`);
   // Drawn where the marks put it, over the players; nothing of editing's marks shows.
-  const marks = await b.eval(`${ed}.marks()`);
+  const marks = await b.eval(`PitchCanvas.marks(${ed}.marks())`);
   assert.deepStrictEqual(marks.over.map((m) => [m.kind, m.x1, m.y1]), [['circle', ball[0], ball[1]]]);
   assert.ok(marks.under.every((m) => m.kind === 'line' && m.round), 'only trails under the players');
   const from = await pagePoint(b, ball[0], ball[1]);
@@ -664,16 +664,15 @@ test('Problems follow the edits and go to the frame and shirt; Compare With ring
   await b.setFiles('#compareFile', [other]);
   await new Promise((r) => setTimeout(r, 200));
   await answer(b, 'yes');
-  const rings = await b.eval(`${ed}.compareCentres()`);
+  // The compared players' rings, as the core's marks describe them.
+  const compareRings = `PitchCanvas.marks(${ed}.marks()).under.filter((m) => m.kind === 'circle').flatMap((m) => [m.x1, m.y1])`;
+  const rings = await b.eval(compareRings);
   assert.strictEqual(rings.length, 20);
   // Where the other file's player 1 stands in the frame on show, drawn as the view draws him.
   const o = fixtures.tactics(14), f = await b.eval(`${ed}.field()`);
   const x = o.readInt16BE((frame - 1) * 4), y = o.readInt16BE((frame - 1) * 4 + 2);
   assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
     `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
-  // The compared players' rings, as the marks describe them, round those centres.
-  const ringShapes = (await b.eval(`${ed}.marks()`)).under.filter((m) => m.kind === 'circle');
-  assert.deepStrictEqual(ringShapes.flatMap((m) => [m.x1, m.y1]), rings);
   assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
   // Or an entry of an image: the second entry's players.
   const img = path.join(work, 'compare.adf');
@@ -684,7 +683,7 @@ test('Problems follow the edits and go to the frame and shirt; Compare With ring
   await b.waitFor('document.getElementById("compareEntry").options.length === 2');
   await b.eval(`document.getElementById('compareEntry').selectedIndex = 1`);
   await answer(b, 'yes');
-  const second = await b.eval(`${ed}.compareCentres()`);
+  const second = await b.eval(compareRings);
   const t = fixtures.tactics(1);
   const ex = t.readInt16BE((frame - 1) * 4), ey = t.readInt16BE((frame - 1) * 4 + 2);
   assert.ok(Math.abs(second[0] - (f.offsetX + ex * f.scaleX)) <= 1 && Math.abs(second[1] - (f.offsetY + ey * f.scaleY)) <= 1,
