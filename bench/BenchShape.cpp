@@ -72,7 +72,10 @@ void DockRefresh(benchmark::State& State, int Figure)
     const tPitchPoint At = S.Working().At(5, S.Frame());
     int Step = 0;
     for (auto _ : State) {
-        S.RawWorking().At(5, S.Frame()) = {int16_t(At.X + (Step % 7) - 3), int16_t(At.Y - (Step % 11))};
+        // The move itself (and whatever follows it) is not the dock's work.
+        State.PauseTiming();
+        S.SetPosition(5, {int16_t(At.X + (Step % 7) - 3), int16_t(At.Y - (Step % 11))});
+        State.ResumeTiming();
         Dock.Refresh();
         ++Step;
     }
