@@ -10,7 +10,7 @@ const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch } = require('./cdp.js');
+const fixtures = require('./fixtures.js');
 
 const [pagePath, vornTac] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-web-export-'));
@@ -162,23 +162,4 @@ test('the page stays one file of at most 600 KB', async () => {
   assert.match(fs.readFileSync(pagePath, 'utf8'), /gifenc [0-9.]+, bundled[\s\S]*The MIT License/);
 });
 
-(async () => {
-  let failed = 0;
-  const b = await launch({ downloads: work });
-  try {
-    for (const t of tests) {
-      try {
-        await t.fn(b);
-        console.log(`ok - ${t.name}`);
-      } catch (e) {
-        failed++;
-        console.log(`not ok - ${t.name}\n  ${e && e.stack || e}`);
-        if (b.consoleLines.length) console.log(b.consoleLines.join('\n'));
-      }
-    }
-  } finally {
-    await b.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-  process.exit(failed ? 1 : 0);
-})().catch((e) => { console.error(e); process.exit(1); });
+fixtures.runTests(tests, work);

@@ -39,4 +39,32 @@ function image(entries) {
   return b;
 }
 
-module.exports = { tactics, image, TACTICS_SIZE, IMAGE_SIZE };
+// Runs each test ({name, fn(browser)}) in one headless browser whose
+// downloads go to Work, prints "ok"/"not ok" lines, removes Work and ends the
+// process: status 1 when a test failed.
+function runTests(tests, work) {
+  const fs = require('fs');
+  const { launch } = require('./cdp.js');
+  (async () => {
+    let failed = 0;
+    const b = await launch({ downloads: work });
+    try {
+      for (const t of tests) {
+        try {
+          await t.fn(b);
+          console.log(`ok - ${t.name}`);
+        } catch (e) {
+          failed++;
+          console.log(`not ok - ${t.name}\n  ${e && e.stack || e}`);
+          if (b.consoleLines.length) console.log(b.consoleLines.join('\n'));
+        }
+      }
+    } finally {
+      await b.close();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+    process.exit(failed ? 1 : 0);
+  })().catch((e) => { console.error(e); process.exit(1); });
+}
+
+module.exports = { tactics, image, TACTICS_SIZE, IMAGE_SIZE, runTests };

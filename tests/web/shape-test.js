@@ -12,7 +12,6 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch } = require('./cdp.js');
 const fixtures = require('./fixtures.js');
 
 const [pagePath, vornTac] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -230,23 +229,4 @@ test('Match-up With: the shares of vorn-tac matchup in the status bar, following
   assert.strictEqual(await b.eval('document.getElementById("stShares").textContent'), '');
 });
 
-(async () => {
-  let failed = 0;
-  const b = await launch({ downloads: work });
-  try {
-    for (const t of tests) {
-      try {
-        await t.fn(b);
-        console.log(`ok - ${t.name}`);
-      } catch (e) {
-        failed++;
-        console.log(`not ok - ${t.name}\n  ${e && e.stack || e}`);
-        if (b.consoleLines.length) console.log(b.consoleLines.join('\n'));
-      }
-    }
-  } finally {
-    await b.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-  process.exit(failed ? 1 : 0);
-})().catch((e) => { console.error(e); process.exit(1); });
+fixtures.runTests(tests, work);
