@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The workbench alone and its File menu in real windows: vorn-ed --workbench
-# FILE opens the workbench and nothing else; a drag saved with Ctrl+S writes
+# FILE opens the workbench and nothing else; at 1400 x 1000 its discs are at
+# least twice the classic editor's; a drag saved with Ctrl+S writes
 # exactly that player's new position into FILE; Ctrl+N with Enter takes the
 # first formation into a new "Untitled" window, whose Ctrl+S asks for a name
 # and writes exactly what vorn-tac new --formation 4-4-2 writes; Ctrl+Q ends
@@ -58,6 +59,10 @@ y = min(max(371 + lround(dy * 1392 / ph), 0), 1392)
 print(px, py, px + dx, py + dy, x, y)
 PY
 )
+# At 1400 x 1000 the discs grow with the pitch: a radius of at least twice
+# the classic editor's 10 pixels, so a diameter of at least 40.
+diameter=$(python3 "$here/discsize.py" "$fbdir/Xvfb_screen0" "$px" "$py")
+((diameter >= 40)) || rw_fail "player 3's disc is $diameter pixels across on a ${width}x${height} pitch (want at least 40)"
 rw_drag "$bench" $((px - X)) $((py - Y)) $((tx - X)) $((ty - Y))
 cmp -s "$tac" "$RW_WORK/original.tac" || rw_fail "the file changed before it was saved"
 [[ $(xdotool getwindowname "$bench") == 'drag.tac*'* ]] || rw_fail "the drag changed nothing: $(xdotool getwindowname "$bench")"
