@@ -102,6 +102,11 @@ public:
     // parent, when that window closes.
     void KeepBeyondParent();
 
+    // What the window's first paint does not show is done right after it
+    // (the tactics check behind the Problems dock); this does it now if it
+    // is still to come. True once it has been done.
+    bool FinishOpening();
+
     // The action of a command of the table; null for one the workbench
     // does not show.
     QAction* Action(TCommandId Id) const;
@@ -179,6 +184,7 @@ private:
     int FShownFrame = 0;
     bool FSettingsSaved = false;
     bool FOwnsDocument = false; // asks before closing with unsaved changes
+    bool FOpened = false;       // FinishOpening has run
     // The pitch's tools (Edit, Select, Play) and its pointer.
     std::unique_ptr<TPitchTools> FTools;
     std::vector<QAction*> FActions;             // by command id
