@@ -718,7 +718,8 @@ public:
     }
 
     // The marks beside the frame, view pixels: {under, over}, each a
-    // Float64Array of 13 numbers a shape (PitchCanvas.marks reads them).
+    // Float64Array of 13 numbers a shape (PitchCanvas.marks reads them), and
+    // {underLabels, overLabels}: the words of each layer's texts.
     val Marks() const
     {
         return Guarded("", [&] {
@@ -732,8 +733,18 @@ public:
                                        double(M.RoundCap), double(M.Smooth)});
                 return val::global("Float64Array").new_(emscripten::typed_memory_view(A.size(), A.data()));
             };
+            // A text's words, one a Text shape of the layer, in its order.
+            const auto Labels = [](const std::vector<TMarkShape>& Shapes) {
+                val A = val::array();
+                for (const TMarkShape& M : Shapes)
+                    if (M.Kind == TMarkShape::Text)
+                        A.call<void>("push", M.Label);
+                return A;
+            };
             O.set("under", Layer(S.Under));
             O.set("over", Layer(S.Over));
+            O.set("underLabels", Labels(S.Under));
+            O.set("overLabels", Labels(S.Over));
             return O;
         });
     }
