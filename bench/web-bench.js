@@ -58,7 +58,11 @@ async function moves(b, grab, count) {
   // Capturing on the window runs before the view's handler, bubbling on the
   // document after it: between them the move is handled and the canvas painted.
   // The page's animation frame callbacks are timed as they run.
-  await b.eval(`(() => { window.latencies = []; window.delivery = []; window.frameWork = 0; let start = 0;
+  // Installed once a page: a second pair would count each move twice.
+  await b.eval(`(() => { window.latencies = []; window.delivery = []; window.frameWork = 0;
+    if (window.timed) return;
+    window.timed = true;
+    let start = 0;
     window.addEventListener('pointermove', (e) => { start = performance.now(); }, true);
     document.addEventListener('pointermove', (e) => { const end = performance.now();
       window.latencies.push(end - start); window.delivery.push(end - e.timeStamp); });
@@ -171,13 +175,19 @@ async function spanMoves(b, grab, count) {
       drag.push(median(d.work));
       dragFrame.push(median(d.work) + d.frame);
       delivered.push(median(d.delivery));
-      const f = await fills(b);
-      fill.push(f.fill);
-      mirror.push(f.mirror);
-      const g = await gifTimes(b);
-      gif.push(g.gif);
-      drawn.push(g.drawn);
-      gifSize = g;
+      // An older page (to compare with) may have no fill or GIF: those lines
+      // are left out.
+      const f = await fills(b).catch(() => null);
+      if (f) {
+        fill.push(f.fill);
+        mirror.push(f.mirror);
+      }
+      const g = await gifTimes(b).catch(() => null);
+      if (g) {
+        gif.push(g.gif);
+        drawn.push(g.drawn);
+        gifSize = g;
+      }
       spanIdle.push(await spanMoves(b, false, 2000));
       spanDrag.push(await spanMoves(b, true, 2000));
     }
@@ -199,8 +209,11 @@ async function spanMoves(b, grab, count) {
   // The browser holds moves for the next frame before it delivers them: time
   // the page does not spend and cannot shorten.
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
-  line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
-  line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
+  if (fill.length) {
+    line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
+    line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
+  }
+  if (!gif.length) return;
   const G = median(gif);
   console.log(`animated GIF of ${vornTac ? 'the 4-4-2 template' : 'the image\'s first entry'}, default path: ` +
     `${gifSize.pictures} pictures, ${gifSize.bytes} bytes`);

@@ -1226,7 +1226,8 @@
 
   // The shape of the tactic: its panel, overlays, Blend With and Match-up With.
   const shape = PageShape.install({ M, C, doc, commandHandlers, paintHooks, panels, toggles, ownItems, menuPlaces, act, say,
-    chooseTactics, ask, labelled, makeInput, okCancel, stateNames, refresh, layout, onNextFrame });
+    chooseTactics, ask, labelled, makeInput, okCancel, stateNames, refresh, layout, onNextFrame,
+    shown: () => shown });
   docs = VornDocuments.install({ M, doc, constants: C, commands, ask, notice, showError, result, download,
     openBytes, refresh, showSaveMode, runCommand });
   showSaveMode();

@@ -149,7 +149,7 @@ const PageShape = (() => {
       // the other zones keep their figures meanwhile.
       const before = lastFigures;
       const all = !s.dragging || s.liveFill || !before || before.state !== s.state;
-      const f = figuresOf(M.shapeFigures(ed.workingBytes(), s.frame, all));
+      const f = figuresOf(ed.shapeFigures(s.frame, all));
       if (!f) return;
       if (!all)
         for (const k of ['width', 'length', 'defenceLine'])
@@ -162,8 +162,8 @@ const PageShape = (() => {
       paintGrid(f, ed);
     }
     // During a drag the figures follow once a frame, from the set as it
-    // stands then (the working bytes of the last move).
-    const figuresOfShown = () => { if (panels.shapePanel) showFigures(); };
+    // stands then (the working set after the last move), of the state painted.
+    const figuresOfShown = () => { if (panels.shapePanel) showFigures(page.shown()); };
 
     // The state's zones laid out as on the pitch, each coloured by the
     // chosen figure (smoothness on a fixed scale, the others from the
