@@ -6,6 +6,7 @@
 // the finished message as the desktop's error box shows it (and "notice" for
 // the refusals the maintenance dialog shows as a notice).
 #include "PageEditor.h"
+#include "ShapeGlue.h"
 #include "session/PitchKeys.h"
 
 #include "diskimage/AdfImage.h"
@@ -867,6 +868,8 @@ public:
     val RestoreWork(const val& Bytes) { return Do([&] { FEditor.RestoreWork(TacticsOf(Bytes, "")); }); }
 
     std::string ReadoutAt(int X, int Y) const { return FEditor.ReadoutAt(X, Y); }
+    // The Shape panel's figures of the working set (shapeFigures).
+    val ShapeFigures(int Frame, bool AllZones) const { return ShapeFiguresOf(FEditor.Working(), Frame, AllZones); }
 
     // The animation of the set as shown (AnimationOf).
     val Animation(const val& Choices) const
@@ -939,6 +942,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("markSaved", &TWebEditor::MarkSaved)
         .function("discard", &TWebEditor::Discard)
         .function("readoutAt", &TWebEditor::ReadoutAt)
+        .function("shapeFigures", &TWebEditor::ShapeFigures)
         .function("listen", &TWebEditor::Listen)
         .function("press", &TWebEditor::Press)
         .function("move", &TWebEditor::Move)
