@@ -231,6 +231,9 @@ val Constants()
     val C = val::object();
     C.set("viewWidth", PitchViewWidth);
     C.set("viewHeight", PitchViewHeight);
+    // The pitch in its own units (X 0..pitchWidth, Y 0..pitchHeight).
+    C.set("pitchWidth", PitchBounds.Right - PitchBounds.Left);
+    C.set("pitchHeight", PitchBounds.Bottom - PitchBounds.Top);
     C.set("discRadius", DiscRadius);
     C.set("margin", PitchMargin);
     C.set("markingWidth", MarkingWidth);

@@ -172,7 +172,8 @@ const PageShape = (() => {
       const values = f.zones[figure.value];
       if (zonesOf.state !== f.state) zonesOf = { state: f.state, zones: ed.zones() };
       const zones = zonesOf.zones;
-      const w = 200, h = Math.round(w * 1392 / 912);
+      const { pitchWidth, pitchHeight } = page.C;
+      const w = 200, h = Math.round(w * pitchHeight / pitchWidth);
       const density = window.devicePixelRatio || 1;
       // Drawn again only when what it shows changes.
       const key = [f.state, f.zone, figure.value, density, ...(values || []).map((v) => (v === null ? '' : one(v)))].join();
@@ -187,7 +188,7 @@ const PageShape = (() => {
       const g = grid.getContext('2d');
       if (!field) field = ed.field();
       // The zones' rectangles (view pixels) onto the pitch's rectangle.
-      const kx = grid.width / (912 * field.scaleX), ky = grid.height / (1392 * field.scaleY);
+      const kx = grid.width / (pitchWidth * field.scaleX), ky = grid.height / (pitchHeight * field.scaleY);
       g.setTransform(1, 0, 0, 1, 0, 0);
       g.fillStyle = '#c0c0c0';
       g.fillRect(0, 0, grid.width, grid.height);
@@ -324,7 +325,7 @@ const PageShape = (() => {
         ctx.setLineDash([]);
         if (o.hole.r > 0) {
           // The circle on the pitch only: it may reach past a touchline.
-          const [px0, py0] = at(0, 0), [px1, py1] = at(912, 1392);
+          const [px0, py0] = at(0, 0), [px1, py1] = at(page.C.pitchWidth, page.C.pitchHeight);
           ctx.beginPath();
           ctx.rect(px0, py0, px1 - px0, py1 - py0);
           ctx.clip();
