@@ -39,6 +39,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -148,18 +149,30 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     Pitch->viewport()->installEventFilter(this);
 }
 
-bool TWorkbench::FinishOpening()
+void TWorkbench::FinishOpening()
 {
     if (FOpened)
-        return true;
+        return;
     FOpened = true;
     Pitch->viewport()->removeEventFilter(this);
     Problems->CheckIfDue();
-    return true;
+    for (std::function<void()>& Job : std::exchange(FAfterOpening, {}))
+        Job();
+}
+
+void TWorkbench::AfterOpening(std::function<void()> Job)
+{
+    if (FOpened)
+        Job();
+    else
+        FAfterOpening.push_back(std::move(Job));
 }
 
 TWorkbench::~TWorkbench()
 {
+    // Closed before it painted: its jobs are done all the same.
+    for (std::function<void()>& Job : std::exchange(FAfterOpening, {}))
+        Guarded([&] { Job(); });
     // The aids watch the session and this window's widgets: they go first.
     delete Design;
     Pitch->OnPaintUnder = nullptr;
