@@ -43,6 +43,8 @@ public:
     // stand apart. Null: none.
     void SetCompare(const tTactics* Other, const TCounterparts& Counterparts = SameShirts());
 
+    // Whether another set is shown under the players (SetCompare).
+    bool Comparing() const { return FCompare != nullptr; }
     int StateIndex() const { return FStateIndex; }
     int Zone() const { return FZone; }
     int Frame() const { return FFrame; }

@@ -348,9 +348,15 @@ QRegion TPlayMode::PlayArea() const
     };
     QRegion Area;
     const TTeamPositions Now = FModel.Players();
-    // The disc, its shirt number and a ring round it.
+    // The disc with its shirt number, and the trail's line (a red one a
+    // pixel wider, smoothed), each a little over a whole pixel out from where
+    // it is drawn, as the positions a frame holds are rounded. No ring goes
+    // round a player while playing: the chosen player's and the ghosts' are
+    // off, the selection's stay with the session's frame. The compared
+    // set's lines end at the players: with a set compared, the rings' reach.
     const TDiscSizes Z = DiscSizesFor(FBench.HostPitch().Layout().Radius);
-    const int DiscReach = Z.Reach;
+    const int DiscReach = FBench.HostPitch().Comparing() ? Z.Reach
+                                                         : std::max(Z.Radius, (Z.TrailWidth + 2) / 2) + 3;
     // A trail bends where the team was sent elsewhere mid-glide: every point
     // of it counts, not only its ends.
     for (int P = 1; P <= PlayerCount; ++P) {
