@@ -11,9 +11,14 @@ void PaintMarks(QPainter& Painter, const std::vector<TMarkShape>& Shapes, const 
     if (Shapes.empty())
         return;
     Painter.save();
-    Painter.setFont(Face);
+    // The painter's state changed only where one shape differs from the one
+    // before (many trails a play frame).
+    bool First = true, Smooth = false, Filled = false, FaceSet = false;
     for (const TMarkShape& M : Shapes) {
-        Painter.setRenderHint(QPainter::Antialiasing, M.Smooth);
+        if (First || M.Smooth != Smooth)
+            Painter.setRenderHint(QPainter::Antialiasing, M.Smooth);
+        if (M.Kind == TMarkShape::Text && !FaceSet)
+            Painter.setFont(Face), FaceSet = true;
         QColor Colour = QColor::fromRgb(M.Rgb);
         Colour.setAlphaF(M.Alpha);
         // Qt's dash line is four widths on, two off.
@@ -21,7 +26,11 @@ void PaintMarks(QPainter& Painter, const std::vector<TMarkShape>& Shapes, const 
         if (M.Dash && (M.Dash != 4 * M.Width || M.Gap != 2 * M.Width))
             Pen.setDashPattern({M.Dash / M.Width, M.Gap / M.Width});
         Painter.setPen(Pen);
-        Painter.setBrush(M.Filled ? QBrush(QColor::fromRgb(M.FillRgb)) : QBrush());
+        if (M.Filled)
+            Painter.setBrush(QColor::fromRgb(M.FillRgb));
+        else if (First || Filled)
+            Painter.setBrush(Qt::NoBrush);
+        First = false, Smooth = M.Smooth, Filled = M.Filled;
         const QPointF A(M.X1, M.Y1), B(M.X2, M.Y2);
         const QPoint WholeA(std::floor(M.X1), std::floor(M.Y1)), WholeB(std::floor(M.X2), std::floor(M.Y2));
         if (M.Kind == TMarkShape::Text)

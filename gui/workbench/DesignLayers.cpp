@@ -42,10 +42,8 @@ struct TPitchMarksKey {
     bool operator==(const TPitchMarksKey& O) const
     {
         const auto Same = [](TPointF A, TPointF B) { return A.X == B.X && A.Y == B.Y; };
-        return PitchRect.Left == O.PitchRect.Left && PitchRect.Top == O.PitchRect.Top
-            && PitchRect.Right == O.PitchRect.Right && PitchRect.Bottom == O.PitchRect.Bottom && Radius == O.Radius
-            && ZoneCount == O.ZoneCount && Frame == O.Frame && Grid == O.Grid && Axis == O.Axis
-            && Anchors == O.Anchors && Selection == O.Selection && Ringed == O.Ringed && Banding == O.Banding
+        return PitchRect == O.PitchRect && Radius == O.Radius && ZoneCount == O.ZoneCount && Frame == O.Frame
+            && Grid == O.Grid && Axis == O.Axis && Anchors == O.Anchors && Selection == O.Selection && Ringed == O.Ringed && Banding == O.Banding
             && Same(BandFrom, O.BandFrom) && Same(BandTo, O.BandTo);
     }
 };

@@ -134,9 +134,8 @@ private:
         tPitchPoint Mine[PlayerCount] = {};
         bool operator==(const TCompareKey& O) const
         {
-            return PitchRect.Left == O.PitchRect.Left && PitchRect.Top == O.PitchRect.Top
-                && PitchRect.Right == O.PitchRect.Right && PitchRect.Bottom == O.PitchRect.Bottom
-                && Radius == O.Radius && Frame == O.Frame && std::equal(std::begin(Mine), std::end(Mine), std::begin(O.Mine));
+            return PitchRect == O.PitchRect && Radius == O.Radius && Frame == O.Frame
+                && std::equal(std::begin(Mine), std::end(Mine), std::begin(O.Mine));
         }
     };
     mutable TCompareKey FCompareKey;

@@ -21,7 +21,7 @@ constexpr unsigned MirrorAxisRgb = 0xFFFFFF;
 constexpr unsigned GridLineRgb = 0xFFFFFF;       // at GridAlpha of 255
 constexpr unsigned GridAlpha = 80;
 constexpr unsigned SelectionRingRgb = 0x00FFFF;  // the selected players' rings and the band
-constexpr unsigned CompareRgb = 0x00E0FF;    // the compared set's rings and the lines to them
+constexpr unsigned CompareRgb = 0x00E0FF;    // the compared set's rings, their numbers and the lines to them
 constexpr unsigned TrailRgb = 0xFFFF00;
 constexpr unsigned JumpTrailRgb = 0xFF0000;  // a move the check warns about
 
