@@ -321,17 +321,19 @@ const VornDocuments = (() => {
       }
     }
 
-    // File > Recover...: every kept copy no open tab works on.
+    // File > Recover...: every kept copy but this tab's own; one that another
+    // open tab still works on is listed as such, and neither restored here
+    // nor discarded while that tab has it.
     async function recover() {
       let records;
-      try { records = await VornRecovery.free(); } catch (e) { records = []; }
+      try { records = await VornRecovery.kept(); } catch (e) { records = []; }
       if (!records.length) { await page.notice('This browser keeps no unsaved work.'); return; }
       const list = document.createElement('select');
       list.id = 'keptList';
       list.size = Math.min(8, records.length);
       list.style.cssText = 'display:block;margin:0 16px 12px;min-width:420px';
       for (const r of records) {
-        const state = r.changed ? 'unsaved' : r.downloaded ? 'downloaded' : 'kept';
+        const state = r.live ? 'open in another tab' : r.changed ? 'unsaved' : r.downloaded ? 'downloaded' : 'kept';
         list.add(new Option(`${r.name} — ${when(r.savedAt)} — ${state} (${r.origin})`, r.id));
       }
       list.selectedIndex = 0;
@@ -341,7 +343,15 @@ const VornDocuments = (() => {
       const record = records[list.selectedIndex];
       list.remove();
       if (!record || answer === 'cancel') return;
-      if (answer === 'restore') await restore(record); else await VornRecovery.remove(record.id).catch(() => {});
+      // Taken by this tab first: not while another one works on it.
+      if (!(await VornRecovery.hold(record.id))) {
+        await page.notice(`${record.name} is open in another tab of this browser: go on with it there, ` +
+          'or close that tab first.');
+        return;
+      }
+      if (answer === 'restore') { await restore(record); return; }
+      await VornRecovery.remove(record.id).catch(() => {});
+      VornRecovery.letGo(record.id);
     }
 
     async function sayIfPrivate() {

@@ -58,17 +58,21 @@ const VornRecovery = (() => {
     if (release) release();
   }
 
-  // Records no open tab is working on, newest first.
-  async function free() {
+  // The records of other tabs and of ended ones, newest first; live: one
+  // another open tab is still working on.
+  async function kept() {
     const records = await all();
     let busy = new Set();
     if (navigator.locks) {
       const q = await navigator.locks.query();
       busy = new Set(q.held.map((l) => l.name));
     }
-    return records.filter((r) => !busy.has(LockPrefix + r.id) && !held.has(r.id))
+    return records.filter((r) => !held.has(r.id))
+      .map((r) => Object.assign(r, { live: busy.has(LockPrefix + r.id) }))
       .sort((a, b) => b.savedAt - a.savedAt);
   }
+  // Records no open tab is working on, newest first.
+  const free = async () => (await kept()).filter((r) => !r.live);
 
   // Whether this window keeps nothing once it is closed (a private window):
   // its storage cannot be opened, or is the small one such windows get.
@@ -84,5 +88,5 @@ const VornRecovery = (() => {
 
   const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 
-  return { put, remove, all, free, hold, letGo, privateWindow, newId };
+  return { put, remove, all, kept, free, hold, letGo, privateWindow, newId };
 })();

@@ -200,4 +200,54 @@ test('a reload offers the unsaved work back in the desktop\'s words and restores
   await answer(b, 'cancel');
 });
 
+test('work another tab has open is not offered, nor restored or discarded over it; once that tab closes it is', async (b) => {
+  // Tab A opens a link and changes it; its copy is kept.
+  const file = path.join(work, 'second-tab.tac');
+  fs.writeFileSync(file, fixtures.tactics(5));
+  const a = await b.newTab();
+  try {
+    await a.goto(execFileSync(vornTac, ['share', file, '--page', pageUrl], { encoding: 'utf8' }).trim());
+    await a.waitFor('window.vornPage && window.vornPage.doc.name === "second-tab.tac"');
+    await nudgeShirt2(a);
+    const edited = await working(a);
+    assert.ok(edited.equals(nudged(fs.readFileSync(file))));
+    const keptCopy = `VornRecovery.all().then((r) => r.filter((k) => k.name === 'second-tab.tac' && k.changed &&
+      k.bytes[0] === ${edited[0]} && k.bytes[1] === ${edited[1]}).length)`;
+    await a.waitFor(keptCopy);
+    // Tab B starts meanwhile: nothing offered.
+    await b.goto(pageUrl);
+    // Its start is over, or it asks something.
+    await b.waitFor(`window.vornPage && window.vornPage.started &&
+      (window.vornPage.started.then(() => { window.startOver = true; }), window.startOver || !document.getElementById("dialog").hidden)`);
+    assert.strictEqual(await b.eval('document.getElementById("dialog").hidden'), true);
+    assert.strictEqual(await b.eval('window.vornPage.doc.editor'), null);
+    // Recover... lists it as open in the other tab, and neither Restore
+    // nor Discard takes it from there.
+    for (const choice of ['restore', 'discard']) {
+      await fixtures.fromMenu(b, 'File', 'recover');
+      assert.strictEqual(await dialogText(b), 'Unsaved work kept in this browser:');
+      const at = await b.eval('[...document.querySelectorAll("#keptList option")].findIndex((o) => o.text.startsWith("second-tab.tac"))');
+      assert.match(await b.eval(`document.querySelectorAll("#keptList option")[${at}].text`),
+        /^second-tab\.tac — .* — open in another tab \(link\)$/);
+      await b.eval(`document.getElementById("keptList").selectedIndex = ${at}`);
+      await answer(b, choice);
+      assert.strictEqual(await dialogText(b),
+        'second-tab.tac is open in another tab of this browser: go on with it there, or close that tab first.');
+      await answer(b, 'ok');
+      assert.strictEqual(await b.eval('window.vornPage.doc.editor'), null);
+      assert.strictEqual(await b.eval(keptCopy), 1, `the copy after ${choice}`);
+    }
+    assert.ok((await working(a)).equals(edited));
+  } finally {
+    await a.closeTab();
+  }
+  // Tab A closed: B's next start offers its work, and restores it exactly.
+  await b.goto(pageUrl);
+  assert.match(await dialogText(b), /^second-tab\.tac has unsaved work from .*\. Restore it\?$/);
+  await answer(b, 'restore');
+  await b.waitFor('window.vornPage.doc.editor');
+  assert.ok((await working(b)).equals(nudged(fs.readFileSync(file))));
+  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().modified'), true);
+});
+
 fixtures.runTests(tests, work);
