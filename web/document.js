@@ -246,11 +246,21 @@ const VornDocuments = (() => {
     async function keep() {
       keepTimer = 0;
       if (!doc.editor || !storageWorks || !current.id) return;
+      // The document as it is now: another may open while the lock comes.
+      const record = recordOf();
+      const leftKept = current.downloaded && !current.changed;
       try {
-        await VornRecovery.hold(current.id);
-        await VornRecovery.put(recordOf());
+        await VornRecovery.hold(record.id);
+        if (record.id !== current.id) {
+          // It is no longer this tab's: kept only where editorStarted kept it.
+          if (leftKept) await VornRecovery.put(record);
+          VornRecovery.letGo(record.id);
+          return;
+        }
+        await VornRecovery.put(record);
       } catch (e) {
         storageWorks = false;
+        storageNote();
       }
     }
 
@@ -313,7 +323,7 @@ const VornDocuments = (() => {
     // words; Restore brings one back unsaved, Discard removes it.
     async function offerKept() {
       let records;
-      try { records = await VornRecovery.free(); } catch (e) { storageWorks = false; return; }
+      try { records = await VornRecovery.free(); } catch (e) { storageWorks = false; storageNote(); return; }
       for (const r of records.filter((k) => k.changed)) {
         const q = M.keptWork(r.name, r.savedAt / 1000);
         const a = await page.ask(q.text, [[q.buttons[0], 'restore'], [q.buttons[1], 'discard']], 'Unsaved work');
@@ -354,12 +364,21 @@ const VornDocuments = (() => {
       VornRecovery.letGo(record.id);
     }
 
+    // Said once, in the status bar, where this window keeps no unsaved work
+    // for after it closes.
+    function storageNote(keeps = 'nothing') {
+      const note = $('stStorage');
+      if (!note.hidden) return;
+      note.textContent = keeps === 'window'
+        ? 'Private window: unsaved work is kept only until it closes. Save or download it first.'
+        : 'This window keeps no unsaved work (no storage, as in a private window): save or download it first.';
+      note.title = note.textContent;
+      note.hidden = false;
+    }
+
     async function sayIfPrivate() {
-      if (sessionStorage.getItem('vornPrivateSaid')) return;
-      if (!(await VornRecovery.privateWindow())) return;
-      sessionStorage.setItem('vornPrivateSaid', '1');
-      await page.notice('This is a private window: unsaved work is not kept for after the window closes. ' +
-        'Save (or download) your work before you close it.');
+      const keeps = await VornRecovery.keeps();
+      if (keeps !== 'all') storageNote(keeps);
     }
 
     // The start: kept work first, then a link in the address.

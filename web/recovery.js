@@ -74,19 +74,21 @@ const VornRecovery = (() => {
   // Records no open tab is working on, newest first.
   const free = async () => (await kept()).filter((r) => !r.live);
 
-  // Whether this window keeps nothing once it is closed (a private window):
-  // its storage cannot be opened, or is the small one such windows get.
-  async function privateWindow() {
-    try { await db(); } catch (e) { return true; }
+  // What this window keeps of unsaved work: 'nothing' when its storage
+  // cannot be opened (turned off, or a private window that gets none),
+  // 'window' when it gets only the small store a private window keeps in
+  // memory until it closes, else 'all'.
+  async function keeps() {
+    try { await db(); } catch (e) { return 'nothing'; }
     try {
       const { quota } = await navigator.storage.estimate();
-      return quota !== undefined && quota < 120 * 1024 * 1024;
+      return quota !== undefined && quota < 120 * 1024 * 1024 ? 'window' : 'all';
     } catch (e) {
-      return false;
+      return 'all';
     }
   }
 
   const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 
-  return { put, remove, all, kept, free, hold, letGo, privateWindow, newId };
+  return { put, remove, all, kept, free, hold, letGo, keeps, newId };
 })();

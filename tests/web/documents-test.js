@@ -54,6 +54,12 @@ function nudged(bytes) {
   return t;
 }
 const ctrlS = (b) => b.key('s', 'KeyS', 83, 2);
+// Waits until the page's start is over or it asks something: true when it asks.
+async function startOverOrAsking(b) {
+  await b.waitFor(`window.vornPage && window.vornPage.started &&
+    (window.vornPage.started.then(() => { window.startOver = true; }), window.startOver || !document.getElementById("dialog").hidden)`);
+  return b.eval('!document.getElementById("dialog").hidden');
+}
 
 const shared = path.join(work, 'Müller 4-4-2.tac');
 fs.writeFileSync(shared, fixtures.tactics(3));
@@ -216,9 +222,7 @@ test('work another tab has open is not offered, nor restored or discarded over i
     await a.waitFor(keptCopy);
     // Tab B starts meanwhile: nothing offered.
     await b.goto(pageUrl);
-    // Its start is over, or it asks something.
-    await b.waitFor(`window.vornPage && window.vornPage.started &&
-      (window.vornPage.started.then(() => { window.startOver = true; }), window.startOver || !document.getElementById("dialog").hidden)`);
+    await startOverOrAsking(b);
     assert.strictEqual(await b.eval('document.getElementById("dialog").hidden'), true);
     assert.strictEqual(await b.eval('window.vornPage.doc.editor'), null);
     // Recover... lists it as open in the other tab, and neither Restore
@@ -248,6 +252,48 @@ test('work another tab has open is not offered, nor restored or discarded over i
   await b.waitFor('window.vornPage.doc.editor');
   assert.ok((await working(b)).equals(nudged(fs.readFileSync(file))));
   assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().modified'), true);
+});
+
+test('a window the browser gives no lasting storage says so once, in the status bar', async (b) => {
+  const note = (t) => t.eval('document.getElementById("stStorage").hidden ? null : document.getElementById("stStorage").textContent');
+  // A window that keeps its work says nothing (the work the test before
+  // left is discarded).
+  await b.goto(pageUrl);
+  while (await startOverOrAsking(b)) await answer(b, 'discard');
+  assert.strictEqual(await note(b), null);
+  const file = path.join(work, 'private.tac');
+  fs.writeFileSync(file, fixtures.tactics(6));
+  const link = execFileSync(vornTac, ['share', file, '--page', pageUrl], { encoding: 'utf8' }).trim();
+  // No real private window can be driven here: the two ways one shows are
+  // put in place before the page's scripts run.
+  const cases = [
+    ['storage that cannot be opened', `IDBFactory.prototype.open = function () {
+       throw new DOMException('A mutation operation was attempted on a database that did not allow mutations.',
+         'InvalidStateError'); };`,
+    'This window keeps no unsaved work (no storage, as in a private window): save or download it first.'],
+    ['the small store kept in memory', 'StorageManager.prototype.estimate = async () => ({ quota: 100 * 1024 * 1024, usage: 0 });',
+      'Private window: unsaved work is kept only until it closes. Save or download it first.'],
+  ];
+  for (const [what, source, said] of cases) {
+    const t = await b.newTab();
+    try {
+      await t.send('Page.addScriptToEvaluateOnNewDocument', { source });
+      await t.goto(link);
+      await t.waitFor('window.vornPage && window.vornPage.doc.name === "private.tac"');
+      assert.strictEqual(await t.waitFor('!document.getElementById("stStorage").hidden && document.getElementById("stStorage").textContent'),
+        said, what);
+      // Edits, and the kept copy's moment after them, say nothing more.
+      await nudgeShirt2(t);
+      await new Promise((r) => setTimeout(r, 1300));
+      await nudgeShirt2(t);
+      await new Promise((r) => setTimeout(r, 1300));
+      assert.strictEqual(await note(t), said, what);
+      assert.strictEqual(await t.eval('document.getElementById("dialog").hidden'), true, what);
+      assert.strictEqual(await t.eval('document.querySelectorAll("#stStorage").length'), 1);
+    } finally {
+      await t.closeTab();
+    }
+  }
 });
 
 fixtures.runTests(tests, work);
