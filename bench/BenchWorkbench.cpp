@@ -81,12 +81,18 @@ BENCHMARK(BM_WorkbenchDragMoveNoOverview)->Unit(benchmark::kMicrosecond);
 double SecondsToFirstPaint(const std::function<QWidget*()>& Open)
 {
     bool Done = false;
-    TFirstPaint Probe([&] { Done = true; });
+    std::chrono::steady_clock::time_point End;
+    // The clock stops as the paint ends, not after the events that the same
+    // pass of the loop runs next (what the window does after its first paint).
+    TFirstPaint Probe([&] {
+        End = std::chrono::steady_clock::now();
+        Done = true;
+    });
     const auto Start = std::chrono::steady_clock::now();
     Probe.Window = Open();
     while (!Done)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    return std::chrono::duration<double>(End - Start).count();
 }
 
 void BM_WorkbenchFirstPaint(benchmark::State& State)

@@ -5,7 +5,9 @@
 //    empty page opened the same way;
 //  - drag move: a pointer move delivered to the page while a player is
 //    dragged, from its delivery to the end of its handling (the canvas
-//    painted); baseline: the same moves with nothing grabbed;
+//    painted); baseline: the same moves with nothing grabbed. Beside it the
+//    same with the work the page leaves to the next animation frame (the
+//    status bar, the Shape panel) added: its callbacks' time per move;
 //  - fill: Fill State from the four corner zones of a state of twelve, run
 //    as its key runs it until the pitch and the overview are painted again;
 //    baseline: Mirror Frame, an edit of one frame, run the same way.
@@ -55,10 +57,18 @@ async function openToPaint(b) {
 async function moves(b, grab, count) {
   // Capturing on the window runs before the view's handler, bubbling on the
   // document after it: between them the move is handled and the canvas painted.
-  await b.eval(`(() => { window.latencies = []; window.delivery = []; let start = 0;
+  // The page's animation frame callbacks are timed as they run.
+  // Installed once a page: a second pair would count each move twice.
+  await b.eval(`(() => { window.latencies = []; window.delivery = []; window.frameWork = 0;
+    if (window.timed) return;
+    window.timed = true;
+    let start = 0;
     window.addEventListener('pointermove', (e) => { start = performance.now(); }, true);
     document.addEventListener('pointermove', (e) => { const end = performance.now();
-      window.latencies.push(end - start); window.delivery.push(end - e.timeStamp); }); })()`);
+      window.latencies.push(end - start); window.delivery.push(end - e.timeStamp); });
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => raf((t) => { const t0 = performance.now();
+      try { f(t); } finally { window.frameWork += performance.now() - t0; } }); })()`);
   const c = await b.eval('window.vornPage.doc.editor.players().centres');
   const k = await b.eval('window.vornPage.viewScale()');
   const r = await b.eval(`(() => { const r = document.getElementById('pbxRender').getBoundingClientRect(); return { x: r.left, y: r.top }; })()`);
@@ -69,8 +79,11 @@ async function moves(b, grab, count) {
     const p = { x: start.x + (i % 40) * k, y: start.y - Math.floor(i / 40) * k };
     await b.mouse('mouseMoved', p.x, p.y, grab ? {} : { button: 'none' });
   }
+  // The frame after the last move, then its work counted before the release.
+  await b.eval('new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)))');
+  const frameWork = await b.eval('window.frameWork');
   if (grab) await b.mouse('mouseReleased', start.x, start.y);
-  return b.eval('({ work: window.latencies, delivery: window.delivery })');
+  return { ...(await b.eval('({ work: window.latencies, delivery: window.delivery })')), frame: frameWork / count };
 }
 
 // A command of the table run as its key runs it, to the repainted page: ms.
@@ -147,6 +160,7 @@ async function spanMoves(b, grab, count) {
 (async () => {
   const b = await launch();
   const load = [], empty = [], first = [], drag = [], idle = [], delivered = [], fill = [], mirror = [], spanDrag = [], spanIdle = [];
+  const dragFrame = [], idleFrame = [];
   const gif = [], drawn = [];
   let gifSize = null;
   try {
@@ -154,17 +168,26 @@ async function spanMoves(b, grab, count) {
       empty.push(await loadOnce(b, 'file://' + emptyPage));
       load.push(await loadOnce(b, page));
       first.push(await openToPaint(b));
-      idle.push(median((await moves(b, false, 200)).work));
+      const i0 = await moves(b, false, 200);
+      idle.push(median(i0.work));
+      idleFrame.push(median(i0.work) + i0.frame);
       const d = await moves(b, true, 200);
       drag.push(median(d.work));
+      dragFrame.push(median(d.work) + d.frame);
       delivered.push(median(d.delivery));
-      const f = await fills(b);
-      fill.push(f.fill);
-      mirror.push(f.mirror);
-      const g = await gifTimes(b);
-      gif.push(g.gif);
-      drawn.push(g.drawn);
-      gifSize = g;
+      // An older page (to compare with) may have no fill or GIF: those lines
+      // are left out.
+      const f = await fills(b).catch(() => null);
+      if (f) {
+        fill.push(f.fill);
+        mirror.push(f.mirror);
+      }
+      const g = await gifTimes(b).catch(() => null);
+      if (g) {
+        gif.push(g.gif);
+        drawn.push(g.drawn);
+        gifSize = g;
+      }
       spanIdle.push(await spanMoves(b, false, 2000));
       spanDrag.push(await spanMoves(b, true, 2000));
     }
@@ -181,12 +204,16 @@ async function spanMoves(b, grab, count) {
   line('load + open to first paint', L + F, 1000, 'budget of 1 s');
   line('drag move, event to painted canvas', D, I, 'move with nothing grabbed');
   line('drag move against its budget', D, 1000 / 60 / 10, 'tenth of a 60 Hz frame');
+  line('drag move with its frame\'s work', median(dragFrame), median(idleFrame), 'the same, nothing grabbed');
   line('drag move, 2,000 timed as one span', median(spanDrag), median(spanIdle), 'moves with nothing grabbed');
   // The browser holds moves for the next frame before it delivers them: time
   // the page does not spend and cannot shorten.
   line('drag move, input time stamp to painted', median(delivered), 1000 / 60, '60 Hz frame');
-  line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
-  line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
+  if (fill.length) {
+    line('fill state from 4 anchors, to painted', median(fill), median(mirror), 'mirror frame, to painted');
+    line('fill state against its budget', median(fill), 1000 / 60, '60 Hz frame');
+  }
+  if (!gif.length) return;
   const G = median(gif);
   console.log(`animated GIF of ${vornTac ? 'the 4-4-2 template' : 'the image\'s first entry'}, default path: ` +
     `${gifSize.pictures} pictures, ${gifSize.bytes} bytes`);

@@ -1,16 +1,17 @@
 #include "DesignMarks.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPen>
 
 #include <cmath>
 
-namespace {
-
-// Shapes of the marks' description on a painter: hard-edged ones on whole
-// pixels (the centres they run through), as the view's other hard edges.
-void PaintMarkShapes(QPainter& Painter, const std::vector<TMarkShape>& Shapes)
+void PaintMarks(QPainter& Painter, const std::vector<TMarkShape>& Shapes, const QFont& Face)
 {
+    if (Shapes.empty())
+        return;
+    Painter.save();
+    Painter.setFont(Face);
     for (const TMarkShape& M : Shapes) {
         Painter.setRenderHint(QPainter::Antialiasing, M.Smooth);
         QColor Colour = QColor::fromRgb(M.Rgb);
@@ -23,7 +24,10 @@ void PaintMarkShapes(QPainter& Painter, const std::vector<TMarkShape>& Shapes)
         Painter.setBrush(M.Filled ? QBrush(QColor::fromRgb(M.FillRgb)) : QBrush());
         const QPointF A(M.X1, M.Y1), B(M.X2, M.Y2);
         const QPoint WholeA(std::floor(M.X1), std::floor(M.Y1)), WholeB(std::floor(M.X2), std::floor(M.Y2));
-        if (M.Kind == TMarkShape::Line && M.Smooth)
+        if (M.Kind == TMarkShape::Text)
+            Painter.drawText(QRectF(M.X1 - M.X2, M.Y1 - M.X2, 2 * M.X2, 2 * M.X2),
+                             Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, QString::fromStdString(M.Label));
+        else if (M.Kind == TMarkShape::Line && M.Smooth)
             Painter.drawLine(A, B);
         else if (M.Kind == TMarkShape::Line)
             Painter.drawLine(WholeA, WholeB);
@@ -34,9 +38,8 @@ void PaintMarkShapes(QPainter& Painter, const std::vector<TMarkShape>& Shapes)
         else
             Painter.drawEllipse(WholeA, int(M.X2), int(M.X2));
     }
+    Painter.restore();
 }
-
-} // namespace
 
 unsigned AnchorBits(const std::vector<int>& Zones)
 {
@@ -54,7 +57,5 @@ void PaintDesignMarks(QPainter& Painter, const TPitchView& View, const TDesignMa
     TMarksRequest Request;
     Request.MirrorAxis = Marks.MirrorAxis;
     Request.AnchorZones = Marks.AnchorZones;
-    Painter.save();
-    PaintMarkShapes(Painter, DescribeMarks(View, Request).Under);
-    Painter.restore();
+    PaintMarks(Painter, DescribeMarks(View, Request).Under, View.LabelFont);
 }

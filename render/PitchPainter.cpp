@@ -60,6 +60,30 @@ void PaintZoneBorders(QPainter& Painter, const TPitchFieldScene& S)
         Painter.drawLine(QLineF(L.X1, L.Y1, L.X2, L.Y2));
 }
 
+// Whether what is drawn round a disc's centre lies wholly outside the
+// painter's clip. A view that repaints a few pixels (a drag, a moment of
+// play) clips to them: the discs elsewhere would be drawn only to be thrown
+// away, and are left out; the pixels are the same. Everything drawn for a
+// disc (its rim, its shirt number, the rings round it) stays within twice
+// its radius of the centre.
+class TClipTest {
+public:
+    TClipTest(const QPainter& Painter, int Radius) : FClipped(Painter.hasClipping()), FReach(2.0 * Radius + 2)
+    {
+        if (FClipped)
+            FClip = Painter.clipBoundingRect();
+    }
+    bool Misses(tPitchPoint C) const
+    {
+        return FClipped && !FClip.intersects(QRectF(C.X - FReach, C.Y - FReach, 2 * FReach, 2 * FReach));
+    }
+
+private:
+    bool FClipped;
+    double FReach;
+    QRectF FClip;
+};
+
 void PaintPlayers(QPainter& Painter, const TPitchPlayersScene& S, const QFont& Font)
 {
     // The discs keep the pen the borders left, dotted with its gaps open;
@@ -71,8 +95,11 @@ void PaintPlayers(QPainter& Painter, const TPitchPlayersScene& S, const QFont& F
     Painter.setBrush(ColourOf(DiscRgb));
     Painter.setFont(Font);
     const int R = S.Sizes.Radius;
+    const TClipTest Clip(Painter, R);
     for (int P = 1; P <= PlayerCount; ++P) {
         const tPitchPoint C = S.Centres[P - 1];
+        if (Clip.Misses(C))
+            continue;
         const QRectF Disc(C.X - R, C.Y - R, 2 * R, 2 * R);
         // The rim runs through the centres of the disc's outermost pixels.
         Painter.setPen(Rim);
@@ -89,8 +116,10 @@ void PaintGhosts(QPainter& Painter, const tPitchPoint (&Centres)[PlayerCount], i
     Faint.setAlpha(GhostAlpha);
     Painter.setPen(QPen(QBrush(Faint), 1));
     Painter.setBrush(Qt::NoBrush);
+    const TClipTest Clip(Painter, R);
     for (const tPitchPoint C : Centres)
-        Painter.drawEllipse(QRectF(C.X - R + 0.5, C.Y - R + 0.5, 2 * R - 1, 2 * R - 1));
+        if (!Clip.Misses(C))
+            Painter.drawEllipse(QRectF(C.X - R + 0.5, C.Y - R + 0.5, 2 * R - 1, 2 * R - 1));
 }
 
 // A ring two pixels wide (at the editor's size), just outside the chosen

@@ -6,6 +6,7 @@
 // the finished message as the desktop's error box shows it (and "notice" for
 // the refusals the maintenance dialog shows as a notice).
 #include "PageEditor.h"
+#include "ShapeGlue.h"
 #include "session/PitchKeys.h"
 
 #include "diskimage/AdfImage.h"
@@ -230,6 +231,9 @@ val Constants()
     val C = val::object();
     C.set("viewWidth", PitchViewWidth);
     C.set("viewHeight", PitchViewHeight);
+    // The pitch in its own units (X 0..pitchWidth, Y 0..pitchHeight).
+    C.set("pitchWidth", PitchBounds.Right - PitchBounds.Left);
+    C.set("pitchHeight", PitchBounds.Bottom - PitchBounds.Top);
     C.set("discRadius", DiscRadius);
     C.set("margin", PitchMargin);
     C.set("markingWidth", MarkingWidth);
@@ -720,7 +724,8 @@ public:
     }
 
     // The marks beside the frame, view pixels: {under, over}, each a
-    // Float64Array of 13 numbers a shape (PitchCanvas.marks reads them).
+    // Float64Array of 13 numbers a shape (PitchCanvas.marks reads them), and
+    // {underLabels, overLabels}: the words of each layer's texts.
     val Marks() const
     {
         return Guarded("", [&] {
@@ -734,8 +739,18 @@ public:
                                        double(M.RoundCap), double(M.Smooth)});
                 return val::global("Float64Array").new_(emscripten::typed_memory_view(A.size(), A.data()));
             };
+            // A text's words, one a Text shape of the layer, in its order.
+            const auto Labels = [](const std::vector<TMarkShape>& Shapes) {
+                val A = val::array();
+                for (const TMarkShape& M : Shapes)
+                    if (M.Kind == TMarkShape::Text)
+                        A.call<void>("push", M.Label);
+                return A;
+            };
             O.set("under", Layer(S.Under));
             O.set("over", Layer(S.Over));
+            O.set("underLabels", Labels(S.Under));
+            O.set("overLabels", Labels(S.Over));
             return O;
         });
     }
@@ -858,6 +873,8 @@ public:
     val RestoreWork(const val& Bytes) { return Do([&] { FEditor.RestoreWork(TacticsOf(Bytes, "")); }); }
 
     std::string ReadoutAt(int X, int Y) const { return FEditor.ReadoutAt(X, Y); }
+    // The Shape panel's figures of the working set (shapeFigures).
+    val ShapeFigures(int Frame, bool AllZones) const { return ShapeFiguresOf(FEditor.Working(), Frame, AllZones); }
 
     // The animation of the set as shown (AnimationOf).
     val Animation(const val& Choices) const
@@ -930,6 +947,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("markSaved", &TWebEditor::MarkSaved)
         .function("discard", &TWebEditor::Discard)
         .function("readoutAt", &TWebEditor::ReadoutAt)
+        .function("shapeFigures", &TWebEditor::ShapeFigures)
         .function("listen", &TWebEditor::Listen)
         .function("press", &TWebEditor::Press)
         .function("move", &TWebEditor::Move)

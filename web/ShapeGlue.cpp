@@ -1,8 +1,10 @@
 // The page's way to what a tactic does: the figures of a frame, the shape
 // overlays' description, a blend for the preview and a match-up against
 // another team, all from the core, on tactics bytes in file order (the
-// editor's working bytes, and another file's). Figures come rounded as the
+// editor's working bytes, and another file's); the figures straight from
+// the editor's working set (ShapeGlue.h). Figures come rounded as the
 // tool writes them: one decimal, areas whole, slopes and shares three.
+#include "ShapeGlue.h"
 #include "scene/ShapeScene.h"
 #include "tactics/Blend.h"
 #include "tactics/GameStates.h"
@@ -68,10 +70,9 @@ void Add(TNumbers& N, TPointF P)
 // state's shift x, y and its zone's smoothness, then the zone count and per
 // zone of the state: width, length, defence line, smoothness (with
 // AllZones false, only the zone of Frame counts: a drag changes no other).
-val ShapeFigures(const val& Bytes, int Frame, bool AllZones)
+val FiguresOf(const tTactics& T, int Frame, bool AllZones)
 {
     return Numbers([&](TNumbers& N) {
-        const tTactics T = NativeOf(Bytes);
         const TRoles Roles = InferRoles(T);
         const TFrameShape F = FrameShape(T, Frame, Roles);
         const TStateShape S = StateShape(T, F.State);
@@ -165,10 +166,14 @@ val MatchUpOf(const val& Ours, const val& Theirs, int State, int Zone, int Their
 
 } // namespace
 
+val ShapeFiguresOf(const tTactics& Native, int Frame, bool AllZones)
+{
+    return FiguresOf(Native, Frame, AllZones);
+}
+
 EMSCRIPTEN_BINDINGS(vorn_shape)
 {
     using emscripten::function;
-    function("shapeFigures", &ShapeFigures);
     function("shapeOverlays", &ShapeOverlays);
     function("blendedFrame", &BlendedFrame);
     function("matchUp", &MatchUpOf);

@@ -110,12 +110,21 @@ const PitchCanvas = (() => {
   }
 
   // The marks beside the frame (one layer of the core's description):
-  // lines, circles and rectangles in view pixels, each with its colour,
-  // width, dashes and fill. Hard-edged shapes are drawn with the edges the
+  // lines, circles, rectangles and texts in view pixels, each with its
+  // colour, width, dashes and fill. Hard-edged shapes are drawn with the edges the
   // browser gives; only its smoothing differs from the desktop's.
   function paintMarks(ctx, shapes) {
     ctx.save();
     for (const m of shapes) {
+      if (m.kind === 'text') {
+        // In the discs' face, at the size the description gives.
+        ctx.font = `bold ${m.width}px "Liberation Sans", Arial, Helvetica, sans-serif`;
+        ctx.textAlign = 'center';
+        ctx.textBaseline = 'middle';
+        ctx.fillStyle = rgb(m.rgb, m.alpha);
+        ctx.fillText(m.label, m.x1, m.y1 + 0.5);
+        continue;
+      }
       ctx.strokeStyle = rgb(m.rgb, m.alpha);
       ctx.lineWidth = m.width;
       ctx.lineCap = m.round ? 'round' : m.smooth ? 'butt' : 'square';
@@ -139,18 +148,20 @@ const PitchCanvas = (() => {
   }
 
   // The glue's marks (13 numbers a shape, in the order of the core's
-  // TMarkShape) as shapes: {under, over}.
+  // TMarkShape; a text's words in the layer's labels) as shapes: {under, over}.
   function marks(m) {
-    const layer = (a) => {
+    const layer = (a, labels) => {
       const out = [];
-      for (let i = 0; i < a.length; i += 13) {
-        out.push({ kind: ['line', 'circle', 'rect'][a[i]], x1: a[i + 1], y1: a[i + 2], x2: a[i + 3], y2: a[i + 4],
+      for (let i = 0, t = 0; i < a.length; i += 13) {
+        const kind = ['line', 'circle', 'rect', 'text'][a[i]];
+        out.push({ kind, x1: a[i + 1], y1: a[i + 2], x2: a[i + 3], y2: a[i + 4],
           rgb: a[i + 5], alpha: a[i + 6], width: a[i + 7], dash: a[i + 8], gap: a[i + 9],
-          fill: a[i + 10] < 0 ? null : a[i + 10], round: a[i + 11] > 0, smooth: a[i + 12] > 0 });
+          fill: a[i + 10] < 0 ? null : a[i + 10], round: a[i + 11] > 0, smooth: a[i + 12] > 0,
+          label: kind === 'text' ? labels[t++] : undefined });
       }
       return out;
     };
-    return { under: layer(m.under), over: layer(m.over) };
+    return { under: layer(m.under, m.underLabels || []), over: layer(m.over, m.overLabels || []) };
   }
 
   return { paintField, paintPlayers, paintMarks, marks, rgb };

@@ -269,8 +269,11 @@
   const view = $('pbxRender');
   const scroller = $('pitchScroll');
   const ctx = view.getContext('2d');
+  // The field as last drawn, copied under each picture of the pitch. Opaque:
+  // a copy of it covers the whole view, so the browser drops what was drawn
+  // before it rather than drawing it too.
   const field = document.createElement('canvas');
-  const fieldCtx = field.getContext('2d');
+  const fieldCtx = field.getContext('2d', { alpha: false });
   const PE = M.pointerEvents();
   const setPieces = M.setPieces();
   const isMac = /Mac|iPhone|iPad/.test(navigator.platform || '');
@@ -376,6 +379,11 @@
     const key = `${s.state}/${s.zone}/${view.width}/${s.playing}`;
     if (key !== fieldKey) {
       fieldScene = ed.field();
+      // The last device pixels' column and row, only partly in the view, as
+      // the background too.
+      fieldCtx.setTransform(1, 0, 0, 1, 0, 0);
+      fieldCtx.fillStyle = PitchCanvas.rgb(C.colours.background);
+      fieldCtx.fillRect(0, 0, field.width, field.height);
       fieldCtx.setTransform(k, 0, 0, k, 0, 0);
       PitchCanvas.paintField(fieldCtx, C, fieldScene);
       fieldKey = key;
@@ -420,14 +428,34 @@
   }
 
   function pitchOf(p) {
-    const f = doc.editor.field();
+    const f = fieldScene || doc.editor.field();
     return { x: Math.round((p.x - f.offsetX) / f.scaleX), y: Math.round((p.y - f.offsetY) / f.scaleY) };
   }
+
+  // What only shows and follows every pointer move (the status bar, the
+  // Shape panel's figures): done once a frame, before it is painted, so that
+  // a move writes nothing to the page and the next one finds its layout
+  // done. Job: called with no argument; the latest asked for runs once.
+  let frameJobs = null;
+  function onNextFrame(job) {
+    if (!frameJobs) {
+      frameJobs = new Set();
+      requestAnimationFrame(() => {
+        const jobs = frameJobs;
+        frameJobs = null;
+        if (doc.editor) for (const j of jobs) j();
+      });
+    }
+    frameJobs.add(job);
+  }
+  const statusOfShown = () => showStatus(shown || undefined);
+  // A text of the page, written only when it changes.
+  const setText = (el, text) => { if (el.textContent !== text) el.textContent = text; };
 
   function showStatus(s) {
     s = s || doc.editor.state();
     const where = `${stateNames[s.state]} · zone ${s.zone} of ${s.zoneCount} · frame ${s.frame}`;
-    $('stWhere').textContent = (s.playing ? 'Playing · ' : '') + where + (s.modified ? ' · changed' : '');
+    setText($('stWhere'), (s.playing ? 'Playing · ' : '') + where + (s.modified ? ' · changed' : ''));
     let at = '';
     if (pointer) {
       const q = pitchOf(pointer);
@@ -435,15 +463,15 @@
       const under = s.playing ? '' : doc.editor.readoutAt(Math.floor(pointer.x), Math.floor(pointer.y));
       if (under) at += ` · ${under}`;
     }
-    $('stPointer').textContent = at;
+    setText($('stPointer'), at);
     let who = '';
     if (s.selection.length) who = `selected: shirts ${s.selection.map((p) => p + 1).join(', ')}`;
     else if (s.keyPlayer) {
       const p = doc.editor.positions(s.frame).positions;
       who = `shirt ${s.keyPlayer + 1} at ${p[2 * s.keyPlayer - 2]}, ${p[2 * s.keyPlayer - 1]}`;
     }
-    $('stPlayer').textContent = who;
-    $('stMessage').textContent = message;
+    setText($('stPlayer'), who);
+    setText($('stMessage'), message);
   }
 
   // ---- The zone overview: each zone of the state, a small picture of its frame ----
@@ -702,7 +730,8 @@
         press.deferred = false;
         ed.playPress(0, press.p.x, press.p.y);
       }
-      if (ed.state().playing) {
+      // Play's scene is null while editing: far less to ask than state().
+      if (ed.playScene() !== null) {
         if (!press.deferred) { ed.playMove(p.x, p.y, true); paint(); showStatus(); animate(); }
         return;
       }
@@ -713,11 +742,11 @@
       if (!before || r.zone !== before.zone || r.frameModified !== before.frameModified) refresh();
       else {
         paint(before);
-        showStatus(before);
+        onNextFrame(statusOfShown);
       }
       return;
     }
-    showStatus();
+    onNextFrame(statusOfShown);
   });
 
   function endPress(cancelled) {
@@ -1201,7 +1230,8 @@
 
   // The shape of the tactic: its panel, overlays, Blend With and Match-up With.
   const shape = PageShape.install({ M, C, doc, commandHandlers, paintHooks, panels, toggles, ownItems, menuPlaces, act, say,
-    chooseTactics, ask, labelled, makeInput, okCancel, stateNames, refresh, layout });
+    chooseTactics, ask, labelled, makeInput, okCancel, stateNames, refresh, layout, onNextFrame,
+    shown: () => shown });
   docs = VornDocuments.install({ M, doc, constants: C, commands, ask, notice, showError, result, download,
     openBytes, refresh, showSaveMode, runCommand });
   showSaveMode();

@@ -108,6 +108,9 @@ const PageShape = (() => {
     for (const name of ['matchUp', ...Object.keys(layerBits)]) page.toggles.add(name);
     let matchWith = null; // the other team: {bytes, name}
     let lastFigures = null, lastMatch = null;
+    let field = null;      // the field as last painted: its scale and offset
+    let zonesOf = { state: -1, zones: null }; // the zones of the state last shown
+    let gridKey = '';      // what the zone picture shows now
 
     // ---- The panel ----
     const panel = document.createElement('section');
@@ -146,7 +149,7 @@ const PageShape = (() => {
       // the other zones keep their figures meanwhile.
       const before = lastFigures;
       const all = !s.dragging || s.liveFill || !before || before.state !== s.state;
-      const f = figuresOf(M.shapeFigures(ed.workingBytes(), s.frame, all));
+      const f = figuresOf(ed.shapeFigures(s.frame, all));
       if (!f) return;
       if (!all)
         for (const k of ['width', 'length', 'defenceLine'])
@@ -158,15 +161,24 @@ const PageShape = (() => {
       }
       paintGrid(f, ed);
     }
+    // During a drag the figures follow once a frame, from the set as it
+    // stands then (the working set after the last move), of the state painted.
+    const figuresOfShown = () => { if (panels.shapePanel) showFigures(page.shown()); };
 
     // The state's zones laid out as on the pitch, each coloured by the
     // chosen figure (smoothness on a fixed scale, the others from the
     // state's least to its most); the zone on show outlined.
     function paintGrid(f, ed) {
       const values = f.zones[figure.value];
-      const zones = ed.zones();
-      const w = 200, h = Math.round(w * 1392 / 912);
+      if (zonesOf.state !== f.state) zonesOf = { state: f.state, zones: ed.zones() };
+      const zones = zonesOf.zones;
+      const { pitchWidth, pitchHeight } = page.C;
+      const w = 200, h = Math.round(w * pitchHeight / pitchWidth);
       const density = window.devicePixelRatio || 1;
+      // Drawn again only when what it shows changes.
+      const key = [f.state, f.zone, figure.value, density, ...(values || []).map((v) => (v === null ? '' : one(v)))].join();
+      if (key === gridKey && grid.width === Math.round(w * density)) return;
+      gridKey = key;
       if (grid.width !== Math.round(w * density)) {
         grid.width = Math.round(w * density);
         grid.height = Math.round(h * density);
@@ -174,9 +186,9 @@ const PageShape = (() => {
         grid.style.height = `${h}px`;
       }
       const g = grid.getContext('2d');
-      const field = ed.field();
+      if (!field) field = ed.field();
       // The zones' rectangles (view pixels) onto the pitch's rectangle.
-      const kx = grid.width / (912 * field.scaleX), ky = grid.height / (1392 * field.scaleY);
+      const kx = grid.width / (pitchWidth * field.scaleX), ky = grid.height / (pitchHeight * field.scaleY);
       g.setTransform(1, 0, 0, 1, 0, 0);
       g.fillStyle = '#c0c0c0';
       g.fillRect(0, 0, grid.width, grid.height);
@@ -202,8 +214,9 @@ const PageShape = (() => {
     }
 
     // ---- Drawing: overlays and the match-up, from the frame as it stands ----
-    function paintShape(ctx, field, s) {
+    function paintShape(ctx, painted, s) {
       const ed = doc.editor;
+      field = painted;
       if (s.playing) return;
       const at = (x, y) => [field.offsetX + x * field.scaleX, field.offsetY + y * field.scaleY];
       let bytes = null;
@@ -217,7 +230,9 @@ const PageShape = (() => {
         const o = overlaysOf(M.shapeOverlays(working(), s.state, s.zone, s.anchors, layers));
         if (o) paintOverlays(ctx, o, at, field.scaleX);
       }
-      if (panels.shapePanel) showFigures(s);
+      if (panels.shapePanel) {
+        if (s.dragging) page.onNextFrame(figuresOfShown); else showFigures(s);
+      }
       showShares();
     }
 
@@ -310,7 +325,7 @@ const PageShape = (() => {
         ctx.setLineDash([]);
         if (o.hole.r > 0) {
           // The circle on the pitch only: it may reach past a touchline.
-          const [px0, py0] = at(0, 0), [px1, py1] = at(912, 1392);
+          const [px0, py0] = at(0, 0), [px1, py1] = at(page.C.pitchWidth, page.C.pitchHeight);
           ctx.beginPath();
           ctx.rect(px0, py0, px1 - px0, py1 - py0);
           ctx.clip();
@@ -338,9 +353,10 @@ const PageShape = (() => {
     const percent = (v) => `${(100 * v).toFixed(1)} %`;
     function showShares() {
       const m = panels.matchUp && matchWith ? lastMatch : null;
-      shares.textContent = m ? `${matchWith.name}: ours ${percent(m.whole.ours)}, theirs ${percent(m.whole.theirs)}` +
+      const text = m ? `${matchWith.name}: ours ${percent(m.whole.ours)}, theirs ${percent(m.whole.theirs)}` +
         ` · our half ${percent(m.ourHalf.ours)} · their half ${percent(m.theirHalf.ours)}` : '';
-      shares.hidden = !m;
+      if (shares.textContent !== text) shares.textContent = text;
+      if (shares.hidden !== !m) shares.hidden = !m;
     }
 
     async function matchUp() {

@@ -185,7 +185,11 @@ TWorkbench* OpenInWorkbench(const std::string& File, const std::string& Given)
         auto Session = std::make_shared<TEditSession>(Store);
         Session->ChooseState(0);
         Window = ShowWorkbench(Session);
-        NoteRecentFile(Store->OriginPath() + (Store->OriginEntry().empty() ? "" : "#" + Store->OriginEntry()));
+        // Noted once the window has painted: the settings file is written
+        // durably, which would keep the window from showing.
+        const std::string Recent =
+            Store->OriginPath() + (Store->OriginEntry().empty() ? "" : "#" + Store->OriginEntry());
+        Window->AfterOpening([Recent] { NoteRecentFile(Recent); });
         OfferKeptWork(Window, Store->OriginPath(), Store->OriginEntry());
     });
     return Window;

@@ -12,10 +12,9 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QMimeData>
 #include <QShortcut>
 #include <QTimer>
@@ -178,34 +177,29 @@ void tfrmMain::btnCloseClick()
     close();
 }
 
+// The logo is built into the library; a static library's resources are
+// registered by name (outside any namespace).
+static void InitLogo()
+{
+    Q_INIT_RESOURCE(Logo);
+}
+
 QPixmap MakeLogo()
 {
-    QPixmap Logo(287, 57);
-    QPainter P(&Logo);
-    P.setRenderHint(QPainter::Antialiasing);
-    // Mown stripes of a pitch, a touchline and the name.
-    for (int X = 0; X < 287; X += 24)
-        P.fillRect(X, 0, 12, 57, QColor(0, 128, 0));
-    for (int X = 12; X < 287; X += 24)
-        P.fillRect(X, 0, 12, 57, QColor(0, 150, 0));
-    P.setPen(QPen(Qt::white, 2));
-    P.drawLine(0, 50, 286, 50);
-    P.drawEllipse(QPoint(250, 50), 22, 22);
-    QFont Title(QStringLiteral("DejaVu Sans"));
-    Title.setStyleHint(QFont::SansSerif);
-    Title.setBold(true);
-    Title.setPixelSize(30);
-    P.setFont(Title);
-    P.setPen(QColor(255, 255, 0));
-    P.drawText(QRect(10, 2, 200, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN!"));
-    QFont Sub = Title;
-    Sub.setPixelSize(12);
-    P.setFont(Sub);
-    P.setPen(Qt::white);
-    P.drawText(QRect(12, 34, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tactics Editor"));
-    P.setBrush(Qt::red);
-    P.setPen(Qt::NoPen);
-    P.drawEllipse(QPoint(180, 22), 10, 10);
-    P.drawEllipse(QPoint(212, 30), 10, 10);
-    return Logo;
+    // Read, not drawn: its lettering is in a font of its own, in two sizes,
+    // which would be looked up and rasterised at every start. The picture is
+    // a binary portable pixmap, whose pixels are taken as they are, without
+    // looking for an image reader.
+    InitLogo();
+    const QString Path = QStringLiteral(":/logo/vorn-ed-logo.ppm");
+    const QByteArray Data = QResource(Path).uncompressedData();
+    const QByteArray Header = QByteArrayLiteral("P6\n287 57\n255\n");
+    constexpr int Width = 287;
+    constexpr int Height = 57;
+    if (Data.size() == Header.size() + Width * Height * 3 && Data.startsWith(Header)) {
+        const QImage Pixels(reinterpret_cast<const uchar*>(Data.constData()) + Header.size(), Width, Height, Width * 3,
+                            QImage::Format_RGB888);
+        return QPixmap::fromImage(Pixels.convertToFormat(QImage::Format_RGB32));
+    }
+    return QPixmap(Path);
 }

@@ -59,5 +59,6 @@ std::string DroppedFile(const QMimeData* Data);
 
 extern tfrmMain* frmMain;
 
-// The logo: 287 x 57 pixels.
+// The logo: 287 x 57 pixels (mown stripes, a touchline and the name), kept
+// as a picture among the program's resources.
 QPixmap MakeLogo();

@@ -1,5 +1,6 @@
 // The design aids' layers: the marks over the workbench's pitch (grid,
-// mirror axis, selection rings, band) and the pins over its zone overview,
+// mirror axis, anchor pins, selection rings, band) drawn from the marks'
+// description, and the pins over its zone overview,
 // with the pointer's way into them.
 #include "DesignActions.h"
 
@@ -8,6 +9,7 @@
 #include "scene/WorkbenchGeometry.h"
 #include "ZoneOverview.h"
 #include "render/DesignMarks.h"
+#include "scene/MarksScene.h"
 #include "session/EditSession.h"
 #include "session/PointerController.h"
 #include "tactics/Editing.h"
@@ -19,16 +21,41 @@
 
 namespace {
 
-constexpr unsigned SelectionRgb = 0x00FFFF;
-constexpr unsigned GridRgb = 0xFFFFFF;
 // The corner of a zone's picture that holds its pin.
 constexpr int PinArea = 16;
+
+// What the layer over the pitch was last described for: the view, the
+// aids that are on, and the places of the players it rings.
+struct TPitchMarksKey {
+    TRect PitchRect{};
+    int Radius = 0;
+    int ZoneCount = 0;
+    int Frame = 0;
+    int Grid = 0;
+    bool Axis = false;
+    unsigned Anchors = 0;
+    std::vector<int> Selection;
+    std::vector<tPitchPoint> Ringed;
+    bool Banding = false;
+    TPointF BandFrom{}, BandTo{};
+
+    bool operator==(const TPitchMarksKey& O) const
+    {
+        const auto Same = [](TPointF A, TPointF B) { return A.X == B.X && A.Y == B.Y; };
+        return PitchRect.Left == O.PitchRect.Left && PitchRect.Top == O.PitchRect.Top
+            && PitchRect.Right == O.PitchRect.Right && PitchRect.Bottom == O.PitchRect.Bottom && Radius == O.Radius
+            && ZoneCount == O.ZoneCount && Frame == O.Frame && Grid == O.Grid && Axis == O.Axis
+            && Anchors == O.Anchors && Selection == O.Selection && Ringed == O.Ringed && Banding == O.Banding
+            && Same(BandFrom, O.BandFrom) && Same(BandTo, O.BandTo);
+    }
+};
 
 } // namespace
 
 // The layer over the pitch: grid lines while the grid is on, the mirror axis
-// while symmetric editing is, a ring round every selected player, the band
-// while one is drawn. It takes no pointer
+// and the anchors' pins while editing, a ring round every selected player,
+// the band while one is drawn; all as the marks' description has them,
+// described again only when one of them changes. It takes no pointer
 // events; the pitch under it repaints it with every change it paints.
 class TPitchLayer : public QWidget {
 public:
@@ -46,56 +73,73 @@ protected:
         if (S.StateIndex() < 0)
             return;
         TPitchCanvas& Pitch = FOwner.FWorkbench.HostPitch();
+        Describe(Pitch);
+        if (FMarks.Under.empty() && FMarks.Over.empty())
+            return;
         QPainter P(this);
-        if (S.Grid() > 0) {
-            P.setPen(QPen(QColor(qRed(GridRgb), qGreen(GridRgb), qBlue(GridRgb), 80), 1));
-            for (int X = PitchBounds.Left; X <= PitchBounds.Right; X += S.Grid()) {
-                const double V = Pitch.ViewportPointOf({static_cast<int16_t>(X), 0}).x();
-                P.drawLine(QPointF(V, Pitch.ViewportPointOf({0, 0}).y()),
-                           QPointF(V, Pitch.ViewportPointOf({0, static_cast<int16_t>(PitchBounds.Bottom)}).y()));
-            }
-            for (int Y = PitchBounds.Top; Y <= PitchBounds.Bottom; Y += S.Grid()) {
-                const double V = Pitch.ViewportPointOf({0, static_cast<int16_t>(Y)}).y();
-                P.drawLine(QPointF(Pitch.ViewportPointOf({0, 0}).x(), V),
-                           QPointF(Pitch.ViewportPointOf({static_cast<int16_t>(PitchBounds.Right), 0}).x(), V));
-            }
-        }
-        // The mirror axis and the anchors' pins, as the editor draws them,
-        // at the size of the workbench's discs; while playing the pitch
-        // shows the play, and they rest.
-        if (FOwner.FEditing) {
-            const TWorkbenchLayout& L = Pitch.Layout();
-            TPitchView View;
-            View.PitchRect = L.PitchRect;
-            View.ZoneCount = L.ZoneCount;
-            std::copy(std::begin(L.Zones), std::end(L.Zones), std::begin(View.Zones));
-            View.Radius = L.Radius;
-            TDesignMarks Marks;
-            Marks.MirrorAxis = S.Symmetric();
-            for (int Zone = 1; Zone <= L.ZoneCount; ++Zone)
-                if (S.IsAnchor(S.StateIndex(), Zone))
-                    Marks.AnchorZones |= 1u << Zone;
-            P.save();
-            P.translate(Pitch.Origin());
-            PaintDesignMarks(P, View, Marks);
-            P.restore();
-        }
-        const TDiscSizes Z = DiscSizesFor(Pitch.Layout().Radius);
-        P.setRenderHint(QPainter::Antialiasing);
-        P.setPen(QPen(QColor::fromRgb(SelectionRgb), Z.SelectionWidth));
-        P.setBrush(Qt::NoBrush);
-        for (int Player : S.Selection()) {
-            const QPointF C = Pitch.ViewportPointOf(DrawablePoint(S.Working().At(Player, S.Frame())));
-            P.drawEllipse(C, Z.Radius + Z.SelectionGap, Z.Radius + Z.SelectionGap);
-        }
-        if (FOwner.Banding()) {
-            P.setPen(QPen(QColor::fromRgb(SelectionRgb), 1, Qt::DashLine));
-            P.drawRect(FOwner.Band());
-        }
+        P.translate(Pitch.Origin());
+        PaintMarks(P, FMarks.Under, font());
+        PaintMarks(P, FMarks.Over, font());
     }
 
 private:
+    // The marks for the session as it stands, in view pixels.
+    void Describe(const TPitchCanvas& Pitch)
+    {
+        TEditSession& S = FOwner.FSession;
+        const TWorkbenchLayout& L = Pitch.Layout();
+        TPitchMarksKey K;
+        K.PitchRect = L.PitchRect;
+        K.Radius = L.Radius;
+        K.ZoneCount = L.ZoneCount;
+        K.Frame = S.Frame();
+        K.Grid = S.Grid();
+        // The mirror axis and the anchors' pins rest while playing: the
+        // pitch shows the play.
+        if (FOwner.FEditing) {
+            K.Axis = S.Symmetric();
+            for (int Zone = 1; Zone <= L.ZoneCount; ++Zone)
+                if (S.IsAnchor(S.StateIndex(), Zone))
+                    K.Anchors |= 1u << Zone;
+        }
+        K.Selection = S.Selection();
+        for (int Player : K.Selection)
+            if (Player >= 1 && Player <= PlayerCount)
+                K.Ringed.push_back(S.Working().At(Player, K.Frame));
+        K.Banding = FOwner.Banding();
+        if (K.Banding) {
+            // The band is held in viewport pixels.
+            const QPointF O(Pitch.Origin());
+            const QRectF Band = FOwner.Band().translated(-O);
+            K.BandFrom = {Band.left(), Band.top()};
+            K.BandTo = {Band.right(), Band.bottom()};
+        }
+        if (FDescribed && K == FKey)
+            return;
+        TPitchFrame View;
+        View.Tactics = &S.Working();
+        View.Frame = K.Frame;
+        View.ZoneCount = L.ZoneCount;
+        std::copy(std::begin(L.Zones), std::end(L.Zones), std::begin(View.Zones));
+        View.PitchRect = L.PitchRect;
+        View.Radius = L.Radius;
+        TMarksRequest Q;
+        Q.Grid = K.Grid;
+        Q.MirrorAxis = K.Axis;
+        Q.AnchorZones = K.Anchors;
+        Q.Selection = K.Selection;
+        Q.Banding = K.Banding;
+        Q.BandFrom = K.BandFrom;
+        Q.BandTo = K.BandTo;
+        FMarks = DescribeMarks(View, Q);
+        FKey = std::move(K);
+        FDescribed = true;
+    }
+
     TDesignActions& FOwner;
+    TPitchMarksKey FKey;
+    TMarksScene FMarks;
+    bool FDescribed = false;
 };
 
 // Pins over the zone overview: one in the corner of each anchor's picture.

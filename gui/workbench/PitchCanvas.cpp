@@ -1,6 +1,7 @@
 #include "PitchCanvas.h"
 
 #include "PitchTool.h"
+#include "render/DesignMarks.h"
 #include "scene/WorkbenchGeometry.h"
 #include "widgets/PitchInput.h"
 #include "widgets/Ui.h"
@@ -22,8 +23,6 @@ namespace {
 
 // Around the view, where the window is larger than the pitch.
 const QColor Surround(0x40, 0x40, 0x40);
-// The compared set's players: rings in a colour no other part of the view uses.
-const QColor CompareColour(0x00, 0xE0, 0xFF);
 // One step of Ctrl+Plus, Ctrl+Minus or the wheel.
 constexpr double WheelNotch = 120.0;
 
@@ -96,6 +95,7 @@ void TPitchCanvas::SetCompare(const tTactics* Other, const TCounterparts& Counte
 {
     FCompare = Other;
     FCounterparts = Counterparts;
+    FCompareValid = false;
     viewport()->update();
 }
 
@@ -287,33 +287,24 @@ void TPitchCanvas::PaintCompare(QPainter& Painter) const
 {
     if (!FCompare || !FTactics)
         return;
-    Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, true);
-    Painter.setBrush(Qt::NoBrush);
-    const TDiscSizes Z = DiscSizesFor(FLayout.Radius);
-    const QPen Ring(CompareColour, Z.CompareWidth);
-    const QPen Line(CompareColour, 1);
-    const QPoint O = Origin();
-    Painter.setFont(LabelFont());
-    for (int P = 1; P <= PlayerCount; ++P) {
-        // Each player's counterpart in the other set, with the other set's
-        // shirt number in his ring.
-        const int Other = FCounterparts[P - 1];
-        const tPitchPoint Mine = FTactics->At(P, FFrame);
-        const tPitchPoint Theirs = FCompare->At(Other, FFrame);
-        const QPointF A = ViewportPointOf(DrawablePoint(Mine)) - QPointF(O);
-        const QPointF B = ViewportPointOf(DrawablePoint(Theirs)) - QPointF(O);
-        if (Mine != Theirs) {
-            Painter.setPen(Line);
-            Painter.drawLine(A, B);
-        }
-        Painter.setPen(Ring);
-        Painter.drawEllipse(B, Z.Radius - 1, Z.Radius - 1);
-        const QRectF Disc(B.x() - Z.Radius, B.y() - Z.Radius, 2 * Z.Radius, 2 * Z.Radius);
-        Painter.drawText(Disc, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                         QString::fromLatin1(ShirtNumberText(Other)));
+    // Described again only when the view, the frame or a player of it moved.
+    TCompareKey Key;
+    Key.PitchRect = FLayout.PitchRect;
+    Key.Radius = FLayout.Radius;
+    Key.Frame = FFrame;
+    for (int P = 1; P <= PlayerCount; ++P)
+        Key.Mine[P - 1] = FTactics->At(P, FFrame);
+    if (!FCompareValid || !(Key == FCompareKey)) {
+        TPitchFrame View = ViewOf(*FTactics, nullptr);
+        View.MarkedPlayer = 0;
+        TMarksRequest Q;
+        Q.Compared = FCompare;
+        Q.Counterparts = FCounterparts.data();
+        FCompareMarks = DescribeMarks(View, Q).Under;
+        FCompareKey = Key;
+        FCompareValid = true;
     }
-    Painter.restore();
+    PaintMarks(Painter, FCompareMarks, LabelFont());
 }
 
 void TPitchCanvas::paintEvent(QPaintEvent* Event)

@@ -7,13 +7,17 @@
 
 #include "scene/WorkbenchGeometry.h"
 #include "render/PitchPainter.h"
+#include "scene/MarksScene.h"
 #include "session/ViewMapping.h"
 #include "tactics/TacticsDiff.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 class TPitchTool;
 
@@ -39,6 +43,8 @@ public:
     // stand apart. Null: none.
     void SetCompare(const tTactics* Other, const TCounterparts& Counterparts = SameShirts());
 
+    // Whether another set is shown under the players (SetCompare).
+    bool Comparing() const { return FCompare != nullptr; }
     int StateIndex() const { return FStateIndex; }
     int Zone() const { return FZone; }
     int Frame() const { return FFrame; }
@@ -120,6 +126,22 @@ private:
     double FZoom = 1;
     TWorkbenchLayout FLayout;
 
+    // The compared set's marks, as last described, and what for.
+    struct TCompareKey {
+        TRect PitchRect{};
+        int Radius = 0;
+        int Frame = 0;
+        tPitchPoint Mine[PlayerCount] = {};
+        bool operator==(const TCompareKey& O) const
+        {
+            return PitchRect.Left == O.PitchRect.Left && PitchRect.Top == O.PitchRect.Top
+                && PitchRect.Right == O.PitchRect.Right && PitchRect.Bottom == O.PitchRect.Bottom
+                && Radius == O.Radius && Frame == O.Frame && std::equal(std::begin(Mine), std::end(Mine), std::begin(O.Mine));
+        }
+    };
+    mutable TCompareKey FCompareKey;
+    mutable std::vector<TMarkShape> FCompareMarks;
+    mutable bool FCompareValid = false;
     mutable QFont FLabelBase;
     mutable QFont FLabelFont;
     mutable int FLabelRadius = 0;

@@ -3,6 +3,7 @@
 #include "PitchCanvas.h"
 #include "WorkbenchHost.h"
 #include "ZoneOverview.h"
+#include "render/DesignMarks.h"
 #include "render/PlayPainter.h"
 #include "session/PitchKeys.h"
 #include "tactics/Editing.h"
@@ -34,8 +35,6 @@ int PossessionState(int Player)
 // A tick longer than this (the machine was busy) counts as this long, so the
 // team never leaps.
 constexpr double LongestTick = 0.1;
-const QColor TrailColour(0xFF, 0xFF, 0x00);
-const QColor JumpTrailColour(0xFF, 0x00, 0x00);
 
 } // namespace
 
@@ -349,9 +348,15 @@ QRegion TPlayMode::PlayArea() const
     };
     QRegion Area;
     const TTeamPositions Now = FModel.Players();
-    // The disc, its shirt number and a ring round it.
+    // The disc with its shirt number, and the trail's line (a red one a
+    // pixel wider, smoothed), each a little over a whole pixel out from where
+    // it is drawn, as the positions a frame holds are rounded. No ring goes
+    // round a player while playing: the chosen player's and the ghosts' are
+    // off, the selection's stay with the session's frame. The compared
+    // set's lines end at the players: with a set compared, the rings' reach.
     const TDiscSizes Z = DiscSizesFor(FBench.HostPitch().Layout().Radius);
-    const int DiscReach = Z.Reach;
+    const int DiscReach = FBench.HostPitch().Comparing() ? Z.Reach
+                                                         : std::max(Z.Radius, (Z.TrailWidth + 2) / 2) + 3;
     // A trail bends where the team was sent elsewhere mid-glide: every point
     // of it counts, not only its ends.
     for (int P = 1; P <= PlayerCount; ++P) {
@@ -368,24 +373,13 @@ QRegion TPlayMode::PlayArea() const
 
 void TPlayMode::PaintUnder(QPainter& Painter)
 {
-    // The trails, fading with age, under the discs.
-    TPitchView View;
+    // The trails, fading with age, under the discs, as the marks describe them.
+    TPitchFrame View;
     View.PitchRect = FBench.HostPitch().Layout().PitchRect;
-    const int TrailWidth = DiscSizesFor(FBench.HostPitch().Layout().Radius).TrailWidth;
-    Painter.save();
-    Painter.setRenderHint(QPainter::Antialiasing, true);
-    const double Now = FModel.Time();
-    for (int P = 1; P <= PlayerCount; ++P) {
-        const auto& T = FModel.Trail(P);
-        for (size_t I = 1; I < T.size(); ++I) {
-            const double Age = Now - T[I].Time;
-            QColor C = T[I].Jump ? JumpTrailColour : TrailColour;
-            C.setAlphaF(std::clamp(1.0 - Age / TrailSeconds, 0.0, 1.0) * 0.8);
-            Painter.setPen(QPen(C, T[I].Jump ? TrailWidth + 1 : TrailWidth, Qt::SolidLine, Qt::RoundCap));
-            Painter.drawLine(BallInView(View, T[I - 1].At), BallInView(View, T[I].At));
-        }
-    }
-    Painter.restore();
+    View.Radius = FBench.HostPitch().Layout().Radius;
+    TMarksRequest Q;
+    Q.Play = &FModel;
+    PaintMarks(Painter, DescribeMarks(View, Q).Under, Painter.font());
 }
 
 void TPlayMode::PaintOver(QPainter& Painter)

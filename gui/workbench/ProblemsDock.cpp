@@ -37,10 +37,18 @@ TProblemsDock::TProblemsDock(QWidget* Parent) : QDockWidget(tr("Problems"), Pare
     });
 }
 
-void TProblemsDock::SetTactics(const tTactics* Tactics)
+void TProblemsDock::SetTactics(const tTactics* Tactics, bool Later)
 {
     FTactics = Tactics;
-    Check();
+    FDue = true;
+    if (!Later)
+        Check();
+}
+
+void TProblemsDock::CheckIfDue()
+{
+    if (FDue)
+        Check();
 }
 
 void TProblemsDock::Changed()
@@ -56,6 +64,7 @@ QString TProblemsDock::LineOf(const TTacticsFinding& F)
 void TProblemsDock::Check()
 {
     FLater.stop();
+    FDue = false;
     std::vector<TTacticsFinding> Now;
     if (FTactics)
         Now = CheckTactics(*FTactics);
@@ -112,5 +121,6 @@ void TProblemsDock::FitLines()
 void TProblemsDock::showEvent(QShowEvent* Event)
 {
     QDockWidget::showEvent(Event);
+    CheckIfDue();
     FitLines();
 }

@@ -19,7 +19,10 @@ public:
     explicit TProblemsDock(QWidget* Parent);
 
     // The set to check; not owned, it must outlive the dock or be replaced.
-    void SetTactics(const tTactics* Tactics);
+    // Checked now, or with Later when the dock is shown or CheckIfDue runs.
+    void SetTactics(const tTactics* Tactics, bool Later = false);
+    // Checks now if the set has not been checked since it was given.
+    void CheckIfDue();
     // The set changed: checked again a moment later, once for a run of
     // changes (a drag changes it at every move).
     void Changed();
@@ -48,6 +51,7 @@ private:
     void FitLines();
 
     const tTactics* FTactics = nullptr;
+    bool FDue = false; // given with Later and not checked yet
     std::vector<TTacticsFinding> FFindings;
     QTimer FLater;
 };

@@ -103,7 +103,20 @@ TShapeDock::TShapeDock(TEditSession& Session, QWidget* Parent) : QDockWidget(tr(
     setObjectName(QStringLiteral("ShapeDock"));
     // Its item in the View menu, with a key of its own there.
     toggleViewAction()->setText(tr("Sh&ape"));
-    Table = new QTableWidget(0, 2, this);
+    // The table and the picture are made when the dock is first shown: most
+    // windows open without it.
+    FObserver = FSession.AddObserver([this](TSessionChanges C) {
+        if (C & (scPositions | scFrame))
+            Refresh();
+    });
+}
+
+void TShapeDock::Build()
+{
+    if (Table)
+        return;
+    auto* Panel = new QWidget(this);
+    Table = new QTableWidget(0, 2, Panel);
     Table->setHorizontalHeaderLabels({tr("Figure"), tr("Value")});
     Table->verticalHeader()->hide();
     Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
@@ -111,7 +124,6 @@ TShapeDock::TShapeDock(TEditSession& Session, QWidget* Parent) : QDockWidget(tr(
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
     Table->setFocusPolicy(Qt::NoFocus);
-    auto* Panel = new QWidget(this);
     auto* Column = new QVBoxLayout(Panel);
     Column->setContentsMargins(0, 0, 0, 0);
     Column->addWidget(Table, 1);
@@ -127,11 +139,10 @@ TShapeDock::TShapeDock(TEditSession& Session, QWidget* Parent) : QDockWidget(tr(
     Grid->setToolTip(tr("The chosen figure in each zone of the state on show: deep red for the highest"));
     Column->addWidget(Grid);
     setWidget(Panel);
+    // Made while the dock is being shown: shown with it.
+    if (isVisible())
+        Panel->show();
     connect(cboFigure, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-    FObserver = FSession.AddObserver([this](TSessionChanges C) {
-        if (C & (scPositions | scFrame))
-            Refresh();
-    });
 }
 
 TShapeDock::~TShapeDock()
@@ -141,13 +152,14 @@ TShapeDock::~TShapeDock()
 
 void TShapeDock::showEvent(QShowEvent* Event)
 {
+    Build();
     QDockWidget::showEvent(Event);
     Refresh();
 }
 
 void TShapeDock::Refresh()
 {
-    if (!isVisible() || FSession.StateIndex() < 0)
+    if (!isVisible() || !Table || FSession.StateIndex() < 0)
         return;
     const tTactics& T = FSession.Working();
     const TRoles Roles = InferRoles(T);

@@ -29,8 +29,11 @@ public:
     // Works the figures out again and shows them (while the dock is shown;
     // a hidden dock catches up when it is shown).
     void Refresh();
+    // Makes the table, the box and the picture, once.
+    void Build();
 
-    // Figure and value, one row each.
+    // Figure and value, one row each. These three are made when the dock is
+    // first shown (or by Build).
     QTableWidget* Table = nullptr;
     // The figure the zones are coloured by, and the picture.
     QComboBox* cboFigure = nullptr;

@@ -33,11 +33,13 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -90,6 +92,8 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     };
     Overview->OnZone = [this](int Zone) { Play->Active() ? Play->ChooseZone(Zone) : FSession.ChooseZone(Zone); };
     Play->OnEntered = [this] {
+        // Play marks the findings.
+        FinishOpening();
         FollowFlags();
         lblPlayer->clear();
     };
@@ -108,7 +112,8 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
         FSession.ChoosePlayer(Player);
     };
     Problems->OnFindings = [this](const std::vector<TTacticsFinding>& Findings) { Play->SetFindings(Findings); };
-    Problems->SetTactics(&FSession.Working());
+    // Checked right after the first paint, or when the dock is shown.
+    Problems->SetTactics(&FSession.Working(), true);
     Design = new TDesignActions(static_cast<TWorkbenchHost&>(*this));
     new TFileActions(static_cast<TWorkbenchHost&>(*this));
     new TAnimatedGifExport(static_cast<TWorkbenchHost&>(*this));
@@ -140,10 +145,34 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
     FollowFlags();
     ShowPlayer();
     Pitch->setFocus();
+    // The pitch's first paint says when the window has painted.
+    Pitch->viewport()->installEventFilter(this);
+}
+
+void TWorkbench::FinishOpening()
+{
+    if (FOpened)
+        return;
+    FOpened = true;
+    Pitch->viewport()->removeEventFilter(this);
+    Problems->CheckIfDue();
+    for (std::function<void()>& Job : std::exchange(FAfterOpening, {}))
+        Job();
+}
+
+void TWorkbench::AfterOpening(std::function<void()> Job)
+{
+    if (FOpened)
+        Job();
+    else
+        FAfterOpening.push_back(std::move(Job));
 }
 
 TWorkbench::~TWorkbench()
 {
+    // Closed before it painted: its jobs are done all the same.
+    for (std::function<void()>& Job : std::exchange(FAfterOpening, {}))
+        Guarded([&] { Job(); });
     // The aids watch the session and this window's widgets: they go first.
     delete Design;
     Pitch->OnPaintUnder = nullptr;
@@ -495,6 +524,12 @@ void TWorkbench::KeepBeyondParent()
 
 bool TWorkbench::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The pitch paints for the first time: the rest of the opening comes
+    // once the whole window has painted.
+    if (!FOpened && Watched == Pitch->viewport() && Event->type() == QEvent::Paint) {
+        Watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Guarded([&] { FinishOpening(); }); });
+    }
     // The parent is closing (it hides before its children go): this window
     // leaves it, where it is, and stays.
     if (FOwnsDocument && Watched == parentWidget() && Event->type() == QEvent::Hide) {

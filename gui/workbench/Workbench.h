@@ -102,6 +102,14 @@ public:
     // parent, when that window closes.
     void KeepBeyondParent();
 
+    // What the window's first paint does not show is done right after it
+    // (the tactics check behind the Problems dock, the jobs given to
+    // AfterOpening); this does it now if it is still to come.
+    void FinishOpening();
+    // Runs Job right after the window's first paint (at once if that has
+    // passed; at the latest when the window goes).
+    void AfterOpening(std::function<void()> Job);
+
     // The action of a command of the table; null for one the workbench
     // does not show.
     QAction* Action(TCommandId Id) const;
@@ -179,6 +187,8 @@ private:
     int FShownFrame = 0;
     bool FSettingsSaved = false;
     bool FOwnsDocument = false; // asks before closing with unsaved changes
+    bool FOpened = false;       // FinishOpening has run
+    std::vector<std::function<void()>> FAfterOpening;
     // The pitch's tools (Edit, Select, Play) and its pointer.
     std::unique_ptr<TPitchTools> FTools;
     std::vector<QAction*> FActions;             // by command id

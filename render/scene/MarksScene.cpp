@@ -1,8 +1,10 @@
 #include "MarksScene.h"
 
 #include "scene/PlayScene.h"
+#include "session/ViewMapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,11 +23,25 @@ TMarkShape CircleOf(double X, double Y, double Radius, unsigned Rgb, double Widt
     return S;
 }
 
+// A player's place on the view: his position within drawing reach, mapped
+// unrounded.
+TPointF PlaceOf(const TRect& R, tPitchPoint P)
+{
+    const tPitchPoint D = DrawablePoint(P);
+    return BallInViewPixels(R, {double(D.X), double(D.Y)});
+}
+
+// The centre of the pixel a hard edge at V falls in.
+double PixelCentre(double V)
+{
+    return std::floor(V) + 0.5;
+}
+
 void Grid(std::vector<TMarkShape>& Out, const TRect& R, int Step)
 {
     const auto At = [&](int X, int Y) { return BallInViewPixels(R, {double(X), double(Y)}); };
     const auto Add = [&](TPointF A, TPointF B) {
-        Out.push_back(LineOf(A.X, A.Y, B.X, B.Y, GridLineRgb));
+        Out.push_back(LineOf(PixelCentre(A.X), PixelCentre(A.Y), PixelCentre(B.X), PixelCentre(B.Y), GridLineRgb));
         Out.back().Alpha = GridAlpha / 255.0;
     };
     const TPointF Low = At(PitchBounds.Left, PitchBounds.Top), High = At(PitchBounds.Right, PitchBounds.Bottom);
@@ -50,9 +66,9 @@ TMarkShape BallMark(const TRect& PitchRect, TPointF Ball, const TDiscSizes& Size
 TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
 {
     TMarksScene Scene;
-    // The players' centres only for the marks that ring them.
-    const bool Rings = !Q.Selection.empty() || Q.Compared;
-    const TPitchPlayersScene Players = Rings ? DescribePitchPlayers(View) : TPitchPlayersScene{};
+    // The frame is read only for the marks that ring players.
+    if (!Q.Selection.empty() || Q.Compared)
+        CheckPitchFrame(View);
     const TDiscSizes Z = DiscSizesFor(View.Radius);
     const TRect& R = View.PitchRect;
     auto& Under = Scene.Under;
@@ -79,19 +95,22 @@ TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
         Under.push_back(Head);
     }
     if (Q.Compared) {
-        TPitchFrame Other = View;
-        Other.Tactics = Q.Compared;
-        Other.Ghost = nullptr;
-        const TPitchPlayersScene Theirs = DescribePitchPlayers(Other);
+        // Each player's counterpart in the other set, with the other set's
+        // shirt number in his ring.
         for (int P = 1; P <= PlayerCount; ++P) {
-            const tPitchPoint A = Players.Centres[P - 1];
-            const tPitchPoint B = Theirs.Centres[(Q.Counterparts ? Q.Counterparts[P - 1] : P) - 1];
-            if (A != B) {
-                TMarkShape L = LineOf(A.X + 0.5, A.Y + 0.5, B.X + 0.5, B.Y + 0.5, CompareRgb);
+            const int Other = Q.Counterparts ? Q.Counterparts[P - 1] : P;
+            const tPitchPoint Mine = View.Tactics->At(P, View.Frame), Theirs = Q.Compared->At(Other, View.Frame);
+            const TPointF A = PlaceOf(R, Mine), B = PlaceOf(R, Theirs);
+            if (Mine != Theirs) {
+                TMarkShape L = LineOf(A.X, A.Y, B.X, B.Y, CompareRgb);
                 L.Smooth = true;
                 Under.push_back(L);
             }
             Under.push_back(CircleOf(B.X, B.Y, Z.Radius - 1, CompareRgb, Z.CompareWidth));
+            TMarkShape Number = CircleOf(B.X, B.Y, Z.Radius, CompareRgb, Z.LabelPixels);
+            Number.Kind = TMarkShape::Text;
+            Number.Label = ShirtNumberText(Other);
+            Under.push_back(std::move(Number));
         }
     }
     if (Q.Play) {
@@ -111,7 +130,7 @@ TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
     auto& Over = Scene.Over;
     for (int P : Q.Selection)
         if (P >= 1 && P <= PlayerCount) {
-            const tPitchPoint C = Players.Centres[P - 1];
+            const TPointF C = PlaceOf(R, View.Tactics->At(P, View.Frame));
             Over.push_back(CircleOf(C.X, C.Y, Z.Radius + Z.SelectionGap, SelectionRingRgb, Z.SelectionWidth));
         }
     if (Q.Banding) {
@@ -119,6 +138,7 @@ TMarksScene DescribeMarks(const TPitchFrame& View, const TMarksRequest& Q)
                                  std::max(Q.BandFrom.X, Q.BandTo.X), std::max(Q.BandFrom.Y, Q.BandTo.Y), SelectionRingRgb);
         Band.Kind = TMarkShape::Rect;
         Band.Dash = 4, Band.Gap = 2;
+        Band.Smooth = true;
         Over.push_back(Band);
     }
     if (Q.Play)

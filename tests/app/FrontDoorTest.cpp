@@ -86,6 +86,8 @@ TEST_F(FrontDoorTest, AFileOpensInAWorkbenchOfItsOwnAndIsNotedAsRecent)
     EXPECT_EQ(W->parentWidget(), nullptr);
     EXPECT_TRUE(SameSet(W->Session().Tactics(), MakeTemplate(1)));
     EXPECT_EQ(W->Session().DisplayName(), "attack.tac");
+    // Noted right after the window's first paint.
+    QTRY_VERIFY(!LoadWorkbenchSettings().Recent.empty());
     const auto Recent = LoadWorkbenchSettings().Recent;
     ASSERT_FALSE(Recent.empty());
     EXPECT_EQ(Recent.front(), File);
@@ -280,6 +282,7 @@ TEST_F(FrontDoorTest, TheFileMenuOpensEachDocumentInAWindowOfItsOwn)
     EXPECT_EQ(Workbenches().size(), 3u);
     EXPECT_TRUE(W->Session().Modified());
     EXPECT_TRUE(QTest::qWaitForWindowActive(W)) << "the window of the document is brought up";
+    Opened->FinishOpening();
     const auto Recent = LoadWorkbenchSettings().Recent;
     ASSERT_GE(Recent.size(), 2u);
     EXPECT_EQ(Recent[0], Other);

@@ -5,7 +5,9 @@
 
 #include <QFileDialog>
 #include <QFrame>
+#include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,6 +94,45 @@ TEST_F(MainWindowTest, LayoutCaptionsAndTabOrder)
     QApplication::setActiveWindow(&Form);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
     EXPECT_EQ(QApplication::focusWidget(), Form.btnCreate);
+}
+
+// The logo is kept as a picture: it is the one its design draws (mown
+// stripes, a touchline, the name in bold), pixel for pixel, wherever that
+// design's font is at hand.
+TEST_F(MainWindowTest, LogoIsThePictureItsDesignDraws)
+{
+    QPixmap Drawn(287, 57);
+    QPainter P(&Drawn);
+    P.setRenderHint(QPainter::Antialiasing);
+    for (int X = 0; X < 287; X += 24)
+        P.fillRect(X, 0, 12, 57, QColor(0, 128, 0));
+    for (int X = 12; X < 287; X += 24)
+        P.fillRect(X, 0, 12, 57, QColor(0, 150, 0));
+    P.setPen(QPen(Qt::white, 2));
+    P.drawLine(0, 50, 286, 50);
+    P.drawEllipse(QPoint(250, 50), 22, 22);
+    QFont Title(QStringLiteral("DejaVu Sans"));
+    Title.setStyleHint(QFont::SansSerif);
+    Title.setBold(true);
+    Title.setPixelSize(30);
+    P.setFont(Title);
+    P.setPen(QColor(255, 255, 0));
+    P.drawText(QRect(10, 2, 200, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VORN!"));
+    QFont Sub = Title;
+    Sub.setPixelSize(12);
+    P.setFont(Sub);
+    P.setPen(Qt::white);
+    P.drawText(QRect(12, 34, 200, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tactics Editor"));
+    P.setBrush(Qt::red);
+    P.setPen(Qt::NoPen);
+    P.drawEllipse(QPoint(180, 22), 10, 10);
+    P.drawEllipse(QPoint(212, 30), 10, 10);
+    P.end();
+    const QImage Shown = Form.imgLogo->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), QSize(287, 57));
+    if (QFontInfo(Title).family() != QStringLiteral("DejaVu Sans"))
+        GTEST_SKIP() << "the logo's font is not installed here";
+    EXPECT_EQ(Shown, Drawn.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(MainWindowTest, EnterRunsTheFocusedCommandAndEscExits)

@@ -77,18 +77,27 @@ TEST(MarksSceneTest, GridAndAxisSpanThePitch)
     const int Rows = (PitchBounds.Bottom - PitchBounds.Top) / 100 + 1;
     ASSERT_EQ(S.Under.size(), size_t(Columns + Rows + 1));
     const TMarkShape& First = S.Under.front();
-    EXPECT_DOUBLE_EQ(First.X1, V.PitchRect.Left);
-    EXPECT_DOUBLE_EQ(First.Y1, V.PitchRect.Top);
-    EXPECT_DOUBLE_EQ(First.Y2, V.PitchRect.Bottom);
+    // Hard edges through the centres of the pixels the lines fall in.
+    EXPECT_DOUBLE_EQ(First.X1, V.PitchRect.Left + 0.5);
+    EXPECT_DOUBLE_EQ(First.Y1, V.PitchRect.Top + 0.5);
+    EXPECT_DOUBLE_EQ(First.Y2, V.PitchRect.Bottom + 0.5);
     EXPECT_NEAR(First.Alpha, GridAlpha / 255.0, 1e-9);
+    for (int I = 0; I < Columns + Rows; ++I) {
+        const TMarkShape& L = S.Under[I];
+        const double Exact = I < Columns ? BallInViewPixels(V.PitchRect, {100.0 * I, 0}).X
+                                         : BallInViewPixels(V.PitchRect, {0, 100.0 * (I - Columns)}).Y;
+        EXPECT_EQ(I < Columns ? L.X1 : L.Y1, std::floor(Exact) + 0.5) << I;
+        EXPECT_FALSE(L.Smooth);
+    }
     const TMarkShape& Axis = S.Under.back();
     EXPECT_GT(Axis.Dash, 0);
     EXPECT_NEAR(Axis.X1, (V.PitchRect.Left + V.PitchRect.Right) / 2.0, 1.0);
     EXPECT_EQ(Axis.X1, Axis.X2);
 }
 
-// Selection rings and the compared set's rings sit on the players' drawn
-// centres; a line joins a player to his counterpart only where they differ.
+// Selection rings and the compared set's rings sit on the players' places,
+// unrounded, within a pixel of the discs' centres; a line joins a player to
+// his counterpart only where they differ.
 TEST(MarksSceneTest, RingsSitOnTheDrawnCentres)
 {
     const tTactics T = MakeTemplate(0);
@@ -106,27 +115,74 @@ TEST(MarksSceneTest, RingsSitOnTheDrawnCentres)
     ASSERT_EQ(S.Over.size(), 3u);
     for (int I : {0, 1}) {
         const tPitchPoint C = Players.Centres[Q.Selection[I] - 1];
-        EXPECT_EQ(S.Over[I].X1, C.X);
-        EXPECT_EQ(S.Over[I].Y1, C.Y);
+        const tPitchPoint At = T.At(Q.Selection[I], V.Frame);
+        const TPointF Place = BallInViewPixels(V.PitchRect, {double(At.X), double(At.Y)});
+        EXPECT_EQ(S.Over[I].X1, Place.X);
+        EXPECT_EQ(S.Over[I].Y1, Place.Y);
+        EXPECT_NEAR(S.Over[I].X1, C.X, 1);
+        EXPECT_NEAR(S.Over[I].Y1, C.Y, 1);
         EXPECT_EQ(S.Over[I].X2, Players.Sizes.Radius + Players.Sizes.SelectionGap);
         EXPECT_EQ(S.Over[I].Rgb, SelectionRingRgb);
     }
     const TMarkShape& Band = S.Over[2];
     EXPECT_EQ(Band.Kind, TMarkShape::Rect);
     EXPECT_EQ(std::vector<double>({Band.X1, Band.Y1, Band.X2, Band.Y2}), std::vector<double>({20, 60, 50, 90}));
-    // Ten rings and one line, for the one player who moved.
-    ASSERT_EQ(S.Under.size(), 11u);
+    // Ten rings with their numbers and one line, for the one player who moved.
+    ASSERT_EQ(S.Under.size(), 21u);
     int Lines = 0;
     for (const TMarkShape& M : S.Under) {
         EXPECT_EQ(M.Rgb, CompareRgb);
         Lines += M.Kind == TMarkShape::Line;
     }
     EXPECT_EQ(Lines, 1);
-    const TMarkShape& Ring = S.Under[3];
+    const TMarkShape& Ring = S.Under[5];
     EXPECT_EQ(Ring.Kind, TMarkShape::Circle);
     const tPitchPoint Moved = MapPoint({100, 200}, PitchBounds, V.PitchRect);
     EXPECT_NEAR(Ring.X1, Moved.X, 1);
     EXPECT_NEAR(Ring.Y1, Moved.Y, 1);
+}
+
+// The compared set's rings carry the other set's shirt numbers, each the
+// counterpart's, centred in his ring in the discs' face, growing with them.
+TEST(MarksSceneTest, CompareRingsCarryTheirShirtNumbers)
+{
+    const tTactics T = MakeTemplate(0);
+    tTactics Other = MakeTemplate(1);
+    const int Counterparts[PlayerCount] = {2, 1, 3, 4, 5, 6, 7, 8, 10, 9};
+    for (int Scale : {1, 4}) {
+        const TPitchFrame V = ViewOf(T, Scale);
+        const TDiscSizes Z = DiscSizesFor(V.Radius);
+        for (const int* Pairs : {static_cast<const int*>(nullptr), Counterparts}) {
+            TMarksRequest Q;
+            Q.Compared = &Other;
+            Q.Counterparts = Pairs;
+            const TMarksScene S = DescribeMarks(V, Q);
+            std::vector<const TMarkShape*> Rings, Numbers;
+            for (const TMarkShape& M : S.Under)
+                if (M.Kind == TMarkShape::Text)
+                    Numbers.push_back(&M);
+                else if (M.Kind == TMarkShape::Circle)
+                    Rings.push_back(&M);
+            ASSERT_EQ(Numbers.size(), size_t(PlayerCount));
+            ASSERT_EQ(Rings.size(), size_t(PlayerCount));
+            for (int P = 1; P <= PlayerCount; ++P) {
+                const TMarkShape& N = *Numbers[P - 1];
+                const int Theirs = Pairs ? Pairs[P - 1] : P;
+                EXPECT_EQ(N.Kind, TMarkShape::Text);
+                EXPECT_EQ(N.Label, ShirtNumberText(Theirs)) << P;
+                EXPECT_EQ(N.X1, Rings[P - 1]->X1);
+                EXPECT_EQ(N.Y1, Rings[P - 1]->Y1);
+                const tPitchPoint At = Other.At(Theirs, V.Frame);
+                EXPECT_EQ(N.X1, BallInViewPixels(V.PitchRect, {double(At.X), double(At.Y)}).X);
+                EXPECT_EQ(N.X2, Z.Radius);
+                EXPECT_EQ(N.Width, Z.LabelPixels);
+                EXPECT_EQ(N.Rgb, CompareRgb);
+            }
+        }
+        if (Scale == 4) {
+            EXPECT_GT(Z.LabelPixels, ShirtNumberPixelSize);
+        }
+    }
 }
 
 // Play: the trails under the players, fading, the ball over them where the

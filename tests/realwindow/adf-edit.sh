@@ -34,14 +34,7 @@ cmp -s "$image" "$RW_WORK/original.adf" || rw_fail "the image changed before it 
 
 rw_keys "$editor" alt+s
 python3 "$here/fixtures.py" expect-entry-drag "$RW_WORK/original.adf" "$RW_WORK/expected.adf" TEST1.TAC 3 1 456 696
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$image" "$RW_WORK/expected.adf" && break
-  sleep 0.1
-done
-if ! cmp "$image" "$RW_WORK/expected.adf"; then
-  cmp -l "$image" "$RW_WORK/expected.adf" | head -n 20 >&2 || true
-  rw_fail "the image does not hold exactly the dragged position"
-fi
+rw_expect_file "$image" "$RW_WORK/expected.adf" "the image does not hold exactly the dragged position"
 
 # Closing the editor returns to the dialog, still listing the image; Esc
 # there and in the main window ends the program.

@@ -50,14 +50,7 @@ rw_keys "$editor" alt+s
 rw_keys "$(rw_window '^Confirm$')" alt+y
 rw_window_gone '^Confirm$'
 python3 "$here/fixtures.py" expect-drag "$RW_WORK/original.tac" "$RW_WORK/expected.tac" 3 1 456 696
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/expected.tac" && break
-  sleep 0.1
-done
-if ! cmp "$tac" "$RW_WORK/expected.tac"; then
-  cmp -l "$tac" "$RW_WORK/expected.tac" | head -n 20 >&2 || true
-  rw_fail "Yes did not write the editor's tactics"
-fi
+rw_expect_file "$tac" "$RW_WORK/expected.tac" "Yes did not write the editor's tactics"
 only_main
 
 # Saved: Esc closes the editor without a question, and the main window's Esc

@@ -27,14 +27,7 @@ cmp -s "$tac" "$RW_WORK/original.tac" || rw_fail "the file changed before it was
 
 rw_keys "$editor" alt+s
 python3 "$here/fixtures.py" expect-drag "$RW_WORK/original.tac" "$RW_WORK/expected.tac" 3 1 456 696
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/expected.tac" && break
-  sleep 0.1
-done
-if ! cmp "$tac" "$RW_WORK/expected.tac"; then
-  cmp -l "$tac" "$RW_WORK/expected.tac" | head -n 20 >&2 || true
-  rw_fail "the saved file does not hold the dragged position"
-fi
+rw_expect_file "$tac" "$RW_WORK/expected.tac" "the saved file does not hold the dragged position"
 
 # Nothing is left unsaved, so Esc closes the editor without a question; the
 # main window stays, and Esc there ends the program.

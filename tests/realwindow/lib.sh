@@ -122,6 +122,18 @@ rw_drag() {
   sleep 0.3
 }
 
+# Waits up to 5 s for FILE to hold exactly the bytes of EXPECTED; fails with
+# MESSAGE (and the first differing bytes) when it does not.
+rw_expect_file() {
+  local file=$1 expected=$2 message=$3 i
+  for ((i = 0; i < 50; i++)); do
+    cmp -s "$file" "$expected" && return 0
+    sleep 0.1
+  done
+  cmp -l "$file" "$expected" 2>&1 | head -n 20 >&2 || true
+  rw_fail "$message"
+}
+
 # Waits up to 20 s for the program to end; fails if it does not, or fails.
 rw_wait_exit() {
   local i

@@ -104,18 +104,10 @@ cmp -s "$shots/editor-before.png" "$shots/editor-after.png" || rw_fail "the edit
 cmp -s "$tac" "$RW_WORK/original.tac" || rw_fail "the file changed while playing"
 
 rw_keys "$editor" alt+s
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/nudged.tac" && break
-  sleep 0.1
-done
-cmp "$tac" "$RW_WORK/nudged.tac" || rw_fail "Save Changes did not write the edit made before playing"
+rw_expect_file "$tac" "$RW_WORK/nudged.tac" "Save Changes did not write the edit made before playing"
 rw_keys "$bench" ctrl+z
 rw_keys "$editor" alt+s
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/original.tac" && break
-  sleep 0.1
-done
-cmp "$tac" "$RW_WORK/original.tac" || rw_fail "Undo after playing did not take back the edit made before"
+rw_expect_file "$tac" "$RW_WORK/original.tac" "Undo after playing did not take back the edit made before"
 
 rw_keys "$editor" Escape
 rw_window_gone 'Tactics Editor - \['

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The workbench alone and its File menu in real windows: vorn-ed --workbench
-# FILE opens the workbench and nothing else; a drag saved with Ctrl+S writes
+# FILE opens the workbench and nothing else; at 1400 x 1000 its discs are at
+# least twice the classic editor's; a drag saved with Ctrl+S writes
 # exactly that player's new position into FILE; Ctrl+N with Enter takes the
 # first formation into a new "Untitled" window, whose Ctrl+S asks for a name
 # and writes exactly what vorn-tac new --formation 4-4-2 writes; Ctrl+Q ends
@@ -44,33 +45,17 @@ xdotool mousemove 1590 1190
 sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$bench")"
 read -r _ left top width height <<<"$(python3 "$here/pitcharea.py" "$fbdir/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT")"
-read -r px py tx ty want_x want_y < <(python3 - "$left" "$top" "$width" "$height" <<'PY'
-import math, sys
-left, top, width, height = map(int, sys.argv[1:])
-pw, ph = width - 16, height - 16
-def lround(v):
-    return int(math.copysign(math.floor(abs(v) + 0.5), v))
-px = lround(left + 8 + 270 * pw / 912)
-py = lround(top + 8 + 371 * ph / 1392)
-dx, dy = 97, 143
-x = min(max(270 + lround(dx * 912 / pw), 0), 912)
-y = min(max(371 + lround(dy * 1392 / ph), 0), 1392)
-print(px, py, px + dx, py + dy, x, y)
-PY
-)
+read -r px py tx ty want_x want_y < <(python3 "$here/dragplan.py" "$left" "$top" "$width" "$height" 270 371 97 143)
+# At 1400 x 1000 the discs grow with the pitch: a radius of at least twice
+# the classic editor's 10 pixels, so a diameter of at least 40.
+diameter=$(python3 "$here/discsize.py" "$fbdir/Xvfb_screen0" "$px" "$py")
+((diameter >= 40)) || rw_fail "player 3's disc is $diameter pixels across on a ${width}x${height} pitch (want at least 40)"
 rw_drag "$bench" $((px - X)) $((py - Y)) $((tx - X)) $((ty - Y))
 cmp -s "$tac" "$RW_WORK/original.tac" || rw_fail "the file changed before it was saved"
 [[ $(xdotool getwindowname "$bench") == 'drag.tac*'* ]] || rw_fail "the drag changed nothing: $(xdotool getwindowname "$bench")"
 rw_keys "$bench" ctrl+s
 python3 "$here/fixtures.py" expect-drag "$RW_WORK/original.tac" "$RW_WORK/expected.tac" 3 1 "$want_x" "$want_y"
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/expected.tac" && break
-  sleep 0.1
-done
-if ! cmp "$tac" "$RW_WORK/expected.tac"; then
-  cmp -l "$tac" "$RW_WORK/expected.tac" | head -n 20 >&2 || true
-  rw_fail "Ctrl+S did not write the position dragged to ($want_x, $want_y)"
-fi
+rw_expect_file "$tac" "$RW_WORK/expected.tac" "Ctrl+S did not write the position dragged to ($want_x, $want_y)"
 
 # 3. Ctrl+N: the formations, 4-4-2 first and chosen; Enter opens it as a new
 # document in a window of its own; Ctrl+S there asks for a name.

@@ -53,34 +53,14 @@ echo "pitch on screen: workbench $bench_area pixels, editor $editor_area ($((ben
 # The fixture puts player 3 (shirt 4) of frame 1 at (270, 371); the pitch
 # lies 8 pixels inside the field's box. Press on him and drag by (+123, +201)
 # pixels: he moves by that much converted at the view's scale.
-read -r px py tx ty want_x want_y < <(python3 - "$left" "$top" "$width" "$height" <<'PY'
-import math, sys
-left, top, width, height = map(int, sys.argv[1:])
-pw, ph = width - 16, height - 16
-def lround(v):
-    return int(math.copysign(math.floor(abs(v) + 0.5), v))
-px = lround(left + 8 + 270 * pw / 912)
-py = lround(top + 8 + 371 * ph / 1392)
-dx, dy = 123, 201
-x = min(max(270 + lround(dx * 912 / pw), 0), 912)
-y = min(max(371 + lround(dy * 1392 / ph), 0), 1392)
-print(px, py, px + dx, py + dy, x, y)
-PY
-)
+read -r px py tx ty want_x want_y < <(python3 "$here/dragplan.py" "$left" "$top" "$width" "$height" 270 371 123 201)
 eval "$(xdotool getwindowgeometry --shell "$bench")"
 rw_drag "$bench" $((px - X)) $((py - Y)) $((tx - X)) $((ty - Y))
 cmp -s "$tac" "$RW_WORK/original.tac" || rw_fail "the file changed before it was saved"
 
 rw_keys "$editor" alt+s
 python3 "$here/fixtures.py" expect-drag "$RW_WORK/original.tac" "$RW_WORK/expected.tac" 3 1 "$want_x" "$want_y"
-for ((i = 0; i < 50; i++)); do
-  cmp -s "$tac" "$RW_WORK/expected.tac" && break
-  sleep 0.1
-done
-if ! cmp "$tac" "$RW_WORK/expected.tac"; then
-  cmp -l "$tac" "$RW_WORK/expected.tac" | head -n 20 >&2 || true
-  rw_fail "the saved file does not hold the position dragged to ($want_x, $want_y)"
-fi
+rw_expect_file "$tac" "$RW_WORK/expected.tac" "the saved file does not hold the position dragged to ($want_x, $want_y)"
 
 # Ctrl+W closes the workbench; F6 opens it again at its size.
 rw_keys "$bench" ctrl+w

@@ -673,6 +673,19 @@ test('Problems follow the edits and go to the frame and shirt; Compare With ring
   assert.ok(Math.abs(rings[0] - (f.offsetX + x * f.scaleX)) <= 1 && Math.abs(rings[1] - (f.offsetY + y * f.scaleY)) <= 1,
     `ring at ${rings.slice(0, 2)} for ${x}, ${y}`);
   assert.strictEqual((await b.eval(`${ed}.state()`)).comparing, true);
+  // Each ring carries the other file's shirt number, described at its centre
+  // and drawn on the canvas in the rings' colour.
+  const numbers = await b.eval(`PitchCanvas.marks(${ed}.marks()).under.filter((m) => m.kind === 'text')
+    .map((m) => [m.label, m.x1, m.y1, m.rgb])`);
+  assert.deepStrictEqual(numbers.map((n) => n[0]).sort((p, q) => p - q), ['2', '3', '4', '5', '6', '7', '8', '9', '10', '11']);
+  numbers.forEach((n, i) => assert.deepStrictEqual(n.slice(1), [rings[2 * i], rings[2 * i + 1], 0x00e0ff], n[0]));
+  const drawn = await b.eval(`(() => {
+    const proto = CanvasRenderingContext2D.prototype, fillText = proto.fillText, seen = [];
+    proto.fillText = function (text, x, y) { seen.push([String(text), this.fillStyle]); return fillText.apply(this, arguments); };
+    try { window.vornPage.refresh(); } finally { proto.fillText = fillText; }
+    return seen.filter((t) => t[1] === '#00e0ff').map((t) => t[0]);
+  })()`);
+  assert.deepStrictEqual(drawn, numbers.map((n) => n[0]), 'the numbers are painted');
   // Or an entry of an image: the second entry's players.
   const img = path.join(work, 'compare.adf');
   fs.writeFileSync(img, fixtures.image([{ name: 'one.tac', size: 6080 }, { name: 'two.tac', size: 6080 }]));

@@ -123,6 +123,8 @@ test('the panel follows a drag while it goes on, then the zone picture by anothe
   for (let i = 1; i <= 6; ++i) await b.mouse('mouseMoved', from.x + 12 * i, from.y - 9 * i);
   assert.strictEqual(await b.eval(`${ed}.state().dragging`), true);
   const frame = await b.eval(`${ed}.state().frame`);
+  // During a drag the panel follows once a frame: right after the next one.
+  await b.eval('new Promise((r) => requestAnimationFrame(() => r()))');
   const during = await panelRows(b);
   assert.deepStrictEqual(during, expectedRows(await workingFile(b, 'during.tac'), frame));
   await b.mouse('mouseReleased', from.x + 72, from.y - 54);

@@ -251,9 +251,10 @@ TEST_F(ShapeToolsTest, OverlaysToggleFromTheViewMenu)
         const TShapeScene Before = Bench->Overlays->Scene();
         S().Nudge(5, -40, 60);
         const TShapeScene After = Bench->Overlays->Scene();
-        if (R.Layer == slLines)
+        if (R.Layer == slLines) {
             EXPECT_NE(Before.Lines[0].Span.A.Y + Before.Lines[1].Span.A.Y + Before.Lines[2].Span.A.Y,
                       After.Lines[0].Span.A.Y + After.Lines[1].Span.A.Y + After.Lines[2].Span.A.Y);
+        }
         S().Undo();
         // Play takes the pitch and gives it back with the overlay.
         Bench->Play->actPlay->trigger();
