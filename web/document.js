@@ -323,7 +323,7 @@ const VornDocuments = (() => {
     // words; Restore brings one back unsaved, Discard removes it.
     async function offerKept() {
       let records;
-      try { records = await VornRecovery.free(); } catch (e) { storageWorks = false; storageNote(); return; }
+      try { records = await VornRecovery.free(800); } catch (e) { storageWorks = false; storageNote(); return; }
       for (const r of records.filter((k) => k.changed)) {
         const q = M.keptWork(r.name, r.savedAt / 1000);
         const a = await page.ask(q.text, [[q.buttons[0], 'restore'], [q.buttons[1], 'discard']], 'Unsaved work');

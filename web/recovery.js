@@ -71,8 +71,18 @@ const VornRecovery = (() => {
       .map((r) => Object.assign(r, { live: busy.has(LockPrefix + r.id) }))
       .sort((a, b) => b.savedAt - a.savedAt);
   }
-  // Records no open tab is working on, newest first.
-  const free = async () => (await kept()).filter((r) => !r.live);
+  // Records no open tab is working on, newest first. Settle: how long a
+  // tab that is going (a reload, a closed tab) may take to let its records go.
+  async function free(settle = 0) {
+    const records = await kept();
+    for (const r of records.filter((k) => k.live && settle && typeof AbortSignal.timeout === 'function')) {
+      try {
+        await navigator.locks.request(LockPrefix + r.id, { signal: AbortSignal.timeout(settle) }, () => {});
+        r.live = false;
+      } catch (e) { /* still worked on */ }
+    }
+    return records.filter((r) => !r.live);
+  }
 
   // What this window keeps of unsaved work: 'nothing' when its storage
   // cannot be opened (turned off, or a private window that gets none),

@@ -245,7 +245,9 @@ test('work another tab has open is not offered, nor restored or discarded over i
   } finally {
     await a.closeTab();
   }
-  // Tab A closed: B's next start offers its work, and restores it exactly.
+  // Tab A closed (its locks go a moment after): B's next start offers its
+  // work, and restores it exactly.
+  await b.waitFor(`VornRecovery.free().then((r) => r.some((k) => k.name === 'second-tab.tac'))`);
   await b.goto(pageUrl);
   assert.match(await dialogText(b), /^second-tab\.tac has unsaved work from .*\. Restore it\?$/);
   await answer(b, 'restore');
