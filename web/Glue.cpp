@@ -499,8 +499,8 @@ val QuestionOf(const TCommandQuestion& Q)
 }
 
 // The page's commands, in the table's order: name, the label its button
-// shows, what the key list says, its keys ("Ctrl+Shift+Z", "F2") and its
-// question (null: none).
+// shows, what the key list says, its keys ("Ctrl+Shift+Z", "F2"), whether it
+// needs a document open and its question (null: none).
 val CommandTable()
 {
     val A = val::array();
@@ -517,6 +517,8 @@ val CommandTable()
         MenuLabel.erase(std::remove(MenuLabel.begin(), MenuLabel.end(), '&'), MenuLabel.end());
         O.set("menuLabel", MenuLabel);
         O.set("edits", C.Edits);
+        // Off while the page shows no document.
+        O.set("needsDocument", C.NeedsDocument);
         // What the key list says: the description, else the button's label.
         O.set("what", C.Description ? std::string(C.Description) : Label);
         val Keys = val::array();

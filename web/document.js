@@ -246,11 +246,21 @@ const VornDocuments = (() => {
     async function keep() {
       keepTimer = 0;
       if (!doc.editor || !storageWorks || !current.id) return;
+      // The document as it is now: another may open while the lock comes.
+      const record = recordOf();
+      const leftKept = current.downloaded && !current.changed;
       try {
-        await VornRecovery.hold(current.id);
-        await VornRecovery.put(recordOf());
+        await VornRecovery.hold(record.id);
+        if (record.id !== current.id) {
+          // It is no longer this tab's: kept only where editorStarted kept it.
+          if (leftKept) await VornRecovery.put(record);
+          VornRecovery.letGo(record.id);
+          return;
+        }
+        await VornRecovery.put(record);
       } catch (e) {
         storageWorks = false;
+        storageNote();
       }
     }
 
@@ -313,7 +323,7 @@ const VornDocuments = (() => {
     // words; Restore brings one back unsaved, Discard removes it.
     async function offerKept() {
       let records;
-      try { records = await VornRecovery.free(); } catch (e) { storageWorks = false; return; }
+      try { records = await VornRecovery.free(800); } catch (e) { storageWorks = false; storageNote(); return; }
       for (const r of records.filter((k) => k.changed)) {
         const q = M.keptWork(r.name, r.savedAt / 1000);
         const a = await page.ask(q.text, [[q.buttons[0], 'restore'], [q.buttons[1], 'discard']], 'Unsaved work');
@@ -321,17 +331,19 @@ const VornDocuments = (() => {
       }
     }
 
-    // File > Recover...: every kept copy no open tab works on.
+    // File > Recover...: every kept copy but this tab's own; one that another
+    // open tab still works on is listed as such, and neither restored here
+    // nor discarded while that tab has it.
     async function recover() {
       let records;
-      try { records = await VornRecovery.free(); } catch (e) { records = []; }
+      try { records = await VornRecovery.kept(); } catch (e) { records = []; }
       if (!records.length) { await page.notice('This browser keeps no unsaved work.'); return; }
       const list = document.createElement('select');
       list.id = 'keptList';
       list.size = Math.min(8, records.length);
       list.style.cssText = 'display:block;margin:0 16px 12px;min-width:420px';
       for (const r of records) {
-        const state = r.changed ? 'unsaved' : r.downloaded ? 'downloaded' : 'kept';
+        const state = r.live ? 'open in another tab' : r.changed ? 'unsaved' : r.downloaded ? 'downloaded' : 'kept';
         list.add(new Option(`${r.name} — ${when(r.savedAt)} — ${state} (${r.origin})`, r.id));
       }
       list.selectedIndex = 0;
@@ -341,15 +353,32 @@ const VornDocuments = (() => {
       const record = records[list.selectedIndex];
       list.remove();
       if (!record || answer === 'cancel') return;
-      if (answer === 'restore') await restore(record); else await VornRecovery.remove(record.id).catch(() => {});
+      // Taken by this tab first: not while another one works on it.
+      if (!(await VornRecovery.hold(record.id))) {
+        await page.notice(`${record.name} is open in another tab of this browser: go on with it there, ` +
+          'or close that tab first.');
+        return;
+      }
+      if (answer === 'restore') { await restore(record); return; }
+      await VornRecovery.remove(record.id).catch(() => {});
+      VornRecovery.letGo(record.id);
+    }
+
+    // Said once, in the status bar, where this window keeps no unsaved work
+    // for after it closes.
+    function storageNote(keeps = 'nothing') {
+      const note = $('stStorage');
+      if (!note.hidden) return;
+      note.textContent = keeps === 'window'
+        ? 'Private window: unsaved work is kept only until it closes. Save or download it first.'
+        : 'This window keeps no unsaved work (no storage, as in a private window): save or download it first.';
+      note.title = note.textContent;
+      note.hidden = false;
     }
 
     async function sayIfPrivate() {
-      if (sessionStorage.getItem('vornPrivateSaid')) return;
-      if (!(await VornRecovery.privateWindow())) return;
-      sessionStorage.setItem('vornPrivateSaid', '1');
-      await page.notice('This is a private window: unsaved work is not kept for after the window closes. ' +
-        'Save (or download) your work before you close it.');
+      const keeps = await VornRecovery.keeps();
+      if (keeps !== 'all') storageNote(keeps);
     }
 
     // The start: kept work first, then a link in the address.

@@ -963,6 +963,7 @@
 
   Object.assign(commandHandlers, {
     save: () => save(),
+    open: () => $('fileInput').click(),
     keys: () => togglePanel('keys'),
     overview: () => togglePanel('overview'),
     problems: () => togglePanel('problems'),
@@ -993,11 +994,10 @@
   // question; the page's own are the handlers'.
   async function runCommand(name) {
     const c = commandNamed[name];
-    if (!c) return;
+    if (!c || (!doc.editor && c.needsDocument)) return;
     // New documents, links and kept work: the documents' own.
     if (docs && docs.commands[name]) { await docs.commands[name](); return; }
     if (commandHandlers[name] && (!doc.editor || !c.edits || doc.editor.state().enabled[name])) {
-      if (!doc.editor && !['about', 'keys'].includes(name)) return;
       await commandHandlers[name]();
       return;
     }
@@ -1038,12 +1038,14 @@
     const typing = /^(INPUT|SELECT|TEXTAREA)$/.test(e.target.tagName);
     const name = commandForKey[keyName(e)];
     const plain = !e.ctrlKey && !e.metaKey && !e.altKey && !/^F\d+$/.test(e.key);
-    if (name && !(typing && plain) && (!doc.editor || doc.editor.state().enabled[name] || commandHandlers[name])) {
+    if (name && !(typing && plain) && (doc.editor ? doc.editor.state().enabled[name] || commandHandlers[name] :
+      !commandNamed[name].needsDocument)) {
       e.preventDefault();
       runCommand(name);
       return;
     }
-    if (name && /^F\d+$/.test(e.key)) e.preventDefault();
+    // A command's key that is off now is still the page's, not the browser's.
+    if (name && (/^F\d+$/.test(e.key) || (!doc.editor && !(typing && plain)))) e.preventDefault();
     if (typing || !doc.editor || e.target.closest('#menubar, .menu')) return;
     pitchKey(e);
   });
@@ -1090,7 +1092,8 @@
   // the page shows without more. '-' separates groups; '@name' is an item
   // of the page's own.
   const menuPlaces = [
-    ['File', ['@open', '@openForWriting', '-', 'newFromTemplate', 'save', 'saveAs']],
+    ['File', ['open', '@openForWriting', '-', 'newFromTemplate', 'save', 'saveAs', '-', 'exportPicture', 'exportSheet',
+      'animatedGif', '-', 'shareLink', 'openLink']],
     ['Edit', ['undo', 'redo', '-', 'copyFrame', 'pasteFrame', 'restoreFrame', '-', 'mirrorFrame', 'mirrorState',
       'copyToAllZones', '-', 'pairs', 'toggleAnchor', 'fillState', 'copyStateTo', 'swap', '-', 'blendWith']],
     ['View', ['zoomIn', 'zoomOut', 'fit', '-', 'ghost', 'overview', 'problems', '@shapePanel', 'compare',
@@ -1110,7 +1113,6 @@
     ['play', 'replay'],
   ];
   const ownItems = {
-    open: { label: 'Open…', run: () => $('fileInput').click(), always: true },
     openForWriting: { label: 'Open for Writing…', run: () => $('btnOpenHandle').click(), always: true,
       shown: () => canWriteBack },
     stopComparing: { label: 'Stop Comparing', run: () => act((ed) => ed.clearCompare(), true),
@@ -1163,8 +1165,10 @@
     return {
       label: c.menuLabel,
       keys: c.keys.map(keyText),
-      enabled: docs && docs.commands[item] ? !!s || !['saveAs', 'shareLink'].includes(item) :
-        commandHandlers[item] && !c.edits ? (!!s || ['about', 'keys'].includes(item)) : !!s && !!s.enabled[item],
+      // With no document, what the table says; with one, the session's rule
+      // for its edits, the page's own commands always.
+      enabled: !s ? !c.needsDocument : !!(docs && docs.commands[item]) || (!!commandHandlers[item] && !c.edits) ||
+        !!s.enabled[item],
       checked: s && toggles.has(item) ? checked(s, item) : null,
       run: () => runCommand(item),
     };
@@ -1238,5 +1242,6 @@
   // menu by itself) and open documents with openBytes.
   window.vornPage = { doc, paints, commands, viewScale: () => scale, commandHandlers, ownItems, runCommand, openBytes,
     refresh: () => refresh(), say, documents: docs, shape };
-  docs.start();
+  // Settled once the start has offered the kept work and opened a link.
+  window.vornPage.started = docs.start();
 })();

@@ -58,31 +58,47 @@ const VornRecovery = (() => {
     if (release) release();
   }
 
-  // Records no open tab is working on, newest first.
-  async function free() {
+  // The records of other tabs and of ended ones, newest first; live: one
+  // another open tab is still working on.
+  async function kept() {
     const records = await all();
     let busy = new Set();
     if (navigator.locks) {
       const q = await navigator.locks.query();
       busy = new Set(q.held.map((l) => l.name));
     }
-    return records.filter((r) => !busy.has(LockPrefix + r.id) && !held.has(r.id))
+    return records.filter((r) => !held.has(r.id))
+      .map((r) => Object.assign(r, { live: busy.has(LockPrefix + r.id) }))
       .sort((a, b) => b.savedAt - a.savedAt);
   }
+  // Records no open tab is working on, newest first. Settle: how long a
+  // tab that is going (a reload, a closed tab) may take to let its records go.
+  async function free(settle = 0) {
+    const records = await kept();
+    for (const r of records.filter((k) => k.live && settle && typeof AbortSignal.timeout === 'function')) {
+      try {
+        await navigator.locks.request(LockPrefix + r.id, { signal: AbortSignal.timeout(settle) }, () => {});
+        r.live = false;
+      } catch (e) { /* still worked on */ }
+    }
+    return records.filter((r) => !r.live);
+  }
 
-  // Whether this window keeps nothing once it is closed (a private window):
-  // its storage cannot be opened, or is the small one such windows get.
-  async function privateWindow() {
-    try { await db(); } catch (e) { return true; }
+  // What this window keeps of unsaved work: 'nothing' when its storage
+  // cannot be opened (turned off, or a private window that gets none),
+  // 'window' when it gets only the small store a private window keeps in
+  // memory until it closes, else 'all'.
+  async function keeps() {
+    try { await db(); } catch (e) { return 'nothing'; }
     try {
       const { quota } = await navigator.storage.estimate();
-      return quota !== undefined && quota < 120 * 1024 * 1024;
+      return quota !== undefined && quota < 120 * 1024 * 1024 ? 'window' : 'all';
     } catch (e) {
-      return false;
+      return 'all';
     }
   }
 
   const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 
-  return { put, remove, all, free, hold, letGo, privateWindow, newId };
+  return { put, remove, all, kept, free, hold, letGo, keeps, newId };
 })();

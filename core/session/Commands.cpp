@@ -48,14 +48,14 @@ std::vector<TCommand> MakeCommands()
         // File. New and Open make a document of their own (in a window of its
         // own on the desktop); a browser keeps Ctrl+N and Ctrl+O for itself.
         {I::New, "new", "&New", nullptr, "A new document: the default line-up, untitled until saved", {},
-         cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         {I::NewFromTemplate, "newFromTemplate", "New From &Template...", nullptr,
          "A new document from a formation, untitled until saved", {"Ctrl+N"}, cfWorkbench | cfPage, cfPage, {"Alt+N"},
-         false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+         false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         {I::Open, "open", "&Open...", nullptr, "Open a tactics file, or a tactics entry of a disk image", {"Ctrl+O"},
-         cfWorkbench | cfPage, cfPage, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+         cfWorkbench | cfPage, cfPage, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         {I::OpenRecent, "openRecent", "Open &Recent", nullptr, "Open one of the last ten files opened", {},
-         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         // The editor's Save Changes has no shortcut (its accelerator is
         // Alt+S, and Enter presses it); the page keeps Ctrl+S.
         {I::Save, "save", "&Save", "&Save Changes", nullptr, {"Ctrl+S"}, All, cfEditor, {}, true, 0,
@@ -81,16 +81,16 @@ std::vector<TCommand> MakeCommands()
         {I::ShareLink, "shareLink", "S&hare Link...", nullptr, "Show and copy a link that holds the whole tactic", {},
          cfPage, 0, {}, false, cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
         {I::OpenLink, "openLink", "Open &Link...", nullptr, "Open the tactic of a share link as a new document", {},
-         cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+         cfWorkbench | cfPage, 0, {}, false, cfWorkbench | cfPage, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         // The browser's kept copies of unsaved work (the desktop offers its
         // own at the start).
         {I::Recover, "recover", "Reco&ver...", nullptr, "List the unsaved work this browser keeps, to restore or discard",
-         {}, cfPage, 0, {}, false, cfPage, nullptr, nullptr, nullptr, nullptr, nullptr},
+         {}, cfPage, 0, {}, false, cfPage, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         // Esc closes the editor, as Exit does.
         {I::Close, "close", "&Close", "E&xit", nullptr, {"Ctrl+W"}, Desktop, cfEditor, {}, false, cfEditor, nullptr,
          nullptr, nullptr, nullptr, nullptr},
         {I::Quit, "quit", "&Quit", nullptr, "Close every window, asking about unsaved changes", {"Ctrl+Q"},
-         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr},
+         cfWorkbench, 0, {}, false, cfWorkbench, nullptr, nullptr, nullptr, nullptr, nullptr, false},
         // Edit
         {I::Undo, "undo", "&Undo", nullptr, "Undo the last change", {"Ctrl+Z"}, All, 0, {}, true, cfEditor | cfPage,
          [](S Session) { return Session.History().CanUndo(); }, nullptr, nullptr,
@@ -219,9 +219,9 @@ std::vector<TCommand> MakeCommands()
          nullptr, nullptr, [](TEditSession& Session) { Session.SetGrid(NextGrid(Session.Grid())); }, nullptr},
         // Help
         {I::Keys, "keys", "&Keys", nullptr, "This list of keys", {"F1"}, All, 0, {}, false, All, nullptr, nullptr,
-         nullptr, nullptr, nullptr},
+         nullptr, nullptr, nullptr, false},
         {I::About, "about", "&About", nullptr, nullptr, {}, Bench, 0, {}, false, Bench, nullptr, nullptr,
-         nullptr, nullptr, nullptr},
+         nullptr, nullptr, nullptr, false},
         // The editor's way to the workbench.
         {I::Workbench, "workbench", "&Workbench", nullptr, "The workbench: a large window on the same tactics", {"F6"},
          cfEditor, 0, {}, false, cfEditor, nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -129,6 +129,10 @@ struct TCommand {
     std::function<void(TEditSession&)> Run;
     // What the status line says after it ran; null: nothing.
     std::function<std::string(const TEditSession&)> Message;
+    // It works on the document on show, so a face showing none (the page
+    // before anything is opened) offers it off. The others make or open a
+    // document, list kept work, or are the program's own help and quitting.
+    bool NeedsDocument = true;
 
     // The label without its '&' and without "...".
     std::string PlainLabel() const;

@@ -126,6 +126,28 @@ TEST_F(CommandsTest, EnabledFollowsTheSession)
         EXPECT_FALSE(C.IsEnabled(Empty)) << C.Name;
 }
 
+// Before any document is open, a face offers only the commands that make or
+// open one, list the kept work, or are the program's own help; every command
+// that works on a set needs one.
+TEST_F(CommandsTest, CommandsWithoutADocument)
+{
+    std::set<std::string> Without;
+    for (const TCommand& C : Commands()) {
+        if (!C.NeedsDocument)
+            Without.insert(C.Name);
+        if (C.Edits || C.Run || C.Checked || C.Question) {
+            EXPECT_TRUE(C.NeedsDocument) << C.Name;
+        }
+    }
+    EXPECT_EQ(Without, (std::set<std::string>{"new", "newFromTemplate", "open", "openRecent", "openLink", "recover",
+                                              "quit", "keys", "about"}));
+    // Those that work on the document on show, the page's Share Link and
+    // Save As among them.
+    for (TCommandId Id : {TCommandId::SaveAs, TCommandId::ShareLink, TCommandId::CopyShareLink,
+                          TCommandId::AnimatedGif, TCommandId::ExportPicture, TCommandId::Compare, TCommandId::Close})
+        EXPECT_TRUE(Command(Id).NeedsDocument) << Command(Id).Name;
+}
+
 // The session's toggles read their state from it; running one flips it.
 TEST_F(CommandsTest, TogglesAndGrid)
 {

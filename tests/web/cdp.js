@@ -60,91 +60,108 @@ async function launch({ width = 1280, height = 900, downloads } = {}) {
   }
 
   const { targetInfos } = await send('Target.getTargets');
-  const page = targetInfos.find((t) => t.type === 'page');
-  const { sessionId } = await send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
-  const s = (method, params) => send(method, params, sessionId);
-  await s('Page.enable');
-  await s('Runtime.enable');
-  const consoleLines = [];
-  listeners.push((msg) => {
-    if (msg.sessionId !== sessionId) return;
-    if (msg.method === 'Runtime.exceptionThrown') consoleLines.push(`exception: ${JSON.stringify(msg.params.exceptionDetails)}`);
-    if (msg.method === 'Runtime.consoleAPICalled')
-      consoleLines.push(`${msg.params.type}: ${msg.params.args.map((a) => a.value).join(' ')}`);
-  });
-  // Every request the page makes, so a test can see that none leaves the file.
-  await s('Network.enable');
-  const requests = [];
-  listeners.push((msg) => {
-    if (msg.sessionId === sessionId && msg.method === 'Network.requestWillBeSent') requests.push(msg.params.request.url);
-  });
-  // Leaving a page with unsaved changes asks; the tests leave anyway.
-  listeners.push((msg) => {
-    if (msg.sessionId === sessionId && msg.method === 'Page.javascriptDialogOpening')
-      s('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
-  });
-  await s('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  const first = await pageSession(targetInfos.find((t) => t.type === 'page').targetId);
   if (downloads)
     await send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-
-  const session = {
-    send: s,
-    on,
-    requests,
-    consoleLines,
-    stderr: () => stderr,
-    async goto(url) {
-      const loaded = on((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired');
-      await s('Page.navigate', { url });
-      await loaded;
-    },
-    async eval(expression) {
-      const r = await s('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-      if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
-      return r.result.value;
-    },
-    async waitFor(expression, timeoutMs = 10000) {
-      const until = Date.now() + timeoutMs;
-      for (;;) {
-        const v = await session.eval(expression);
-        if (v) return v;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
-        await new Promise((r) => setTimeout(r, 20));
-      }
-    },
-    // Gives a file input the files, as a user choosing them would.
-    async setFiles(selector, files) {
-      const { root } = await s('DOM.getDocument', {});
-      const { nodeId } = await s('DOM.querySelector', { nodeId: root.nodeId, selector });
-      await s('DOM.setFileInputFiles', { nodeId, files });
-    },
-    async mouse(type, x, y, { button = 'left', buttons, modifiers = 0, clickCount = 1 } = {}) {
-      const b = buttons !== undefined ? buttons : (type === 'mouseReleased' || button === 'none' ? 0 : 1);
-      await s('Input.dispatchMouseEvent', { type, x, y, button, buttons: b, modifiers, clickCount });
-    },
-    async key(key, code, keyCode, modifiers = 0) {
-      for (const type of ['rawKeyDown', 'keyUp'])
-        await s('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
-    },
-    async click(selector) {
-      const box = await session.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-        return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
-      await session.mouse('mouseMoved', box.x, box.y, { button: 'none' });
-      await session.mouse('mousePressed', box.x, box.y);
-      await session.mouse('mouseReleased', box.x, box.y);
-    },
-    async screenshot(file) {
-      const { data } = await s('Page.captureScreenshot', { format: 'png' });
-      fs.writeFileSync(file, Buffer.from(data, 'base64'));
-    },
-    async close() {
-      try { await send('Browser.close'); } catch (e) { child.kill(); }
-      await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
-      if (child.exitCode === null) child.kill('SIGKILL');
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
+  // Another tab of the same browser (its storage and locks shared with the
+  // first): a session of its own, closed by closeTab().
+  first.newTab = async () => {
+    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+    const tab = await pageSession(targetId);
+    tab.closeTab = async () => {
+      const gone = on((m) => m.method === 'Target.detachedFromTarget' && m.params.sessionId === tab.sessionId);
+      await send('Target.closeTarget', { targetId });
+      await gone;
+    };
+    return tab;
   };
-  return session;
+  first.close = async () => {
+    try { await send('Browser.close'); } catch (e) { child.kill(); }
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+    if (child.exitCode === null) child.kill('SIGKILL');
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return first;
+
+  async function pageSession(targetId) {
+    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+    const s = (method, params) => send(method, params, sessionId);
+    await s('Page.enable');
+    await s('Runtime.enable');
+    const consoleLines = [];
+    listeners.push((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === 'Runtime.exceptionThrown') consoleLines.push(`exception: ${JSON.stringify(msg.params.exceptionDetails)}`);
+      if (msg.method === 'Runtime.consoleAPICalled')
+        consoleLines.push(`${msg.params.type}: ${msg.params.args.map((a) => a.value).join(' ')}`);
+    });
+    // Every request the page makes, so a test can see that none leaves the file.
+    await s('Network.enable');
+    const requests = [];
+    listeners.push((msg) => {
+      if (msg.sessionId === sessionId && msg.method === 'Network.requestWillBeSent') requests.push(msg.params.request.url);
+    });
+    // Leaving a page with unsaved changes asks; the tests leave anyway.
+    listeners.push((msg) => {
+      if (msg.sessionId === sessionId && msg.method === 'Page.javascriptDialogOpening')
+        s('Page.handleJavaScriptDialog', { accept: true }).catch(() => {});
+    });
+    await s('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+
+    const session = {
+      sessionId,
+      send: s,
+      on,
+      requests,
+      consoleLines,
+      stderr: () => stderr,
+      async goto(url) {
+        const loaded = on((m) => m.sessionId === sessionId && m.method === 'Page.loadEventFired');
+        await s('Page.navigate', { url });
+        await loaded;
+      },
+      async eval(expression) {
+        const r = await s('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+        if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+        return r.result.value;
+      },
+      async waitFor(expression, timeoutMs = 10000) {
+        const until = Date.now() + timeoutMs;
+        for (;;) {
+          const v = await session.eval(expression);
+          if (v) return v;
+          if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
+          await new Promise((r) => setTimeout(r, 20));
+        }
+      },
+      // Gives a file input the files, as a user choosing them would.
+      async setFiles(selector, files) {
+        const { root } = await s('DOM.getDocument', {});
+        const { nodeId } = await s('DOM.querySelector', { nodeId: root.nodeId, selector });
+        await s('DOM.setFileInputFiles', { nodeId, files });
+      },
+      async mouse(type, x, y, { button = 'left', buttons, modifiers = 0, clickCount = 1 } = {}) {
+        const b = buttons !== undefined ? buttons : (type === 'mouseReleased' || button === 'none' ? 0 : 1);
+        await s('Input.dispatchMouseEvent', { type, x, y, button, buttons: b, modifiers, clickCount });
+      },
+      async key(key, code, keyCode, modifiers = 0) {
+        for (const type of ['rawKeyDown', 'keyUp'])
+          await s('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
+      },
+      async click(selector) {
+        const box = await session.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+          return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+        await session.mouse('mouseMoved', box.x, box.y, { button: 'none' });
+        await session.mouse('mousePressed', box.x, box.y);
+        await session.mouse('mouseReleased', box.x, box.y);
+      },
+      async screenshot(file) {
+        const { data } = await s('Page.captureScreenshot', { format: 'png' });
+        fs.writeFileSync(file, Buffer.from(data, 'base64'));
+      },
+    };
+    return session;
+  }
 }
 
 module.exports = { launch };

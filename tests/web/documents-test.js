@@ -54,6 +54,12 @@ function nudged(bytes) {
   return t;
 }
 const ctrlS = (b) => b.key('s', 'KeyS', 83, 2);
+// Waits until the page's start is over or it asks something: true when it asks.
+async function startOverOrAsking(b) {
+  await b.waitFor(`window.vornPage && window.vornPage.started &&
+    (window.vornPage.started.then(() => { window.startOver = true; }), window.startOver || !document.getElementById("dialog").hidden)`);
+  return b.eval('!document.getElementById("dialog").hidden');
+}
 
 const shared = path.join(work, 'Müller 4-4-2.tac');
 fs.writeFileSync(shared, fixtures.tactics(3));
@@ -198,6 +204,98 @@ test('a reload offers the unsaved work back in the desktop\'s words and restores
   const kept = await b.eval('[...document.querySelectorAll("#keptList option")].map((o) => o.text)');
   assert.ok(kept.some((t) => /^Untitled\.tac — .* — downloaded \(new\)$/.test(t)), kept.join('\n'));
   await answer(b, 'cancel');
+});
+
+test('work another tab has open is not offered, nor restored or discarded over it; once that tab closes it is', async (b) => {
+  // Tab A opens a link and changes it; its copy is kept.
+  const file = path.join(work, 'second-tab.tac');
+  fs.writeFileSync(file, fixtures.tactics(5));
+  const a = await b.newTab();
+  try {
+    await a.goto(execFileSync(vornTac, ['share', file, '--page', pageUrl], { encoding: 'utf8' }).trim());
+    await a.waitFor('window.vornPage && window.vornPage.doc.name === "second-tab.tac"');
+    await nudgeShirt2(a);
+    const edited = await working(a);
+    assert.ok(edited.equals(nudged(fs.readFileSync(file))));
+    const keptCopy = `VornRecovery.all().then((r) => r.filter((k) => k.name === 'second-tab.tac' && k.changed &&
+      k.bytes[0] === ${edited[0]} && k.bytes[1] === ${edited[1]}).length)`;
+    await a.waitFor(keptCopy);
+    // Tab B starts meanwhile: nothing offered.
+    await b.goto(pageUrl);
+    await startOverOrAsking(b);
+    assert.strictEqual(await b.eval('document.getElementById("dialog").hidden'), true);
+    assert.strictEqual(await b.eval('window.vornPage.doc.editor'), null);
+    // Recover... lists it as open in the other tab, and neither Restore
+    // nor Discard takes it from there.
+    for (const choice of ['restore', 'discard']) {
+      await fixtures.fromMenu(b, 'File', 'recover');
+      assert.strictEqual(await dialogText(b), 'Unsaved work kept in this browser:');
+      const at = await b.eval('[...document.querySelectorAll("#keptList option")].findIndex((o) => o.text.startsWith("second-tab.tac"))');
+      assert.match(await b.eval(`document.querySelectorAll("#keptList option")[${at}].text`),
+        /^second-tab\.tac — .* — open in another tab \(link\)$/);
+      await b.eval(`document.getElementById("keptList").selectedIndex = ${at}`);
+      await answer(b, choice);
+      assert.strictEqual(await dialogText(b),
+        'second-tab.tac is open in another tab of this browser: go on with it there, or close that tab first.');
+      await answer(b, 'ok');
+      assert.strictEqual(await b.eval('window.vornPage.doc.editor'), null);
+      assert.strictEqual(await b.eval(keptCopy), 1, `the copy after ${choice}`);
+    }
+    assert.ok((await working(a)).equals(edited));
+  } finally {
+    await a.closeTab();
+  }
+  // Tab A closed (its locks go a moment after): B's next start offers its
+  // work, and restores it exactly.
+  await b.waitFor(`VornRecovery.free().then((r) => r.some((k) => k.name === 'second-tab.tac'))`);
+  await b.goto(pageUrl);
+  assert.match(await dialogText(b), /^second-tab\.tac has unsaved work from .*\. Restore it\?$/);
+  await answer(b, 'restore');
+  await b.waitFor('window.vornPage.doc.editor');
+  assert.ok((await working(b)).equals(nudged(fs.readFileSync(file))));
+  assert.strictEqual(await b.eval('window.vornPage.doc.editor.state().modified'), true);
+});
+
+test('a window the browser gives no lasting storage says so once, in the status bar', async (b) => {
+  const note = (t) => t.eval('document.getElementById("stStorage").hidden ? null : document.getElementById("stStorage").textContent');
+  // A window that keeps its work says nothing (the work the test before
+  // left is discarded).
+  await b.goto(pageUrl);
+  while (await startOverOrAsking(b)) await answer(b, 'discard');
+  assert.strictEqual(await note(b), null);
+  const file = path.join(work, 'private.tac');
+  fs.writeFileSync(file, fixtures.tactics(6));
+  const link = execFileSync(vornTac, ['share', file, '--page', pageUrl], { encoding: 'utf8' }).trim();
+  // No real private window can be driven here: the two ways one shows are
+  // put in place before the page's scripts run.
+  const cases = [
+    ['storage that cannot be opened', `IDBFactory.prototype.open = function () {
+       throw new DOMException('A mutation operation was attempted on a database that did not allow mutations.',
+         'InvalidStateError'); };`,
+    'This window keeps no unsaved work (no storage, as in a private window): save or download it first.'],
+    ['the small store kept in memory', 'StorageManager.prototype.estimate = async () => ({ quota: 100 * 1024 * 1024, usage: 0 });',
+      'Private window: unsaved work is kept only until it closes. Save or download it first.'],
+  ];
+  for (const [what, source, said] of cases) {
+    const t = await b.newTab();
+    try {
+      await t.send('Page.addScriptToEvaluateOnNewDocument', { source });
+      await t.goto(link);
+      await t.waitFor('window.vornPage && window.vornPage.doc.name === "private.tac"');
+      assert.strictEqual(await t.waitFor('!document.getElementById("stStorage").hidden && document.getElementById("stStorage").textContent'),
+        said, what);
+      // Edits, and the kept copy's moment after them, say nothing more.
+      await nudgeShirt2(t);
+      await new Promise((r) => setTimeout(r, 1300));
+      await nudgeShirt2(t);
+      await new Promise((r) => setTimeout(r, 1300));
+      assert.strictEqual(await note(t), said, what);
+      assert.strictEqual(await t.eval('document.getElementById("dialog").hidden'), true, what);
+      assert.strictEqual(await t.eval('document.querySelectorAll("#stStorage").length'), 1);
+    } finally {
+      await t.closeTab();
+    }
+  }
 });
 
 fixtures.runTests(tests, work);

@@ -92,7 +92,7 @@ test('Animated GIF... of the 4-4-2 template: the tool\'s pictures and delays, ea
     { choices: { state: 12, fps: 50, speed: 150, hold: '0' }, tool: ['--state', '12', '--fps', '50', '--speed', '150', '--hold', '0'] },
   ];
   for (const c of cases) {
-    await b.click('#btnAnimatedGif');
+    await fixtures.fromMenu(b, 'File', 'animatedGif');
     await b.waitFor('document.getElementById("gifDialog")');
     if (!c.tool.length) {
       assert.deepStrictEqual(await b.eval(`['gifState', 'gifPath', 'gifFps', 'gifSpeed', 'gifHold', 'gifScale']
@@ -121,7 +121,7 @@ test('Animated GIF... of the 4-4-2 template: the tool\'s pictures and delays, ea
 
 test('choices that make no GIF say why in the dialog and download nothing', async (b) => {
   await openTactics(b, t442);
-  await b.click('#btnAnimatedGif');
+  await fixtures.fromMenu(b, 'File', 'animatedGif');
   await b.waitFor('document.getElementById("gifDialog")');
   const cases = [
     [{ path: '1,13' }, 'Path: \'13\' is not a zone of "No Possession" (1 to 12)'],

@@ -39,6 +39,16 @@ function image(entries) {
   return b;
 }
 
+// Runs a command from the menu bar as a person does: a click on the menu's
+// title, then on its item (Name: the command's name).
+async function fromMenu(b, title, name) {
+  const at = await b.eval(`[...document.querySelectorAll('#menubar .menuhead')].findIndex((h) => h.textContent === ${JSON.stringify(title)})`);
+  if (at < 0) throw new Error(`no menu ${title}`);
+  await b.click(`#menubar .menuwrap:nth-child(${at + 1}) .menuhead`);
+  await b.waitFor(`!document.querySelector('.menu[data-menu=${JSON.stringify(title)}]').hidden`);
+  await b.click(`.menu[data-menu=${JSON.stringify(title)}] button[data-run=${JSON.stringify(name)}]`);
+}
+
 // Runs each test ({name, fn(browser)}) in one headless browser whose
 // downloads go to Work, prints "ok"/"not ok" lines, removes Work and ends the
 // process: status 1 when a test failed.
@@ -67,4 +77,4 @@ function runTests(tests, work) {
   })().catch((e) => { console.error(e); process.exit(1); });
 }
 
-module.exports = { tactics, image, TACTICS_SIZE, IMAGE_SIZE, runTests };
+module.exports = { tactics, image, TACTICS_SIZE, IMAGE_SIZE, runTests, fromMenu };
