@@ -21,12 +21,6 @@ void PaintFrame(QPainter& Painter, const tTactics& T, int State, int Zone)
     PaintPitchView(Painter, MakePitchView(T, State, Zone, ViewWidth, ViewHeight));
 }
 
-constexpr int SheetColumns = 12;
-constexpr int SheetGap = 8;
-constexpr int LabelHeight = 30;
-constexpr int CellWidth = ViewWidth;
-constexpr int CellHeight = LabelHeight + ViewHeight;
-
 } // namespace
 
 QImage FramePicture(const tTactics& Set, int State, int Zone, int Scale)
@@ -40,32 +34,10 @@ QImage FramePicture(const tTactics& Set, int State, int Zone, int Scale)
     return Image;
 }
 
-std::vector<TSheetCell> SheetLayout()
-{
-    std::vector<TSheetCell> Cells;
-    int Row = 0, Column = 0;
-    for (int S = 0; S < GameStateCount; ++S) {
-        const int Zones = ZoneCountOf(GameStates[S].Layout);
-        if (Column > 0 && Column + Zones > SheetColumns) {
-            ++Row;
-            Column = 0;
-        }
-        for (int Z = 1; Z <= Zones; ++Z)
-            Cells.push_back({S, Z, Row, Column++});
-        if (Zones == SheetColumns) {
-            ++Row;
-            Column = 0;
-        }
-    }
-    return Cells;
-}
-
 QImage SheetPicture(const tTactics& Set)
 {
     const std::vector<TSheetCell> Cells = SheetLayout();
-    const int Rows = Cells.back().Row + 1;
-    QImage Image(SheetGap + SheetColumns * (CellWidth + SheetGap), SheetGap + Rows * (CellHeight + SheetGap),
-                 QImage::Format_RGB32);
+    QImage Image(SheetWidth(), SheetHeight(Cells), QImage::Format_RGB32);
     if (Image.isNull())
         throw std::bad_alloc();
     Image.fill(Qt::white);
@@ -78,20 +50,20 @@ QImage SheetPicture(const tTactics& Set)
     QFont Bold = Plain;
     Bold.setBold(true);
     for (const TSheetCell& C : Cells) {
-        const int X = SheetGap + C.Column * (CellWidth + SheetGap);
-        const int Y = SheetGap + C.Row * (CellHeight + SheetGap);
+        const int X = SheetCellX(C);
+        const int Y = SheetCellY(C);
         Painter.setPen(Qt::black);
         Painter.setFont(Bold);
-        Painter.drawText(QRect(X, Y, CellWidth, LabelHeight / 2), Qt::AlignLeft | Qt::AlignVCenter,
+        Painter.drawText(QRect(X, Y, SheetCellWidth, SheetLabelHeight / 2), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromLatin1(GameStates[C.State].Name));
         Painter.setFont(Plain);
-        Painter.drawText(QRect(X, Y + LabelHeight / 2, CellWidth, LabelHeight / 2), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("zone %1, frame %2").arg(C.Zone).arg(FrameOf(C.State, C.Zone)));
+        Painter.drawText(QRect(X, Y + SheetLabelHeight / 2, SheetCellWidth, SheetLabelHeight / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(SheetCellCaption(C)));
         {
             QPainter FramePainter(&Frame);
             PaintFrame(FramePainter, Set, C.State, C.Zone);
         }
-        Painter.drawImage(X, Y + LabelHeight, Frame);
+        Painter.drawImage(X, Y + SheetLabelHeight, Frame);
     }
     return Image;
 }

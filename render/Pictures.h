@@ -5,6 +5,7 @@
 // editor's view shows.
 #pragma once
 
+#include "scene/SheetScene.h"
 #include "tactics/Common.h"
 
 #include <QImage>
@@ -20,18 +21,8 @@ constexpr int MaxPictureScale = 16;
 // made.
 QImage FramePicture(const tTactics& Set, int State, int Zone, int Scale);
 
-// A frame's place on the sheet.
-struct TSheetCell {
-    int State;
-    int Zone;
-    int Row;
-    int Column;
-};
-// The sheet's frames: one row per twelve-zone state, then the set pieces
-// together on the last row.
-std::vector<TSheetCell> SheetLayout();
 // Every frame of the set on one picture, each under its state, zone and
-// frame number.
+// frame number, laid out by SheetLayout.
 QImage SheetPicture(const tTactics& Set);
 
 // The picture encoded in Format ("png", as Qt names its image formats).
