@@ -14,6 +14,7 @@
 #include "platform/Latin1Text.h"
 #include "scene/PitchScene.h"
 #include "scene/PlayScene.h"
+#include "scene/SheetScene.h"
 #include "session/Commands.h"
 #include "tactics/Editing.h"
 #include "tactics/Animation.h"
@@ -400,6 +401,38 @@ void SetField(val& O, const TPitchFieldScene& S)
         Borders.call<void>("push", L.Y2);
     }
     O.set("borders", Borders);
+}
+
+// ---- The sheet ----
+
+// Every frame of Tactics on one picture, laid out as the tool's sheet:
+// {width, height, labelHeight, cells: [{x, y (the label's top left), name,
+// caption, field, centres, dottedRim}]}, in pixels.
+val SheetOf(const tTactics& Tactics)
+{
+    const std::vector<TSheetCell> Cells = SheetLayout();
+    val R = val::object();
+    R.set("width", SheetWidth());
+    R.set("height", SheetHeight(Cells));
+    R.set("labelHeight", SheetLabelHeight);
+    val List = val::array();
+    for (const TSheetCell& C : Cells) {
+        const TPitchFrame Frame = MakePitchFrame(Tactics, C.State, C.Zone, PitchViewWidth, PitchViewHeight);
+        val O = val::object();
+        O.set("x", SheetCellX(C));
+        O.set("y", SheetCellY(C));
+        O.set("name", std::string(GameStates[C.State].Name));
+        O.set("caption", SheetCellCaption(C));
+        val F = val::object();
+        SetField(F, DescribePitchField(Frame));
+        O.set("field", F);
+        const TPitchPlayersScene Players = DescribePitchPlayers(Frame);
+        O.set("centres", PointsOf(Players.Centres));
+        O.set("dottedRim", Players.Rim == TDiscRim::Dotted);
+        List.call<void>("push", O);
+    }
+    R.set("cells", List);
+    return R;
 }
 
 // ---- The animated GIF ----
@@ -882,6 +915,9 @@ public:
         return Guarded("", [&] { return AnimationOf(FEditor.Working(), Choices); });
     }
 
+    // Every frame of the set as shown, for the sheet (SheetOf).
+    val Sheet() const { return SheetOf(FEditor.Working()); }
+
     // Callback hears every change of the session as it happens:
     // {changes: the kinds' bits (noticeKinds), frames: the frames whose
     // positions changed, players: bit P for a player who moved in the frame
@@ -948,6 +984,7 @@ EMSCRIPTEN_BINDINGS(vorn)
         .function("discard", &TWebEditor::Discard)
         .function("readoutAt", &TWebEditor::ReadoutAt)
         .function("shapeFigures", &TWebEditor::ShapeFigures)
+        .function("sheet", &TWebEditor::Sheet)
         .function("listen", &TWebEditor::Listen)
         .function("press", &TWebEditor::Press)
         .function("move", &TWebEditor::Move)

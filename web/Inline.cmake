@@ -20,6 +20,10 @@ file(READ ${gifenc_dir}/LICENSE.md gifenc_licence)
 file(READ ${gifenc_dir}/package.json gifenc_package)
 string(JSON gifenc_version GET "${gifenc_package}" version)
 string(REGEX REPLACE "//# sourceMappingURL=[^\n]*" "" gifenc_code "${gifenc_code}")
+# Its code without comment lines and indentation, as the page's own scripts
+# below (it has no template strings, so no text of its changes).
+string(REGEX REPLACE "\n[ ]*//[^\n]*" "" gifenc_code "${gifenc_code}")
+string(REGEX REPLACE "\n[ ]+" "\n" gifenc_code "${gifenc_code}")
 string(REPLACE "*/" "* /" gifenc_licence "${gifenc_licence}")
 set(gifenc "/* gifenc ${gifenc_version}, bundled from the npm registry.\n${gifenc_licence}*/\nconst GifEnc = (() => {\nconst exports = {};\n${gifenc_code}\nreturn exports;\n})();")
 # The page's documents (new ones, share links, kept work) go before the page

@@ -1,7 +1,8 @@
 // Export from the page: the play as an animated GIF made in the page (the
 // core cuts the pictures and their delays as the tool's `animate` does, the
 // canvas draws each, the bundled encoder writes them), and the pitch as a
-// PNG picture. The page's menus call animatedGifDialog and picture.
+// PNG picture, alone or every frame on a sheet. The page's menus call
+// animatedGifDialog, picture and sheet.
 'use strict';
 
 const PageExport = (() => {
@@ -152,14 +153,40 @@ const PageExport = (() => {
     });
   }
 
-  // File -> Export -> Picture...: the pitch as it is drawn, as NAME.png.
-  function picture(canvas, name, download) {
+  // File -> Export -> Picture...: the pitch as it is drawn, as NAME.png
+  // (the sheet's canvas as NAME-sheet.png).
+  function picture(canvas, name, download, ext = '.png') {
     return new Promise((resolve) => canvas.toBlob(async (blob) => {
-      const file = renamed(name, '.png');
+      const file = renamed(name, ext);
       download(new Uint8Array(await blob.arrayBuffer()), file);
       resolve(file);
     }, 'image/png'));
   }
 
-  return { animatedGif, animatedGifDialog, picture };
+  // File -> Export -> Sheet...: every frame of the set where the tool's
+  // sheet puts it, each drawn on a view of its own as the pitch is, under
+  // its state's name in bold and "zone Z, frame F", on white.
+  function sheet(C, editor, name, download) {
+    const S = editor.sheet();
+    const canvas = element('canvas', { width: S.width, height: S.height });
+    const frame = element('canvas', { width: C.viewWidth, height: C.viewHeight });
+    const ctx = canvas.getContext('2d'), f = frame.getContext('2d');
+    const face = '11px "Liberation Sans", Arial, Helvetica, sans-serif', line = S.labelHeight / 2;
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, S.width, S.height);
+    ctx.textBaseline = 'middle';
+    for (const c of S.cells) {
+      ctx.fillStyle = '#000';
+      ctx.font = 'bold ' + face;
+      ctx.fillText(c.name, c.x, c.y + line / 2);
+      ctx.font = face;
+      ctx.fillText(c.caption, c.x, c.y + line * 1.5);
+      PitchCanvas.paintField(f, C, c.field);
+      PitchCanvas.paintPlayers(f, C, { centres: c.centres, dottedRim: c.dottedRim, ghosts: null, marked: 0 });
+      ctx.drawImage(frame, c.x, c.y + S.labelHeight);
+    }
+    return picture(canvas, name, download, '-sheet.png');
+  }
+
+  return { animatedGif, animatedGifDialog, picture, sheet };
 })();

@@ -976,6 +976,7 @@
     about: () => about(),
     animatedGif: () => PageExport.animatedGifDialog({ C, editor: doc.editor, stateNames, download, name: documentName() }),
     exportPicture: () => PageExport.picture(view, documentName(), download),
+    exportSheet: () => PageExport.sheet(C, doc.editor, documentName(), download),
   });
 
   // The name of the document on show: the file's, or the image entry's.

@@ -1,7 +1,8 @@
 // Export from the page in headless Chromium: Animated GIF... downloads a GIF
 // made in the page whose pictures and delays, read back by ImageMagick, are
 // those of `vorn-tac animate` for the same choices, each picture close to
-// the tool's; Picture... downloads the pitch as a PNG.
+// the tool's; Picture... downloads the pitch as a PNG; Sheet... every frame
+// on one PNG, laid out as the tool's sheet.
 //   node export-test.js PAGE.html VORN-TAC
 'use strict';
 
@@ -153,6 +154,52 @@ test('Picture... downloads the pitch as drawn, as a PNG', async (b) => {
   assert.strictEqual(got.name, 't442.png');
   const [w, h] = await b.eval('[document.getElementById("pbxRender").width, document.getElementById("pbxRender").height]');
   assert.strictEqual(execFileSync('identify', ['-format', '%m %w %h', got.file], { encoding: 'utf8' }), `PNG ${w} ${h}`);
+});
+
+// One region of a picture as a PNG file of its own; put into the view's six
+// colours with more (the browser smooths edges the desktop does not).
+function cropped(file, x, y, w, h, ...more) {
+  const out = path.join(fs.mkdtempSync(path.join(work, 'c-')), 'c.png');
+  execFileSync('convert', [file, '-crop', `${w}x${h}+${x}+${y}`, '+repage', ...more, out]);
+  return out;
+}
+// How many pixels of a picture are exactly the colour, and how many not white.
+function counted(file, colour) {
+  const n = (args) => Number(execFileSync('convert', [file, ...args, '-format', '%[fx:mean*w*h]', 'info:'], { encoding: 'utf8' }));
+  return { exact: n(['-fill', 'black', '+opaque', colour, '-fill', 'white', '-opaque', colour]),
+    inked: n(['-fill', 'black', '+opaque', 'white', '-negate']) };
+}
+
+test('Sheet... downloads every frame where the tool\'s sheet has it, each as the tool draws it, under its label', async (b) => {
+  await openTactics(b, t442);
+  const got = await downloaded(b, () => fixtures.fromMenu(b, 'File', 'exportSheet'));
+  assert.strictEqual(got.name, 't442-sheet.png');
+  const tool = path.join(work, 'sheet.png');
+  execFileSync(vornTac, ['sheet', t442, '-o', tool]);
+  const size = (f) => execFileSync('identify', ['-format', '%m %w %h', f], { encoding: 'utf8' });
+  assert.strictEqual(size(got.file), size(tool));
+  const palette = path.join(work, 'palette.png');
+  execFileSync('convert', ['#008000', '#00C000', 'white', 'black', 'red', 'yellow'].map((c) => `xc:${c}`).concat('+append', palette));
+  // A twelve-zone state's first and last frames, and set pieces on the last
+  // row: 8 pixels apart, a 30-pixel label over each 254 x 366 frame.
+  for (const [row, column] of [[0, 0], [1, 11], [12, 1], [12, 7]]) {
+    const x = 8 + column * 262, y = 8 + row * 404, at = `row ${row}, column ${column}`;
+    const [mine, theirs] = [got.file, tool].map((f) => cropped(f, x, y + 30, 254, 366, '-dither', 'None', '-remap', palette));
+    const share = differing(mine, theirs);
+    assert.ok(share < 0.03, `frame at ${at} differs from the tool's in ${(share * 100).toFixed(1)}% of its pixels`);
+    // The pitch's greens and the ten discs (their reds) as the tool has them.
+    for (const colour of ['#008000', '#FF0000']) {
+      const [m, t] = [mine, theirs].map((f) => counted(f, colour).exact);
+      assert.ok(t > 0 && Math.abs(m - t) < 0.1 * t, `${colour} at ${at}: ${m} pixels, the tool's ${t}`);
+    }
+    // Both lines of the label, inked about as much as the tool's.
+    for (const top of [0, 15]) {
+      const [m, t] = [got.file, tool].map((f) => counted(cropped(f, x, y + top, 254, 15), 'black').inked);
+      assert.ok(t > 0 && m > 0.7 * t && m < 1.4 * t, `label line at ${top}, ${at}: ${m} pixels inked, the tool's ${t}`);
+    }
+  }
+  // White round the cells, as the tool's.
+  assert.strictEqual(counted(cropped(got.file, 0, 0, 3152, 8), 'white').inked, 0);
 });
 
 test('the page stays one file of at most 600 KB', async () => {
