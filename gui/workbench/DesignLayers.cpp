@@ -31,21 +31,33 @@ struct TPitchMarksKey {
     int Radius = 0;
     int ZoneCount = 0;
     int Frame = 0;
-    int Grid = 0;
-    bool Axis = false;
-    unsigned Anchors = 0;
-    std::vector<int> Selection;
     std::vector<tPitchPoint> Ringed;
-    bool Banding = false;
-    TPointF BandFrom{}, BandTo{};
+    TMarksRequest Request; // the layer's own marks: no compare, no play
 
     bool operator==(const TPitchMarksKey& O) const
     {
         const auto Same = [](TPointF A, TPointF B) { return A.X == B.X && A.Y == B.Y; };
+        const TMarksRequest &A = Request, &B = O.Request;
         return PitchRect == O.PitchRect && Radius == O.Radius && ZoneCount == O.ZoneCount && Frame == O.Frame
-            && Grid == O.Grid && Axis == O.Axis && Anchors == O.Anchors && Selection == O.Selection && Ringed == O.Ringed && Banding == O.Banding
-            && Same(BandFrom, O.BandFrom) && Same(BandTo, O.BandTo);
+            && Ringed == O.Ringed && A.Grid == B.Grid && A.MirrorAxis == B.MirrorAxis && A.AnchorZones == B.AnchorZones
+            && A.Selection == B.Selection && A.Banding == B.Banding && Same(A.BandFrom, B.BandFrom)
+            && Same(A.BandTo, B.BandTo);
     }
+};
+
+// A layer as large as the widget under it, drawn over it, taking no pointer
+// events.
+class TOverlay : public QWidget {
+public:
+    TOverlay(TDesignActions& Owner, QWidget* Parent) : QWidget(Parent), FOwner(Owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(Parent->rect());
+    }
+
+protected:
+    TDesignActions& FOwner;
 };
 
 } // namespace
@@ -55,14 +67,9 @@ struct TPitchMarksKey {
 // the band while one is drawn; all as the marks' description has them,
 // described again only when one of them changes. It takes no pointer
 // events; the pitch under it repaints it with every change it paints.
-class TPitchLayer : public QWidget {
+class TPitchLayer : public TOverlay {
 public:
-    TPitchLayer(TDesignActions& Owner, QWidget* Parent) : QWidget(Parent), FOwner(Owner)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(Parent->rect());
-    }
+    using TOverlay::TOverlay;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -91,26 +98,27 @@ private:
         K.Radius = L.Radius;
         K.ZoneCount = L.ZoneCount;
         K.Frame = S.Frame();
-        K.Grid = S.Grid();
+        TMarksRequest& Q = K.Request;
+        Q.Grid = S.Grid();
         // The mirror axis and the anchors' pins rest while playing: the
         // pitch shows the play.
         if (FOwner.FEditing) {
-            K.Axis = S.Symmetric();
+            Q.MirrorAxis = S.Symmetric();
             for (int Zone = 1; Zone <= L.ZoneCount; ++Zone)
                 if (S.IsAnchor(S.StateIndex(), Zone))
-                    K.Anchors |= 1u << Zone;
+                    Q.AnchorZones |= 1u << Zone;
         }
-        K.Selection = S.Selection();
-        for (int Player : K.Selection)
+        Q.Selection = S.Selection();
+        for (int Player : Q.Selection)
             if (Player >= 1 && Player <= PlayerCount)
                 K.Ringed.push_back(S.Working().At(Player, K.Frame));
-        K.Banding = FOwner.Banding();
-        if (K.Banding) {
+        Q.Banding = FOwner.Banding();
+        if (Q.Banding) {
             // The band is held in viewport pixels.
             const QPointF O(Pitch.Origin());
             const QRectF Band = FOwner.Band().translated(-O);
-            K.BandFrom = {Band.left(), Band.top()};
-            K.BandTo = {Band.right(), Band.bottom()};
+            Q.BandFrom = {Band.left(), Band.top()};
+            Q.BandTo = {Band.right(), Band.bottom()};
         }
         if (FDescribed && K == FKey)
             return;
@@ -121,34 +129,20 @@ private:
         std::copy(std::begin(L.Zones), std::end(L.Zones), std::begin(View.Zones));
         View.PitchRect = L.PitchRect;
         View.Radius = L.Radius;
-        TMarksRequest Q;
-        Q.Grid = K.Grid;
-        Q.MirrorAxis = K.Axis;
-        Q.AnchorZones = K.Anchors;
-        Q.Selection = K.Selection;
-        Q.Banding = K.Banding;
-        Q.BandFrom = K.BandFrom;
-        Q.BandTo = K.BandTo;
         FMarks = DescribeMarks(View, Q);
         FKey = std::move(K);
         FDescribed = true;
     }
 
-    TDesignActions& FOwner;
     TPitchMarksKey FKey;
     TMarksScene FMarks;
     bool FDescribed = false;
 };
 
 // Pins over the zone overview: one in the corner of each anchor's picture.
-class TOverviewPins : public QWidget {
+class TOverviewPins : public TOverlay {
 public:
-    TOverviewPins(TDesignActions& Owner, QWidget* Parent) : QWidget(Parent), FOwner(Owner)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setGeometry(Parent->rect());
-    }
+    using TOverlay::TOverlay;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -169,9 +163,6 @@ protected:
             P.drawEllipse(Head, 4, 4);
         }
     }
-
-private:
-    TDesignActions& FOwner;
 };
 
 // ---------------------------------------------------------------------------
