@@ -31,7 +31,9 @@ TPitchView OverlayView(const TPitchCanvas& Pitch)
     View.PitchRect = Pitch.Layout().PitchRect;
     View.Width = Pitch.Layout().Width;
     View.Height = Pitch.Layout().Height;
-    View.LabelFont = PitchLabelFont(Pitch.font());
+    // Their team's discs and numbers grow with the pitch as ours do.
+    View.Radius = Pitch.Layout().Radius;
+    View.LabelFont = PitchLabelFont(Pitch.font(), View.Radius);
     return View;
 }
 

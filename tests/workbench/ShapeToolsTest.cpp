@@ -11,6 +11,9 @@
 #include "workbench/PlayMode.h"
 #include "workbench/ShapeOverlays.h"
 
+#include "render/MatchUpPainter.h"
+#include "scene/PitchScene.h"
+
 #include "session/Commands.h"
 #include "tactics/Blend.h"
 #include "tactics/MatchUp.h"
@@ -217,6 +220,32 @@ TEST_F(ShapeToolsTest, MatchUpSharesFollowTheFrameOnShow)
     EXPECT_NE(PitchPicture(), On);
     Bench->actGhost->setChecked(false);
     EXPECT_EQ(PitchPicture(), Plain);
+}
+
+// Their team grows with the pitch as ours does: on a large workbench their
+// discs cover about as many pixels as ours, not the classic editor's size.
+TEST_F(ShapeToolsTest, MatchUpTheirDiscsScaleWithOurs)
+{
+    Open(MakeTemplate(0));
+    PressF6(true, QSize(1400, 1000));
+    Bench->actGhost->setChecked(false);
+    {
+        ModalAnswers User(Answers(WriteOther(MakeTemplate(3), "Theirs.TAC")));
+        Act(TCommandId::MatchUp)->trigger();
+    }
+    ASSERT_NE(Bench->MatchUpView->Current(), nullptr);
+    const QImage Picture = PitchPicture().convertToFormat(QImage::Format_RGB32);
+    long Ours = 0, Theirs = 0;
+    for (int Y = 0; Y < Picture.height(); ++Y)
+        for (int X = 0; X < Picture.width(); ++X) {
+            const unsigned Rgb = Picture.pixel(X, Y) & 0xFFFFFFu;
+            Ours += Rgb == DiscRgb;
+            Theirs += Rgb == TheirDiscRgb;
+        }
+    ASSERT_GT(Ours, 0);
+    const double Ratio = double(Theirs) / double(Ours);
+    EXPECT_GT(Ratio, 0.6) << "their discs: " << Theirs << " pixels, ours: " << Ours;
+    EXPECT_LT(Ratio, 1.4) << "their discs: " << Theirs << " pixels, ours: " << Ours;
 }
 
 // Each overlay is drawn only while its item is checked, follows the frame,
