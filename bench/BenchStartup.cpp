@@ -15,10 +15,30 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
+
+// Runs the probe in the given mode (with File, if any) and waits for it;
+// whether it ended well.
+bool RunProbe(const std::vector<std::string>& Arguments)
+{
+    const std::string Probe = VORN_STARTUP_PROBE;
+    std::vector<char*> Argv{const_cast<char*>(Probe.c_str())};
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t Pid;
+    const bool Started = posix_spawn(&Pid, Probe.c_str(), &Actions, nullptr, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&Actions);
+    int Status = 0;
+    return Started && waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
 
 // Runs the probe in the given mode (with File, if any); returns the seconds
 // from the spawn to its report of the first paint.
@@ -94,7 +114,30 @@ const std::string& WorkbenchFile()
 
 void BM_StartupWorkbenchAlone(benchmark::State& State) { RunStartup(State, "workbench", WorkbenchFile()); }
 void BM_StartupStartPage(benchmark::State& State) { RunStartup(State, "workbench"); }
-void BM_StartupBareMainWindow(benchmark::State& State) { RunStartup(State, "bare"); }
+// The chrome of the workbench on WorkbenchFile once it has opened (menus,
+// toolbar, docks and status bar), written once by a probe of its own.
+const std::string& WorkbenchChrome()
+{
+    static const std::string Path = [] {
+        const std::string P = BenchPath("workbench.chrome");
+        setenv("XDG_CONFIG_HOME", BenchPath("config-chrome").c_str(), 1);
+        setenv("XDG_STATE_HOME", BenchPath("state-chrome").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!RunProbe({"chrome", WorkbenchFile(), P}))
+            return std::string();
+        return P;
+    }();
+    return Path;
+}
+
+void BM_StartupBareMainWindow(benchmark::State& State)
+{
+    if (WorkbenchChrome().empty()) {
+        State.SkipWithError("the workbench's chrome could not be taken");
+        return;
+    }
+    RunStartup(State, "bare", WorkbenchChrome());
+}
 BENCHMARK(BM_StartupWorkbenchAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupStartPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -117,10 +117,21 @@ BENCHMARK(BM_WorkbenchFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_EmptyMainWindowFirstPaint(benchmark::State& State)
 {
     auto Editor = ShownEditor();
+    // The chrome of a workbench that has finished opening: its menus as the
+    // person opens them.
+    SecondsToFirstPaint([&]() -> QWidget* {
+        Editor->OpenWorkbench();
+        Editor->FWorkbench->resize(1600, 1200);
+        return Editor->FWorkbench;
+    });
+    QApplication::processEvents();
+    const TChrome Chrome = ChromeOf(*Editor->FWorkbench);
+    delete Editor->FWorkbench.data();
+    QApplication::processEvents();
     for (auto _ : State) {
         QMainWindow* Window = nullptr;
         State.SetIterationTime(SecondsToFirstPaint([&]() -> QWidget* {
-            Window = MakeBareMainWindow(Editor.get());
+            Window = MakeBareMainWindow(Editor.get(), Chrome);
             Window->resize(1600, 1200);
             Window->show();
             return Window;

@@ -9,8 +9,15 @@
 //                              module (to see what it costs)
 //   vorn_bench_startup workbench [FILE]
 //                              the workbench alone on FILE, or its start page
-//   vorn_bench_startup bare    a main window with the workbench's chrome and
-//                              nothing in it (the workbench's baseline)
+//   vorn_bench_startup bare [CHROME]
+//                              a main window with the workbench's chrome and
+//                              nothing in it (the workbench's baseline): the
+//                              chrome written to CHROME, or without it the
+//                              commands' table in four menus
+//   vorn_bench_startup chrome FILE CHROME
+//                              opens the workbench on FILE as the first mode
+//                              does and, once it has finished opening, writes
+//                              its chrome to CHROME (for "bare")
 #include "FirstPaint.h"
 
 #include "app/DataMod.h"
@@ -90,14 +97,38 @@ int RunWorkbench(int argc, char** argv, const std::vector<std::string>& Argument
 
 // The workbench's baseline: its chrome with nothing in it, at the size the
 // workbench takes the first time.
-int RunBare(int argc, char** argv)
+int RunBare(int argc, char** argv, const char* ChromeFile)
 {
     QApplication App(argc, argv);
     TFirstPaint Probe(Report);
-    std::unique_ptr<QMainWindow> Window(MakeBareMainWindow(nullptr));
+    std::unique_ptr<QMainWindow> Window(ChromeFile ? MakeBareMainWindow(nullptr, ReadChrome(QString::fromLocal8Bit(ChromeFile)))
+                                                   : MakeBareMainWindow(nullptr));
     const QRect Screen = Window->screen()->availableGeometry();
     Window->resize(Screen.width() * 3 / 4, Screen.height() * 9 / 10);
     Window->show();
+    return App.exec();
+}
+
+// Writes the chrome of the workbench on File once it has finished opening
+// (its first paint and what follows it).
+int RunChrome(int argc, char** argv, const std::string& File, const char* ChromeFile)
+{
+    TApplication App(argc, argv);
+    if (!StartWorkbenchAlone({File}))
+        return 2;
+    QMainWindow* Bench = nullptr;
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (W->objectName() == QLatin1String("Workbench"))
+            Bench = qobject_cast<QMainWindow*>(W);
+    if (!Bench)
+        return 2;
+    TFirstPaint Probe([&] {
+        QTimer::singleShot(0, [&] {
+            WriteChrome(ChromeOf(*Bench), QString::fromLocal8Bit(ChromeFile));
+            QCoreApplication::quit();
+        });
+    });
+    Probe.Window = Bench;
     return App.exec();
 }
 
@@ -117,8 +148,15 @@ int main(int argc, char** argv)
         int QtArgc = 1;
         return RunWorkbench(QtArgc, argv, std::vector<std::string>(argv + 2, argv + argc));
     }
-    if (argc >= 2 && std::strcmp(argv[1], "bare") == 0)
-        return RunBare(argc, argv);
-    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs|bare|workbench [FILE]\n", argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "bare") == 0) {
+        int QtArgc = 1;
+        return RunBare(QtArgc, argv, argc >= 3 ? argv[2] : nullptr);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "chrome") == 0) {
+        int QtArgc = 1;
+        return RunChrome(QtArgc, argv, argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs|workbench [FILE]|bare [CHROME]|chrome FILE CHROME\n",
+                 argv[0]);
     return 2;
 }

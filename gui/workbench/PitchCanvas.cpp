@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -265,13 +266,27 @@ void TPitchCanvas::EnsureField()
     if (FField.size() != Pixels)
         FField = QImage(Pixels, QImage::Format_RGB32);
     FField.setDevicePixelRatio(Ratio);
-    FField.fill(Surround);
-    if (FTactics) {
-        QPainter Painter(&FField);
-        Painter.translate(Origin());
-        PaintPitchField(Painter, ViewOf(*FTactics, nullptr));
-    }
+    QPainter Painter(&FField);
+    PaintField(Painter, QRect(QPoint(0, 0), Area));
     FFieldValid = true;
+}
+
+void TPitchCanvas::PaintField(QPainter& Painter, const QRect& Area) const
+{
+    if (!FTactics) {
+        Painter.fillRect(Area, Surround);
+        return;
+    }
+    // The surround where the view is larger than the pitch, each pixel filled
+    // once: it reaches a pixel into the field (which paints over it), so that
+    // no pixel is left between them at any density.
+    const QRect Field(Origin(), QSize(FLayout.Width, FLayout.Height));
+    for (const QRect& R : QRegion(Area).subtracted(Field.adjusted(1, 1, -1, -1)))
+        Painter.fillRect(R, Surround);
+    Painter.save();
+    Painter.translate(Field.topLeft());
+    PaintPitchField(Painter, ViewOf(*FTactics, nullptr));
+    Painter.restore();
 }
 
 void TPitchCanvas::DrawableCopy(tTactics& Shown, tTactics& Ghost) const
@@ -310,16 +325,27 @@ void TPitchCanvas::PaintCompare(QPainter& Painter) const
 void TPitchCanvas::paintEvent(QPaintEvent* Event)
 {
     Guarded([&] {
-        EnsureField();
         QPainter Painter(viewport());
         const QRect Area = Event->rect();
-        const qreal Ratio = FField.devicePixelRatio();
-        const QRectF Source(Area.x() * Ratio, Area.y() * Ratio, Area.width() * Ratio, Area.height() * Ratio);
-        Painter.drawImage(QRectF(Area), FField, Source);
-        if (!FTactics)
-            return;
-        Painter.setClipRegion(Event->region());
-        Painter.translate(Origin());
+        if (!FFieldValid && !FPainted && FTactics) {
+            // The window's first paint draws the field straight onto the
+            // view, which is all it shows; the copy that later paints start
+            // from is made once the window is up.
+            Painter.setClipRegion(Event->region());
+            PaintField(Painter, Area);
+            Painter.translate(Origin());
+            QTimer::singleShot(0, this, [this] { Guarded([&] { EnsureField(); }); });
+        } else {
+            EnsureField();
+            const qreal Ratio = FField.devicePixelRatio();
+            const QRectF Source(Area.x() * Ratio, Area.y() * Ratio, Area.width() * Ratio, Area.height() * Ratio);
+            Painter.drawImage(QRectF(Area), FField, Source);
+            if (!FTactics)
+                return;
+            Painter.setClipRegion(Event->region());
+            Painter.translate(Origin());
+        }
+        FPainted = true;
         PaintCompare(Painter);
         if (OnPaintUnder)
             OnPaintUnder(Painter);

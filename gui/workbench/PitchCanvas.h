@@ -105,6 +105,8 @@ private:
     void Relayout();
     void InvalidateField();
     void EnsureField();
+    // The surround and the field over Area (viewport pixels).
+    void PaintField(QPainter& Painter, const QRect& Area) const;
     TPitchView ViewOf(const tTactics& Shown, const tTactics* Ghost) const;
     // The frame (and ghost frame) with every position drawable.
     void DrawableCopy(tTactics& Shown, tTactics& Ghost) const;
@@ -146,4 +148,5 @@ private:
     mutable int FLabelRadius = 0;
     QImage FField; // the viewport's field (background to zone borders) at the screen's density
     bool FFieldValid = false;
+    bool FPainted = false; // painted at least once
 };

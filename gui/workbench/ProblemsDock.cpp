@@ -21,13 +21,21 @@ constexpr int LeastCharacters = 48;
 TProblemsDock::TProblemsDock(QWidget* Parent) : QDockWidget(tr("Problems"), Parent)
 {
     setObjectName(QStringLiteral("Problems"));
+    FLater.setSingleShot(true);
+    FLater.setInterval(SettleMs);
+    connect(&FLater, &QTimer::timeout, this, [this] { Guarded([&] { Check(); }); });
+}
+
+void TProblemsDock::MakeList()
+{
+    // Made with the first check or the first showing, not with the window:
+    // the window's first paint does not wait for a list it does not show.
+    if (List)
+        return;
     List = new QListWidget(this);
     List->setWordWrap(true);
     List->setToolTip(tr("What vorn-tac check finds in these tactics; click to show the frame"));
     setWidget(List);
-    FLater.setSingleShot(true);
-    FLater.setInterval(SettleMs);
-    connect(&FLater, &QTimer::timeout, this, [this] { Guarded([&] { Check(); }); });
     connect(List, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
         const int Row = List->row(Item);
         if (Row < 0 || Row >= static_cast<int>(FFindings.size()) || !OnGo)
@@ -65,6 +73,7 @@ void TProblemsDock::Check()
 {
     FLater.stop();
     FDue = false;
+    MakeList();
     std::vector<TTacticsFinding> Now;
     if (FTactics)
         Now = CheckTactics(*FTactics);
@@ -95,6 +104,8 @@ void TProblemsDock::Check()
 
 int TProblemsDock::WantedWidth() const
 {
+    if (!List)
+        return 0;
     const QFontMetrics Metrics = List->fontMetrics();
     int Widest = Metrics.averageCharWidth() * LeastCharacters;
     for (int I = 0; I < List->count(); ++I)
@@ -121,6 +132,7 @@ void TProblemsDock::FitLines()
 void TProblemsDock::showEvent(QShowEvent* Event)
 {
     QDockWidget::showEvent(Event);
+    MakeList();
     CheckIfDue();
     FitLines();
 }

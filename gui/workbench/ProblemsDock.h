@@ -30,7 +30,7 @@ public:
     void Check();
 
     const std::vector<TTacticsFinding>& Findings() const { return FFindings; }
-    QListWidget* List = nullptr;
+    QListWidget* List = nullptr; // made with the first check or showing
     // A finding's line as the command-line tool prints it.
     static QString LineOf(const TTacticsFinding& Finding);
 
@@ -40,13 +40,15 @@ public:
     std::function<void(const std::vector<TTacticsFinding>&)> OnFindings;
 
     // The width at which the dock shows its longest line whole: at least
-    // room for a typical finding, at most half its window.
+    // room for a typical finding, at most half its window (0 before the
+    // list is made).
     int WantedWidth() const;
 
 protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    void MakeList();
     // Widens the dock in its window to WantedWidth, never narrows it.
     void FitLines();
 

@@ -138,6 +138,10 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
 
     FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
+    // The toolbar's buttons come after the saved layout: restoring it shows
+    // the toolbar, which would lay out every button once more than showing
+    // the window does.
+    FillToolBar();
     const std::string NotKept = SettingsNotKeptNotice();
     if (!NotKept.empty())
         statusBar()->showMessage(ToQ(NotKept));
@@ -368,7 +372,13 @@ void TWorkbench::CreateToolBar()
     Bar->setObjectName(QStringLiteral("Tools"));
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    FToolBar = Bar;
     cboState = new QComboBox(Bar);
+}
+
+void TWorkbench::FillToolBar()
+{
+    QToolBar* Bar = FToolBar;
     cboState->setToolTip(tr("Game state"));
     for (const tGameStateData& State : GameStates)
         cboState->addItem(QString::fromLatin1(State.Name));

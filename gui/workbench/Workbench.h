@@ -23,6 +23,7 @@ class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
+class QToolBar;
 class TDesignActions;
 class TPitchCanvas;
 class TPitchTools;
@@ -154,7 +155,8 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    void CreateToolBar();
+    void CreateToolBar(); // the toolbar and the state box, empty
+    void FillToolBar();   // their items
     void CreateDocks();
     void CreateStatusBar();
     void ApplySettings(const TWorkbenchSettings& Settings);
@@ -180,6 +182,7 @@ private:
     std::shared_ptr<TEditSession> FSessionHold;
     TEditSession& FSession;
     int FObserver = 0;
+    QToolBar* FToolBar = nullptr;
     std::unique_ptr<tTactics> FCompare;
     std::string FCompareName;
     TCounterparts FCounterparts = SameShirts(); // who each player meets in FCompare

@@ -297,6 +297,29 @@ TEST_F(CanvasTest, PlayersFarOffThePitchNeverStopThePainting)
     EXPECT_TRUE(Answers.Asked.empty()); // no error box
 }
 
+// The first paint draws the field straight onto the view; later paints copy
+// it from the picture kept since. Both show the same pixels, the surround
+// round a pitch narrower or shorter than the view included.
+TEST(PitchCanvasPaint, TheFirstPaintShowsWhatEveryLaterPaintShows)
+{
+    TEditSession Session;
+    Session.Open(std::make_shared<TMemoryStore>(DefaultSet()));
+    Session.ChooseState(3);
+    for (const QSize Size : {QSize(900, 500), QSize(400, 900)}) {
+        TPitchCanvas Canvas(nullptr);
+        Canvas.resize(Size);
+        Canvas.ShowFrame(Session.Working(), 3, 2);
+        // Rendered before it has ever painted: the first paint.
+        const QImage First = Canvas.grab().toImage();
+        ProcessEvents(); // the field's picture is made
+        const QImage Later = Canvas.grab().toImage();
+        ASSERT_EQ(First.size(), Size);
+        EXPECT_EQ(First, Later) << Size.width() << " x " << Size.height();
+        EXPECT_EQ(Later.pixel(0, 0), QColor(0x40, 0x40, 0x40).rgb()); // the surround
+        EXPECT_EQ(Later.pixel(Size.width() - 1, Size.height() - 1), QColor(0x40, 0x40, 0x40).rgb());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The zone overview
 
