@@ -60,6 +60,33 @@ bool NameTaken(const std::string& Path)
     return ::lstat(Path.c_str(), &Info) == 0;
 }
 
+// The toolbar's box of game states, as wide as its longest name. Its names
+// never change, so its size, measured over every name the first time, is
+// kept for the process: a workbench opened again does not measure them anew.
+class TStateBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override { return Known(FHint, [this] { return QComboBox::sizeHint(); }); }
+    QSize minimumSizeHint() const override
+    {
+        return Known(FMinimumHint, [this] { return QComboBox::minimumSizeHint(); });
+    }
+
+private:
+    // The size Measure gives in this font and style, measured once.
+    template <class TMeasure>
+    QSize Known(QHash<QString, QSize>& Sizes, TMeasure Measure) const
+    {
+        const QString Key = font().key() + QLatin1Char('|') + style()->name();
+        auto Found = Sizes.constFind(Key);
+        if (Found == Sizes.constEnd())
+            Found = Sizes.insert(Key, Measure());
+        return *Found;
+    }
+    static inline QHash<QString, QSize> FHint;
+    static inline QHash<QString, QSize> FMinimumHint;
+};
+
 } // namespace
 
 TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
@@ -373,7 +400,7 @@ void TWorkbench::CreateToolBar()
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     FToolBar = Bar;
-    cboState = new QComboBox(Bar);
+    cboState = new TStateBox(Bar);
 }
 
 void TWorkbench::FillToolBar()
@@ -382,7 +409,6 @@ void TWorkbench::FillToolBar()
     cboState->setToolTip(tr("Game state"));
     for (const tGameStateData& State : GameStates)
         cboState->addItem(QString::fromLatin1(State.Name));
-    cboState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboState->setFocusPolicy(Qt::ClickFocus);
     connect(cboState, &QComboBox::activated, this,
             [this](int Row) { Guarded([&] { Play->Active() ? Play->ChooseState(Row) : FSession.ChooseState(Row); }); });

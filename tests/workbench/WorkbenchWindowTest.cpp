@@ -115,6 +115,28 @@ TEST_F(WorkbenchTest, F6OpensItBesideTheEditorAndCtrlWClosesIt)
     EXPECT_TRUE(Editor->btnSave->isEnabled()); // the change stays in the session
 }
 
+// The state box fits its longest state, as a box sized to its contents does,
+// in every workbench of the process (its size is measured once).
+TEST_F(WorkbenchTest, TheStateBoxFitsItsLongestState)
+{
+    Open(InSightTactics(), "W.TAC");
+    for (int Opening = 0; Opening < 2; ++Opening) {
+        OpenBench();
+        QComboBox Plain;
+        Plain.setFont(Bench->cboState->font());
+        for (int I = 0; I < Bench->cboState->count(); ++I)
+            Plain.addItem(Bench->cboState->itemText(I));
+        Plain.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        EXPECT_EQ(Bench->cboState->sizeHint(), Plain.sizeHint());
+        EXPECT_EQ(Bench->cboState->minimumSizeHint(), Plain.minimumSizeHint());
+        EXPECT_GE(Bench->cboState->width(), Plain.sizeHint().width());
+        EXPECT_EQ(Bench->cboState->count(), GameStateCount);
+        Bench->close();
+        ProcessEvents();
+        ASSERT_FALSE(Bench);
+    }
+}
+
 TEST_F(WorkbenchTest, ClosingTheEditorClosesTheWorkbench)
 {
     Open(InSightTactics());
