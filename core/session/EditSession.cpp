@@ -93,8 +93,8 @@ void TEditSession::Open(std::shared_ptr<TTacticsStore> Store)
     FDragGroup.clear();
     // The modes are the user's; the pairs, anchors and selection belong to
     // the set.
-    FInferredPairs = InferPairs(Read);
-    FPairs = FInferredPairs;
+    FOpenedSet = std::make_unique<tTactics>(Read);
+    FPairsSet = false;
     FAnchors.fill(0);
     FSelection.clear();
     SetFlags(false, false);
@@ -359,7 +359,7 @@ void TEditSession::MirrorFrame()
     TSessionOperation Operation(*this);
     EndDrag();
     const tTactics Before = FWorking;
-    ::MirrorFrame(FWorking, FFrame, FPairs);
+    ::MirrorFrame(FWorking, FFrame, Pairs());
     ChangedFrame(Before);
 }
 
@@ -368,7 +368,7 @@ void TEditSession::MirrorState()
     TSessionOperation Operation(*this);
     EndDrag();
     tTactics After = FWorking;
-    const int Target = ::MirrorState(After, FStateIndex, FPairs);
+    const int Target = ::MirrorState(After, FStateIndex, Pairs());
     // Written into the partner's state, the mirror image is shown there, in
     // the zone where the frame on show went.
     const int Show = Target == FStateIndex ? 0 : FrameOf(Target, MirrorZone(Layout(), FZone));
@@ -419,7 +419,7 @@ bool TEditSession::WriteFrame(const std::vector<TPlace>& Places)
         After.At(Place.Player, FFrame) = Place.P;
     if (FSymmetric) {
         for (const TPlace& Place : Places) {
-            const TFramePlayer Image = MirrorPlace(FFrame, Place.Player, FPairs);
+            const TFramePlayer Image = MirrorPlace(FFrame, Place.Player, Pairs());
             // His own image, or a place this change wrote itself: the user's
             // position stands.
             const bool Written = Image.Frame == FFrame
@@ -475,12 +475,23 @@ bool TEditSession::EditFrame(const std::vector<TPlace>& Places)
 // ---------------------------------------------------------------------------
 // Design aids
 
+void TEditSession::InferPairsIfDue() const
+{
+    if (!FOpenedSet)
+        return;
+    FInferredPairs = InferPairs(*FOpenedSet);
+    if (!FPairsSet)
+        FPairs = FInferredPairs;
+    FOpenedSet.reset();
+}
+
 void TEditSession::SetPairs(const TPairs& Pairs)
 {
-    if (Pairs == FPairs)
+    if (Pairs == this->Pairs())
         return;
     TSessionOperation Operation(*this);
     FPairs = Pairs;
+    FPairsSet = true;
     Notify(scPairs);
 }
 

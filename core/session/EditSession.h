@@ -174,8 +174,16 @@ public:
     // the session lasts. MirrorFrame gives each shirt the mirror image of his
     // partner; MirrorState on "Player N has Possession" writes the mirror
     // image into the partner's state and shows it there.
-    const TPairs& Pairs() const { return FPairs; }
-    const TPairs& InferredPairs() const { return FInferredPairs; }
+    const TPairs& Pairs() const
+    {
+        InferPairsIfDue();
+        return FPairs;
+    }
+    const TPairs& InferredPairs() const
+    {
+        InferPairsIfDue();
+        return FInferredPairs;
+    }
     void SetPairs(const TPairs& Pairs);
 
     // Symmetric editing: while on, every position the user changes also
@@ -311,9 +319,13 @@ private:
     std::vector<int> FDragGroup;
     std::vector<tPitchPoint> FDragOrigins;
     tTactics FDragStart{};
-    // Design aids.
-    TPairs FPairs;
-    TPairs FInferredPairs;
+    // Design aids. The pairs are inferred from the set as opened when they
+    // are first needed: a search that opening a window need not wait for.
+    void InferPairsIfDue() const;
+    mutable TPairs FPairs;
+    mutable TPairs FInferredPairs;
+    mutable std::unique_ptr<tTactics> FOpenedSet; // the set as opened, until its pairs are inferred
+    bool FPairsSet = false;                       // the user set the pairs
     bool FSymmetric = false;
     bool FLiveFill = false;
     int FGrid = 0;

@@ -109,6 +109,28 @@ TEST_F(DesignAidsTest, PairsAreInferredAndSettableAndTheFrameMirrorUsesThem)
     EXPECT_EQ(Session.Pairs(), TemplatePairs(Formation));
 }
 
+// The pairs are inferred when first asked for, from the set as it was
+// opened: pairs set before that stand, and the inferred ones are still the
+// opened set's, whatever was done to the set since.
+TEST_F(DesignAidsTest, PairsFirstAskedForLaterAreStillTheOpenedSets)
+{
+    const tTactics T = MakeTemplate(Formation);
+    Open(Distinct());
+    Open(T);
+    const TPairs Mine = ParsePairs("2:3");
+    Session.SetPairs(Mine);
+    EXPECT_EQ(Session.Pairs(), Mine);
+    EXPECT_EQ(Session.InferredPairs(), TemplatePairs(Formation));
+
+    Open(T);
+    // The whole set blended all the way into another: the set as it is now
+    // pairs differently.
+    Session.BlendWith(Distinct(), 1.0);
+    ASSERT_NE(InferPairs(Session.Working()), TemplatePairs(Formation));
+    EXPECT_EQ(Session.InferredPairs(), TemplatePairs(Formation));
+    EXPECT_EQ(Session.Pairs(), TemplatePairs(Formation));
+}
+
 // F3 on "Player N has Possession" writes the mirror image into the
 // partner's state and shows it there, in the zone the frame on show went
 // to; on a self-paired N and on every other state it works in place.
