@@ -66,25 +66,19 @@ bool NameTaken(const std::string& Path)
 class TStateBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
-    QSize sizeHint() const override { return Known(FHint, [this] { return QComboBox::sizeHint(); }); }
-    QSize minimumSizeHint() const override
-    {
-        return Known(FMinimumHint, [this] { return QComboBox::minimumSizeHint(); });
-    }
-
-private:
-    // The size Measure gives in this font and style, measured once.
-    template <class TMeasure>
-    QSize Known(QHash<QString, QSize>& Sizes, TMeasure Measure) const
+    QSize sizeHint() const override
     {
         const QString Key = font().key() + QLatin1Char('|') + style()->name();
-        auto Found = Sizes.constFind(Key);
-        if (Found == Sizes.constEnd())
-            Found = Sizes.insert(Key, Measure());
+        auto Found = FSizes.constFind(Key);
+        if (Found == FSizes.constEnd())
+            Found = FSizes.insert(Key, QComboBox::sizeHint());
         return *Found;
     }
-    static inline QHash<QString, QSize> FHint;
-    static inline QHash<QString, QSize> FMinimumHint;
+    // Sized to its contents, it asks for no less than its size.
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    static inline QHash<QString, QSize> FSizes; // by font and style
 };
 
 } // namespace
