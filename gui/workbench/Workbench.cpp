@@ -68,6 +68,9 @@ public:
     using QComboBox::QComboBox;
     QSize sizeHint() const override
     {
+        // Kept only once it holds every state.
+        if (count() != GameStateCount)
+            return QComboBox::sizeHint();
         const QString Key = font().key() + QLatin1Char('|') + style()->name();
         auto Found = FSizes.constFind(Key);
         if (Found == FSizes.constEnd())
@@ -157,12 +160,12 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
             Design->PlaceExactly(FTools->Pointer().PlacePlayer());
     };
 
-    FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     ApplySettings(LoadWorkbenchSettings());
-    // The toolbar's buttons come after the saved layout: restoring it shows
-    // the toolbar, which would lay out every button once more than showing
-    // the window does.
+    // The toolbar's box and buttons come after the saved layout: restoring it
+    // shows the toolbar, which would lay out every button once more than
+    // showing the window does.
     FillToolBar();
+    FObserver = FSession.AddObserver([this](TSessionChanges C) { Guarded([&] { SessionChanged(C); }); });
     const std::string NotKept = SettingsNotKeptNotice();
     if (!NotKept.empty())
         statusBar()->showMessage(ToQ(NotKept));
@@ -394,12 +397,12 @@ void TWorkbench::CreateToolBar()
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     FToolBar = Bar;
-    cboState = new TStateBox(Bar);
 }
 
 void TWorkbench::FillToolBar()
 {
     QToolBar* Bar = FToolBar;
+    cboState = new TStateBox(Bar);
     cboState->setToolTip(tr("Game state"));
     for (const tGameStateData& State : GameStates)
         cboState->addItem(QString::fromLatin1(State.Name));

@@ -155,8 +155,8 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    void CreateToolBar(); // the toolbar and the state box, empty
-    void FillToolBar();   // their items
+    void CreateToolBar(); // the toolbar, empty
+    void FillToolBar();   // the state box and the buttons
     void CreateDocks();
     void CreateStatusBar();
     void ApplySettings(const TWorkbenchSettings& Settings);
