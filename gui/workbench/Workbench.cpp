@@ -160,7 +160,8 @@ TWorkbench::TWorkbench(QWidget* Parent, std::shared_ptr<TEditSession> Session)
             Design->PlaceExactly(FTools->Pointer().PlacePlayer());
     };
 
-    ApplySettings(LoadWorkbenchSettings());
+    FOpenedWith = LoadWorkbenchSettings();
+    ApplySettings(FOpenedWith);
     // The toolbar's box and buttons come after the saved layout: restoring it
     // shows the toolbar, which would lay out every button once more than
     // showing the window does.
@@ -515,8 +516,14 @@ void TWorkbench::SaveSettings()
     if (FSettingsSaved)
         return;
     FSettingsSaved = true;
+    TWorkbenchSettings Now = CurrentSettings();
+    Now.Recent = FOpenedWith.Recent;
+    // Nothing changed since the window opened: the file stays as it is (it
+    // may hold a newer window's settings), and no write waits on the disk.
+    if (Now == FOpenedWith)
+        return;
     // Nothing to tell if it fails: the next opening starts afresh.
-    SaveWorkbenchSettings(CurrentSettings());
+    SaveWorkbenchSettings(Now);
 }
 
 void TWorkbench::closeEvent(QCloseEvent* Event)

@@ -188,6 +188,7 @@ private:
     TCounterparts FCounterparts = SameShirts(); // who each player meets in FCompare
     tPitchPoint FShown[PlayerCount] = {}; // the positions the pitch shows
     int FShownFrame = 0;
+    TWorkbenchSettings FOpenedWith; // the settings the window opened with
     bool FSettingsSaved = false;
     bool FOwnsDocument = false; // asks before closing with unsaved changes
     bool FOpened = false;       // FinishOpening has run

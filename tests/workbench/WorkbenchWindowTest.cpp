@@ -137,6 +137,38 @@ TEST_F(WorkbenchTest, TheStateBoxFitsItsLongestState)
     }
 }
 
+// A workbench closed with nothing changed writes no settings: another
+// window's newer ones stay. A change is kept as before.
+TEST_F(WorkbenchTest, ClosingWithNothingChangedLeavesTheSettingsAlone)
+{
+    Open(InSightTactics());
+    OpenBench();
+    Bench->actGhost->trigger();
+    Bench->close();
+    ProcessEvents();
+    const std::string Conf = WorkbenchSettingsPath();
+    ASSERT_TRUE(Exists(Conf));
+
+    OpenBench();
+    ASSERT_TRUE(Bench->actGhost->isChecked());
+    // Another window keeps its settings meanwhile.
+    TWorkbenchSettings Other = LoadWorkbenchSettings();
+    Other.Ghost = false;
+    ASSERT_TRUE(SaveWorkbenchSettings(Other));
+    const Bytes Newer = ReadBytes(Conf);
+    Bench->close();
+    ProcessEvents();
+    EXPECT_EQ(ReadBytes(Conf), Newer);
+
+    OpenBench();
+    EXPECT_FALSE(Bench->actGhost->isChecked());
+    Bench->actGhost->trigger();
+    Bench->close();
+    ProcessEvents();
+    OpenBench();
+    EXPECT_TRUE(Bench->actGhost->isChecked());
+}
+
 TEST_F(WorkbenchTest, ClosingTheEditorClosesTheWorkbench)
 {
     Open(InSightTactics());
