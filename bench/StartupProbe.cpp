@@ -101,8 +101,9 @@ int RunBare(int argc, char** argv, const char* ChromeFile)
 {
     QApplication App(argc, argv);
     TFirstPaint Probe(Report);
-    std::unique_ptr<QMainWindow> Window(ChromeFile ? MakeBareMainWindow(nullptr, ReadChrome(QString::fromLocal8Bit(ChromeFile)))
-                                                   : MakeBareMainWindow(nullptr));
+    std::unique_ptr<QMainWindow> Window(
+        ChromeFile ? MakeBareMainWindow(nullptr, ReadChrome(QString::fromLocal8Bit(ChromeFile)))
+                   : MakeBareMainWindow(nullptr));
     const QRect Screen = Window->screen()->availableGeometry();
     Window->resize(Screen.width() * 3 / 4, Screen.height() * 9 / 10);
     Window->show();
