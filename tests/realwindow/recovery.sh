@@ -54,6 +54,12 @@ rw_launch "$work" --workbench "$tac"
 question=$(rw_window '^VORN! Tactics Editor$')
 rw_keys "$question" alt+d
 bench=$(rw_window '^attack\.tac')
+# The workbench's window is up before the question: wait for the answer to
+# be taken.
+for ((i = 0; i < 100; i++)); do
+  [[ $(kept) -eq 0 ]] && break
+  sleep 0.1
+done
 [[ $(kept) -eq 0 ]] || rw_fail "a discarded recovery is still there"
 
 # 2. SIGTERM at once after a change: the work is kept before the end.
