@@ -2,9 +2,6 @@
 // workbench's start-up and first paint are measured against.
 #pragma once
 
-#include "session/Commands.h"
-#include "widgets/CommandUi.h"
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -295,50 +292,6 @@ inline QMainWindow* MakeBareMainWindow(QWidget* Parent, const TChrome& C)
             Dock->hide();
     }
     for (int I = 0; I < C.StatusLabels; ++I)
-        Window->statusBar()->addPermanentWidget(new QLabel(QStringLiteral("No Possession"), Window));
-    return Window;
-}
-
-// The bare main window as the command table alone describes it (the
-// commands in four menus, the first fifteen on the toolbar, three docks, four
-// labels), for a probe given no chrome to copy.
-
-inline QMainWindow* MakeBareMainWindow(QWidget* Parent)
-{
-    auto* Window = new QMainWindow(Parent, Qt::Window);
-    Window->setCentralWidget(new QWidget(Window));
-    QToolBar* Bar = Window->addToolBar(QStringLiteral("Tools"));
-    Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* States = new QComboBox(Bar);
-    for (int I = 0; I < 18; ++I)
-        States->addItem(QStringLiteral("Player %1 has Possession").arg(I));
-    Bar->addWidget(States);
-    // The workbench's commands in four menus, the first fifteen on the
-    // toolbar too.
-    QMenu* Menus[4];
-    const char* Titles[] = {"&File", "&Edit", "&View", "&Help"};
-    for (int I = 0; I < 4; ++I)
-        Menus[I] = Window->menuBar()->addMenu(QString::fromLatin1(Titles[I]));
-    int Count = 0;
-    for (const TCommand& C : Commands()) {
-        if (!C.IsIn(cfWorkbench))
-            continue;
-        QAction* A = MakeCommandAction(C, cfWorkbench, Window);
-        Menus[Count % 4]->addAction(A);
-        if (Count < 15)
-            Bar->addAction(A);
-        ++Count;
-    }
-    const char* Docks[] = {"Zone Overview", "Problems", "Shape"};
-    for (const char* Title : Docks) {
-        auto* Dock = new QDockWidget(QString::fromLatin1(Title), Window);
-        Dock->setWidget(new QWidget(Dock));
-        Dock->widget()->setMinimumSize(276, 500);
-        Window->addDockWidget(Qt::RightDockWidgetArea, Dock);
-        if (Title != Docks[0])
-            Dock->hide();
-    }
-    for (int I = 0; I < 4; ++I)
         Window->statusBar()->addPermanentWidget(new QLabel(QStringLiteral("No Possession"), Window));
     return Window;
 }

@@ -9,11 +9,10 @@
 //                              module (to see what it costs)
 //   vorn_bench_startup workbench [FILE]
 //                              the workbench alone on FILE, or its start page
-//   vorn_bench_startup bare [CHROME]
-//                              a main window with the workbench's chrome and
-//                              nothing in it (the workbench's baseline): the
-//                              chrome written to CHROME, or without it the
-//                              commands' table in four menus
+//   vorn_bench_startup bare CHROME
+//                              a main window with the workbench's chrome
+//                              written to CHROME and nothing in it (the
+//                              workbench's baseline)
 //   vorn_bench_startup chrome FILE CHROME
 //                              opens the workbench on FILE as the first mode
 //                              does and, once it has finished opening, writes
@@ -101,9 +100,7 @@ int RunBare(int argc, char** argv, const char* ChromeFile)
 {
     QApplication App(argc, argv);
     TFirstPaint Probe(Report);
-    std::unique_ptr<QMainWindow> Window(
-        ChromeFile ? MakeBareMainWindow(nullptr, ReadChrome(QString::fromLocal8Bit(ChromeFile)))
-                   : MakeBareMainWindow(nullptr));
+    std::unique_ptr<QMainWindow> Window(MakeBareMainWindow(nullptr, ReadChrome(QString::fromLocal8Bit(ChromeFile))));
     const QRect Screen = Window->screen()->availableGeometry();
     Window->resize(Screen.width() * 3 / 4, Screen.height() * 9 / 10);
     Window->show();
@@ -149,15 +146,15 @@ int main(int argc, char** argv)
         int QtArgc = 1;
         return RunWorkbench(QtArgc, argv, std::vector<std::string>(argv + 2, argv + argc));
     }
-    if (argc >= 2 && std::strcmp(argv[1], "bare") == 0) {
+    if (argc >= 3 && std::strcmp(argv[1], "bare") == 0) {
         int QtArgc = 1;
-        return RunBare(QtArgc, argv, argc >= 3 ? argv[2] : nullptr);
+        return RunBare(QtArgc, argv, argv[2]);
     }
     if (argc >= 4 && std::strcmp(argv[1], "chrome") == 0) {
         int QtArgc = 1;
         return RunChrome(QtArgc, argv, argv[2], argv[3]);
     }
-    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs|workbench [FILE]|bare [CHROME]|chrome FILE CHROME\n",
+    std::fprintf(stderr, "usage: %s empty|button|main|main-without-dialogs|workbench [FILE]|bare CHROME|chrome FILE CHROME\n",
                  argv[0]);
     return 2;
 }
